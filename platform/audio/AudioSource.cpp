@@ -1,0 +1,45 @@
+// One-shot and looping playback through the engine's audio system.
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
+
+namespace platform {
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::Play() {
+    if (!clip) return;
+    AudioSystem& audio = GetEngine().GetAudio();
+    if (mainChannel_ >= 0) audio.Stop(mainChannel_);
+    mainChannel_ = audio.Play(*clip, volume, loop);
+    mainEnds_ = GetEngine().GetTime().time + clip->LengthSeconds();
+    if (mainChannel_ >= 0) channels_.push_back(mainChannel_);
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale) {
+    if (!oneShot) return;
+    int ch = GetEngine().GetAudio().Play(*oneShot, volume * volumeScale, false);
+    if (ch >= 0) channels_.push_back(ch);
+    if (channels_.size() > 16) channels_.erase(channels_.begin());
+}
+
+void AudioSource::Stop() {
+    AudioSystem& audio = GetEngine().GetAudio();
+    for (int ch : channels_) audio.Stop(ch);
+    channels_.clear();
+    mainChannel_ = -1;
+    mainEnds_ = 0;
+}
+
+bool AudioSource::IsPlaying() const {
+    if (mainChannel_ < 0) return false;
+    if (loop) return true;
+    return GetEngine().GetTime().time < mainEnds_;
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+}  // namespace platform

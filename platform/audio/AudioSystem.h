@@ -1,0 +1,41 @@
+// The sound output: a mixer on SDL2_mixer, or a silent one that only records what was played.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class AudioClip;
+
+/// Plays clips. The silent system (headless runs and tests, or no sound device) records each
+/// play so tests can check what would have been heard.
+class AudioSystem {
+public:
+    struct Played {
+        std::string clip;
+        float volume;
+        bool loop;
+    };
+
+    virtual ~AudioSystem() = default;
+    /// Starts a clip on a channel; returns the channel, or -1 when nothing could play.
+    virtual int Play(const AudioClip& clip, float volume, bool loop);
+    virtual void Stop(int channel);
+    virtual bool IsPlaying(int channel) const;
+    virtual void SetMasterVolume(float volume) { masterVolume_ = volume; }
+    float MasterVolume() const { return masterVolume_; }
+    /// Whether a real device plays the sound.
+    virtual bool IsSilent() const { return true; }
+
+    const std::vector<Played>& History() const { return history_; }
+    void ClearHistory() { history_.clear(); }
+
+protected:
+    std::vector<Played> history_;
+    float masterVolume_ = 1.0f;
+    std::vector<int> looping_;
+};
+
+}  // namespace platform

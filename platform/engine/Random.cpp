@@ -1,0 +1,61 @@
+// Our own Mersenne twister and range mapping, so that a seed gives the same game on every
+// standard library.
+#include "platform/engine/Random.h"
+
+#include "platform/engine/Engine.h"
+
+namespace platform {
+
+void RandomSource::Seed(std::uint32_t seed) {
+    state_[0] = seed;
+    for (int i = 1; i < 624; ++i)
+        state_[i] = 1812433253u * (state_[i - 1] ^ (state_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
+    index_ = 624;
+}
+
+std::uint32_t RandomSource::Next() {
+    if (index_ >= 624) {
+        for (int i = 0; i < 624; ++i) {
+            std::uint32_t y = (state_[i] & 0x80000000u) | (state_[(i + 1) % 624] & 0x7fffffffu);
+            state_[i] = state_[(i + 397) % 624] ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u);
+        }
+        index_ = 0;
+    }
+    std::uint32_t y = state_[index_++];
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9d2c5680u;
+    y ^= (y << 15) & 0xefc60000u;
+    y ^= y >> 18;
+    return y;
+}
+
+int RandomSource::Range(int a, int b) {
+    if (b <= a) return a;
+    std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
+    // Rejection keeps every value equally likely.
+    std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
+    std::uint64_t r;
+    do {
+        r = Next();
+    } while (r >= limit);
+    return static_cast<int>(a + static_cast<std::int64_t>(r % span));
+}
+
+int RandomSource::RangeInclusive(int a, int b) {
+    if (b <= a) return a;
+    if (b == INT32_MAX) return a + static_cast<int>(Range(0, b - a) + (Next() & 1u ? 0 : 0));
+    return Range(a, b + 1);
+}
+
+float RandomSource::Range(float a, float b) {
+    double u = static_cast<double>(Next()) / 4294967295.0;
+    return static_cast<float>(a + (static_cast<double>(b) - a) * u);
+}
+
+int Random::Range(int a, int b) { return Source().Range(a, b); }
+int Random::RangeInclusive(int a, int b) { return Source().RangeInclusive(a, b); }
+float Random::Range(float a, float b) { return Source().Range(a, b); }
+float Random::Value() { return Source().Range(0.0f, 1.0f); }
+RandomSource& Random::Source() { return Engine::Current().GetRandom(); }
+
+}  // namespace platform

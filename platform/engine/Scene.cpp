@@ -1,0 +1,238 @@
+// Object creation, wake-up, lookup and deferred destruction.
+#include "platform/engine/Scene.h"
+
+#include <algorithm>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/Template.h"
+
+namespace platform {
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() {
+    // Tear down in reverse creation order so children and late objects go first.
+    while (!objects_.empty()) DestroyNow(*objects_.back());
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), NextSerial()));
+    SceneObject& o = *objects_.back();
+    if (parent) o.SetParent(parent, false);
+    return o;
+}
+
+SceneObject& Scene::Instantiate(const Template& t, Vec3 position, Quat rotation,
+                                SceneObject* parent) {
+    SceneObject& o = CreateObject(t.name, nullptr);
+    o.GetTransform().SetPositionAndRotation(position, rotation);
+    if (parent) o.SetParent(parent, true);
+    if (t.build) t.build(o, t);
+    Wake(o);
+    return o;
+}
+
+void Scene::Wake(SceneObject& o) {
+    o.awake_ = true;
+    if (!o.ActiveInHierarchy()) {
+        for (SceneObject* c : o.children_) c->awake_ = true;
+        return;
+    }
+    // Index loop: an Awake may add behaviours to its own object.
+    for (std::size_t i = 0; i < o.behaviours_.size(); ++i) {
+        Behaviour& b = *o.behaviours_[i];
+        if (!o.ActiveInHierarchy()) break;
+        if (!b.awake_) {
+            b.awake_ = true;
+            b.Awake();
+        }
+        if (b.enabled_ && !b.live_ && o.ActiveInHierarchy()) {
+            b.live_ = true;
+            b.OnEnable();
+        }
+        if (!b.started_ && std::find(pendingStart_.begin(), pendingStart_.end(), &b) ==
+                               pendingStart_.end())
+            pendingStart_.push_back(&b);
+    }
+    std::vector<SceneObject*> kids = o.children_;
+    for (SceneObject* c : kids) {
+        if (c->activeSelf_)
+            Wake(*c);
+        else
+            c->awake_ = true;
+    }
+}
+
+void Scene::Sleep(SceneObject& o) {
+    for (auto& bp : o.behaviours_) {
+        Behaviour& b = *bp;
+        engine_.GetScheduler().DropOwner(b);
+        if (b.live_) {
+            b.live_ = false;
+            b.OnDisable();
+        }
+    }
+    std::vector<SceneObject*> kids = o.children_;
+    for (SceneObject* c : kids)
+        if (c->activeSelf_ && c->awake_) Sleep(*c);
+}
+
+void Scene::BehaviourAdded(Behaviour& b) {
+    runOrderDirty_ = true;
+    b.serial_ = NextSerial();
+    SceneObject& o = b.Object();
+    if (!o.awake_ || !o.ActiveInHierarchy()) return;
+    b.awake_ = true;
+    b.Awake();
+    if (b.enabled_ && !b.live_ && o.ActiveInHierarchy()) {
+        b.live_ = true;
+        b.OnEnable();
+    }
+    pendingStart_.push_back(&b);
+}
+
+void Scene::WakeAllPending() {
+    // Index loop: set-up hooks may create objects, which wake on their own.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject& o = *objects_[i];
+        if (!o.awake_ && (!o.parent_ || o.parent_->awake_)) Wake(o);
+    }
+}
+
+void Scene::RunPendingStarts() {
+    while (true) {
+        std::vector<Behaviour*> due;
+        std::vector<Behaviour*> keep;
+        for (Behaviour* b : pendingStart_) {
+            if (b->started_) continue;
+            (b->IsActiveAndEnabled() ? due : keep).push_back(b);
+        }
+        if (due.empty()) {
+            pendingStart_ = std::move(keep);
+            return;
+        }
+        pendingStart_ = std::move(keep);
+        std::stable_sort(due.begin(), due.end(), [](const Behaviour* x, const Behaviour* y) {
+            if (x->ExecutionOrder() != y->ExecutionOrder())
+                return x->ExecutionOrder() < y->ExecutionOrder();
+            if (x->object_->Serial() != y->object_->Serial())
+                return x->object_->Serial() < y->object_->Serial();
+            return x->serial_ < y->serial_;
+        });
+        for (Behaviour* b : due) {
+            // A Start earlier in this batch may have disabled or destroyed a later one.
+            if (b->started_ || !b->IsAlive()) continue;
+            if (!b->IsActiveAndEnabled()) {
+                pendingStart_.push_back(b);
+                continue;
+            }
+            b->started_ = true;
+            b->Start();
+        }
+    }
+}
+
+const std::vector<Behaviour*>& Scene::RunOrder() {
+    if (runOrderDirty_) {
+        runOrder_.clear();
+        for (const auto& o : objects_)
+            for (const auto& b : o->behaviours_) runOrder_.push_back(b.get());
+        std::stable_sort(runOrder_.begin(), runOrder_.end(),
+                         [](const Behaviour* x, const Behaviour* y) {
+                             if (x->ExecutionOrder() != y->ExecutionOrder())
+                                 return x->ExecutionOrder() < y->ExecutionOrder();
+                             if (x->object_->Serial() != y->object_->Serial())
+                                 return x->object_->Serial() < y->object_->Serial();
+                             return x->serial_ < y->serial_;
+                         });
+        runOrderDirty_ = false;
+    }
+    return runOrder_;
+}
+
+void Scene::Destroy(SceneObject& o) {
+    if (o.queuedForDestruction_ || !o.IsAlive()) return;
+    o.queuedForDestruction_ = true;
+    destroyQueue_.push_back(&o);
+}
+
+void Scene::DestroyQueued() {
+    // OnDestroy hooks may queue more; keep going until the queue stays empty.
+    while (!destroyQueue_.empty()) {
+        std::vector<ObjectRef<SceneObject>> batch;
+        for (SceneObject* o : destroyQueue_) batch.emplace_back(o);
+        destroyQueue_.clear();
+        for (auto& ref : batch)
+            if (SceneObject* o = ref.Get()) DestroyNow(*o);
+    }
+}
+
+void Scene::DestroyNow(SceneObject& o) {
+    std::vector<SceneObject*> kids = o.children_;
+    for (SceneObject* c : kids) DestroyNow(*c);
+    for (auto& bp : o.behaviours_) {
+        Behaviour& b = *bp;
+        engine_.GetScheduler().DropOwner(b);
+        if (b.live_) {
+            b.live_ = false;
+            b.OnDisable();
+        }
+    }
+    for (auto& bp : o.behaviours_)
+        if (bp->awake_) bp->OnDestroy();
+    if (o.parent_) {
+        auto& sib = o.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
+        o.parent_ = nullptr;
+    }
+    for (auto& bp : o.behaviours_) {
+        Behaviour* b = bp.get();
+        pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), b),
+                            pendingStart_.end());
+    }
+    destroyQueue_.erase(std::remove(destroyQueue_.begin(), destroyQueue_.end(), &o),
+                        destroyQueue_.end());
+    runOrderDirty_ = true;
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&](const auto& p) { return p.get() == &o; });
+    if (it != objects_.end()) objects_.erase(it);
+}
+
+void Scene::Clear(std::string nextName) {
+    std::vector<ObjectRef<SceneObject>> doomed;
+    for (const auto& o : objects_)
+        if (!o->parent_ && !o->survives_) doomed.emplace_back(o.get());
+    for (auto& ref : doomed)
+        if (SceneObject* o = ref.Get()) DestroyNow(*o);
+    destroyQueue_.clear();
+    name_ = std::move(nextName);
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->name_ == name && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+SceneObject* Scene::FindIncludingInactive(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->name_ == name) return o.get();
+    return nullptr;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o->tag_ == tag && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_)
+        if (o->tag_ == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+// The object store of the running scene: creation, wake-up, lookup and deferred destruction.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/SceneObject.h"
+
+namespace platform {
+
+class Behaviour;
+class Engine;
+struct Template;
+
+/// Holds every object of the running scene and those that survive scene changes, in creation
+/// order. Objects made by a scene builder wake (set-up and enable hooks) when the builder
+/// returns; objects made during play wake before Instantiate returns.
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// Name of the scene that was loaded last.
+    const std::string& Name() const { return name_; }
+
+    /// A new object, not yet awake; add behaviours and children, then Wake() it (scene builders
+    /// need not: the scene wakes everything they made when they return).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Makes an object from a template at a world placement under `parent`, sets it up and, when
+    /// active, enables it before returning.
+    SceneObject& Instantiate(const Template& t, Vec3 position, Quat rotation,
+                             SceneObject* parent = nullptr);
+    /// Set-up and enable hooks of a created object and its children, parents first; also used
+    /// when an object becomes active again.
+    void Wake(SceneObject& object);
+    /// Disable hooks of an object that stopped being active, and its children; drops the
+    /// routines and invocations of their behaviours.
+    void Sleep(SceneObject& object);
+
+    /// Queues for destruction at the end of the frame; twice is harmless.
+    void Destroy(SceneObject& object);
+
+    /// First active object with this name (the commercial engine's Find), or nullptr.
+    SceneObject* Find(std::string_view name) const;
+    /// First object with this name, active or not.
+    SceneObject* FindIncludingInactive(std::string_view name) const;
+    /// First active object with this tag, or nullptr.
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    /// Every behaviour of type T on active objects, in creation order.
+    template <class T>
+    std::vector<T*> FindBehaviours(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (!includeInactive && !o->ActiveInHierarchy()) continue;
+            for (const auto& b : o->Behaviours())
+                if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* FindBehaviour(bool includeInactive = false) const {
+        auto all = FindBehaviours<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    /// All objects in creation order (roots and children).
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+    std::size_t ObjectCount() const { return objects_.size(); }
+    Engine& GetEngine() const { return engine_; }
+
+    /// Behaviours in run order: by ExecutionOrder, then creation. Valid until the next change.
+    const std::vector<Behaviour*>& RunOrder();
+
+    // Engine-facing.
+    void RunPendingStarts();
+    void DestroyQueued();
+    /// Destroys every object that does not survive scene changes, at once.
+    void Clear(std::string nextName);
+    void WakeAllPending();
+    void BehaviourAdded(Behaviour& b);
+    std::uint64_t NextSerial() { return ++serial_; }
+
+private:
+    void DestroyNow(SceneObject& object);
+
+    Engine& engine_;
+    std::string name_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Behaviour*> runOrder_;
+    std::vector<Behaviour*> pendingStart_;
+    bool runOrderDirty_ = true;
+    std::uint64_t serial_ = 0;
+};
+
+}  // namespace platform

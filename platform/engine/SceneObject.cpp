@@ -1,0 +1,85 @@
+// Activation, parenting and behaviour attachment of scene objects.
+#include "platform/engine/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Scene.h"
+
+namespace platform {
+
+SceneObject::SceneObject(Scene& scene, std::string name, std::uint64_t serial)
+    : scene_(scene), name_(std::move(name)), serial_(serial), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool was = ActiveInHierarchy();
+    activeSelf_ = active;
+    PropagateActive(was);
+}
+
+void SceneObject::PropagateActive(bool wasActive) {
+    bool now = ActiveInHierarchy();
+    if (wasActive == now || !awake_) return;
+    if (now)
+        scene_.Wake(*this);
+    else
+        scene_.Sleep(*this);
+}
+
+void SceneObject::SetSurvivesSceneChange(bool survives) {
+    // Only roots survive on their own; a child goes with its parent.
+    if (survives && parent_) SetParent(nullptr);
+    survives_ = survives;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    bool was = ActiveInHierarchy();
+    Vec3 pos = transform_.Position();
+    Quat rot = transform_.Rotation();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        transform_.SetPosition(pos);
+        transform_.SetRotation(rot);
+    } else {
+        transform_.SetLocalPosition(transform_.LocalPosition());
+    }
+    PropagateActive(was);
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+    for (SceneObject* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+SceneObject* SceneObject::FindDescendant(std::string_view name) const {
+    for (SceneObject* c : children_) {
+        if (c->name_ == name) return c;
+        if (SceneObject* d = c->FindDescendant(name)) return d;
+    }
+    return nullptr;
+}
+
+void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
+    Behaviour& ref = *b;
+    ref.object_ = this;
+    behaviours_.push_back(std::move(b));
+    scene_.BehaviourAdded(ref);
+}
+
+}  // namespace platform

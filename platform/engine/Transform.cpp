@@ -1,0 +1,83 @@
+// World placement through the parent chain.
+#include "platform/engine/Transform.h"
+
+#include "platform/engine/SceneObject.h"
+
+namespace platform {
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Touch();
+}
+void Transform::SetLocalRotation(Quat r) {
+    localRotation_ = r.Normalized();
+    Touch();
+}
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Touch();
+}
+
+Vec3 Transform::Position() const {
+    const SceneObject* p = owner_.Parent();
+    if (!p) return localPosition_;
+    const Transform& pt = p->GetTransform();
+    Vec3 s = pt.LossyScale();
+    Vec3 scaled{localPosition_.x * s.x, localPosition_.y * s.y, localPosition_.z * s.z};
+    return pt.Position() + pt.Rotation() * scaled;
+}
+
+Quat Transform::Rotation() const {
+    const SceneObject* p = owner_.Parent();
+    return p ? (p->GetTransform().Rotation() * localRotation_).Normalized() : localRotation_;
+}
+
+Vec3 Transform::LossyScale() const {
+    const SceneObject* p = owner_.Parent();
+    if (!p) return localScale_;
+    Vec3 ps = p->GetTransform().LossyScale();
+    return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+}
+
+void Transform::SetPosition(Vec3 world) {
+    const SceneObject* p = owner_.Parent();
+    if (!p) {
+        SetLocalPosition(world);
+        return;
+    }
+    const Transform& pt = p->GetTransform();
+    Vec3 local = pt.Rotation().Conjugate() * (world - pt.Position());
+    Vec3 s = pt.LossyScale();
+    SetLocalPosition({s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0,
+                      s.z != 0 ? local.z / s.z : 0});
+}
+
+void Transform::SetRotation(Quat world) {
+    const SceneObject* p = owner_.Parent();
+    SetLocalRotation(p ? p->GetTransform().Rotation().Conjugate() * world : world);
+}
+
+void Transform::SetPositionAndRotation(Vec3 world, Quat rotation) {
+    SetPosition(world);
+    SetRotation(rotation);
+}
+
+void Transform::TranslateLocal(Vec3 delta) { SetPosition(Position() + Rotation() * delta); }
+
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat q = Quat::AngleAxis(degrees, axis);
+    Vec3 offset = Position() - point;
+    SetPosition(point + q * offset);
+    SetRotation(q * Rotation());
+}
+
+Mat4 Transform::LocalToWorld() const { return Mat4::TRS(Position(), Rotation(), LossyScale()); }
+
+std::uint64_t Transform::Version() const {
+    std::uint64_t v = version_;
+    for (const SceneObject* p = owner_.Parent(); p; p = p->Parent())
+        v += p->GetTransform().version_;
+    return v;
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// Position, rotation and scale of a scene object relative to its parent.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/engine/Math.h"
+
+namespace platform {
+
+class SceneObject;
+
+/// The placement of one scene object. Local values are relative to the parent; world values
+/// follow the parent chain. Moving a parent moves its children with it.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    Quat LocalRotation() const { return localRotation_; }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat r);
+    void SetLocalScale(Vec3 s);
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    /// World scale, ignoring rotation of the parents (no shear).
+    Vec3 LossyScale() const;
+    void SetPosition(Vec3 world);
+    void SetRotation(Quat world);
+    void SetPositionAndRotation(Vec3 world, Quat rotation);
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+
+    /// Moves by `delta`, taken along the object's own axes.
+    void TranslateLocal(Vec3 delta);
+    /// Turns around the world axis through `point` by `degrees`; the orientation turns with it.
+    void RotateAround(Vec3 point, Vec3 axis, float degrees);
+
+    Mat4 LocalToWorld() const;
+    SceneObject& Owner() const { return owner_; }
+
+    /// Bumped by every change of this transform or of a parent's; physics compares it to know
+    /// when game code has moved a body directly.
+    std::uint64_t Version() const;
+
+private:
+    void Touch() { ++version_; }
+
+    SceneObject& owner_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace platform

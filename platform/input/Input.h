@@ -1,0 +1,67 @@
+// Touches and key presses of the current frame.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger on the screen. Positions are screen pixels with the origin at the top left.
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{};
+};
+
+/// Keys the game reads.
+enum class Key { A, S, D, P, Space, Escape };
+
+/// The input of one frame, filled by the input backend at the start of the frame.
+class InputState {
+public:
+    std::vector<Touch> touches;
+    std::set<Key> keysDown;
+    Vec2 pointer{};
+
+    void BeginFrame() {
+        touches.clear();
+        keysDown.clear();
+    }
+};
+
+/// Fills the input of each frame: the window's events, or the headless driver's script.
+class InputBackend {
+public:
+    virtual ~InputBackend() = default;
+    virtual void Poll(InputState& state) = 0;
+};
+
+/// Touches queued by code (tests, the drive protocol, the bot): each Poll hands out the touches
+/// queued for the next frame.
+class ScriptedInput : public InputBackend {
+public:
+    void Queue(Touch t) { queued_.push_back(t); }
+    void QueueKey(Key k) { keys_.insert(k); }
+    void Poll(InputState& state) override;
+
+private:
+    std::vector<Touch> queued_;
+    std::set<Key> keys_;
+};
+
+/// The current frame's input, as the game's code reads it.
+class Input {
+public:
+    static int TouchCount();
+    static Touch GetTouch(int index);
+    static bool GetKeyDown(Key key);
+    /// Last known pointer position (the last touch's), screen pixels.
+    static Vec3 MousePosition();
+};
+
+}  // namespace platform

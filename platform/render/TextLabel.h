@@ -1,0 +1,20 @@
+// A text drawn on a face in the world (the cubes' numbers).
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
+
+namespace platform {
+
+/// A square label in the object's local xy plane, facing its -z (towards a viewer in front),
+/// `size` units wide. The text is shrunk to fit.
+class TextLabel : public Behaviour {
+public:
+    std::string text;
+    Color color = Color::White();
+    float size = 1.0f;
+};
+
+}  // namespace platform

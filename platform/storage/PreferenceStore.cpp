@@ -1,0 +1,29 @@
+// The in-memory store and the facade onto the current engine's store.
+#include "platform/storage/PreferenceStore.h"
+
+#include "platform/engine/Engine.h"
+
+namespace platform {
+
+std::optional<std::int32_t> MemoryPreferenceStore::Get(std::string_view key) const {
+    auto it = values_.find(std::string(key));
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void MemoryPreferenceStore::Set(std::string_view key, std::int32_t value) {
+    values_[std::string(key)] = value;
+}
+
+void MemoryPreferenceStore::Remove(std::string_view key) { values_.erase(std::string(key)); }
+
+std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+    return Engine::Current().GetPrefs().GetInt(key, defaultValue);
+}
+void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
+    Engine::Current().GetPrefs().Set(key, value);
+}
+bool PlayerPrefs::HasKey(std::string_view key) { return Engine::Current().GetPrefs().HasKey(key); }
+void PlayerPrefs::DeleteKey(std::string_view key) { Engine::Current().GetPrefs().Remove(key); }
+
+}  // namespace platform

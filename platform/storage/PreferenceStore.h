@@ -1,0 +1,50 @@
+// The persistent preference store: text keys to 32-bit integers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace platform {
+
+/// A map from any text key to a 32-bit integer that survives restarts of the game.
+/// Every write is durable when it returns.
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+    virtual std::optional<std::int32_t> Get(std::string_view key) const = 0;
+    virtual void Set(std::string_view key, std::int32_t value) = 0;
+    virtual void Remove(std::string_view key) = 0;
+    virtual void Clear() = 0;
+
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const {
+        return Get(key).value_or(defaultValue);
+    }
+    bool HasKey(std::string_view key) const { return Get(key).has_value(); }
+};
+
+/// For tests: lives as long as the object.
+class MemoryPreferenceStore : public PreferenceStore {
+public:
+    std::optional<std::int32_t> Get(std::string_view key) const override;
+    void Set(std::string_view key, std::int32_t value) override;
+    void Remove(std::string_view key) override;
+    void Clear() override { values_.clear(); }
+
+private:
+    std::unordered_map<std::string, std::int32_t> values_;
+};
+
+/// The current engine's preference store, as the game's code reads it.
+class PlayerPrefs {
+public:
+    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+    static void SetInt(std::string_view key, std::int32_t value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+};
+
+}  // namespace platform
