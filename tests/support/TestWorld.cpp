@@ -1,0 +1,67 @@
+// The headless test harness.
+#include "tests/support/TestWorld.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "platform/storage/PreferenceStore.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    namespace fs = std::filesystem;
+    std::random_device rd;
+    for (;;) {
+        fs::path p = fs::temp_directory_path() / ("mergelane-test-" + std::to_string(rd()));
+        std::error_code ec;
+        if (fs::create_directory(p, ec)) {
+            path_ = p.string();
+            return;
+        }
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+TestWorld::TestWorld() : TestWorld(Options{}) {}
+
+TestWorld::TestWorld(Options options) {
+    if (options.dataDir.empty()) {
+        temp_ = std::make_unique<TempDir>();
+        dataDir_ = temp_->Path();
+    } else {
+        dataDir_ = options.dataDir;
+    }
+    platform::EngineConfig config;
+    config.seed = options.seed;
+    config.clockStart = options.clock;
+    config.dataDir = dataDir_;
+    config.assetsDir = std::string(MERGELANE_SOURCE_DIR) + "/assets";
+    config.prefs = std::move(options.prefs);
+    config.screenWidth = options.screenWidth;
+    config.screenHeight = options.screenHeight;
+    auto input = std::make_unique<platform::ScriptedInput>();
+    input_ = input.get();
+    config.input = std::move(input);
+    engine_ = std::make_unique<platform::Engine>(std::move(config));
+}
+
+TestWorld::~TestWorld() { engine_.reset(); }
+
+void TestWorld::Load(const std::string& name, std::function<void(platform::Scene&)> builder) {
+    engine_->RegisterScene(name, std::move(builder));
+    Load(name);
+}
+
+void TestWorld::Load(const std::string& name) { engine_->LoadSceneNow(name); }
+
+void TestWorld::Touch(platform::TouchPhase phase, platform::Vec2 screen) {
+    input_->Queue({0, phase, screen});
+    engine_->RunFrames(1);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,71 @@
+// The test harness: a headless engine with a temporary data folder, a fixed clock and a seed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/input/Input.h"
+
+namespace testing_support {
+
+/// A fresh temporary folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    /// Path of a file inside the folder.
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+/// Builds a scene headless and steps it. Touches and keys go through `Input()`; each frame is
+/// 1/60 s, each physics step 0.02 s.
+class TestWorld {
+public:
+    struct Options {
+        std::uint32_t seed = 1;
+        /// A Wednesday noon: outside the weekly tournament.
+        platform::LocalDateTime clock{2027, 1, 6, 12, 0, 0, 3};
+        /// The preference store; in-memory when empty.
+        std::unique_ptr<platform::PreferenceStore> prefs;
+        /// Use this data folder instead of a fresh temporary one (to reopen a store).
+        std::string dataDir;
+        int screenWidth = 540;
+        int screenHeight = 960;
+    };
+
+    TestWorld();
+    explicit TestWorld(Options options);
+    ~TestWorld();
+
+    platform::Engine& Engine() { return *engine_; }
+    platform::Scene& Scene() { return engine_->GetScene(); }
+    platform::ScriptedInput& Input() { return *input_; }
+    const std::string& DataDir() const { return dataDir_; }
+
+    /// Registers `builder` as scene `name` and loads it at once.
+    void Load(const std::string& name, std::function<void(platform::Scene&)> builder);
+    /// Loads a scene registered before (for instance by the game's scene list).
+    void Load(const std::string& name);
+    void Frames(int n) { engine_->RunFrames(n); }
+    void Seconds(double s) { engine_->RunSeconds(s); }
+    /// One frame with a touch of finger 0 at a screen point.
+    void Touch(platform::TouchPhase phase, platform::Vec2 screen);
+
+private:
+    std::unique_ptr<TempDir> temp_;
+    std::string dataDir_;
+    platform::ScriptedInput* input_ = nullptr;
+    std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace testing_support
