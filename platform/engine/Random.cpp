@@ -29,22 +29,28 @@ std::uint32_t RandomSource::Next() {
     return y;
 }
 
-int RandomSource::Range(int a, int b) {
-    if (b <= a) return a;
-    std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
-    // Rejection keeps every value equally likely.
+namespace {
+/// A uniform draw in [0, span) for 1 <= span <= 2^32; rejection keeps every value equally likely.
+std::uint64_t DrawBelow(RandomSource& source, std::uint64_t span) {
     std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
     std::uint64_t r;
     do {
-        r = Next();
+        r = source.Next();
     } while (r >= limit);
-    return static_cast<int>(a + static_cast<std::int64_t>(r % span));
+    return r % span;
+}
+}  // namespace
+
+int RandomSource::Range(int a, int b) {
+    if (b <= a) return a;
+    std::uint64_t span = static_cast<std::uint64_t>(std::int64_t{b} - a);
+    return static_cast<int>(a + static_cast<std::int64_t>(DrawBelow(*this, span)));
 }
 
 int RandomSource::RangeInclusive(int a, int b) {
     if (b <= a) return a;
-    if (b == INT32_MAX) return a + static_cast<int>(Range(0, b - a) + (Next() & 1u ? 0 : 0));
-    return Range(a, b + 1);
+    std::uint64_t span = static_cast<std::uint64_t>(std::int64_t{b} - a) + 1;
+    return static_cast<int>(a + static_cast<std::int64_t>(DrawBelow(*this, span)));
 }
 
 float RandomSource::Range(float a, float b) {

@@ -9,10 +9,6 @@
 
 namespace platform {
 
-namespace {
-constexpr float DEG2RAD = 3.14159265358979f / 180.0f;
-}
-
 Camera* Camera::Main() {
     if (!Engine::HasCurrent()) return nullptr;
     for (Camera* c : Engine::Current().GetScene().FindBehaviours<Camera>())

@@ -1,0 +1,185 @@
+// The lifecycle, frame order and object rules that game behaviours rely on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "tests/support/TestWorld.h"
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+/// Writes every hook it receives as "<label>.<hook>".
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::string label, int order = 0) : label_(std::move(label)), order_(order) {}
+    int ExecutionOrder() const override { return order_; }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook) { g_calls.push_back(label_ + "." + hook); }
+    std::string label_;
+    int order_;
+};
+
+std::vector<std::string> CallsOf(const std::string& label) {
+    std::vector<std::string> out;
+    for (const auto& c : g_calls)
+        if (c.rfind(label + ".", 0) == 0) out.push_back(c.substr(label.size() + 1));
+    return out;
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    TestWorld world;
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, HooksRunInEngineOrderAndEndAtDestruction) {
+    SceneObject* obj = nullptr;
+    world.Load("T", [&](Scene& s) {
+        obj = &s.CreateObject("a");
+        obj->AddBehaviour<Recorder>("a");
+    });
+    EXPECT_EQ(CallsOf("a"), (std::vector<std::string>{"Awake", "OnEnable"}));
+    world.Frames(1);  // 1/60 s: no physics step yet
+    EXPECT_EQ(CallsOf("a"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update"}));
+    world.Frames(1);  // accumulated 2/60 s > 0.02 s: one step before the update
+    EXPECT_EQ(CallsOf("a").back(), "Update");
+    EXPECT_EQ(CallsOf("a")[4], "FixedUpdate");
+
+    ObjectRef<SceneObject> ref(obj);
+    obj->GetBehaviour<Recorder>()->Destroy(*obj);
+    EXPECT_TRUE(ref) << "queued objects live until the end of the frame";
+    world.Frames(1);
+    EXPECT_FALSE(ref);
+    auto calls = CallsOf("a");
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], "OnDisable");
+    EXPECT_EQ(calls.back(), "OnDestroy");
+}
+
+TEST_F(Lifecycle, InstantiateRunsSetUpAndEnableBeforeReturningAndStartBeforeFirstUpdate) {
+    Template t{"thing", {}, [](SceneObject& o, const Template&) { o.AddBehaviour<Recorder>("t"); }};
+    world.Load("T", [](Scene&) {});
+    SceneObject& made = world.Scene().Instantiate(t, {1, 2, 3}, Quat::Identity());
+    EXPECT_EQ(CallsOf("t"), (std::vector<std::string>{"Awake", "OnEnable"}));
+    EXPECT_NEAR(made.GetTransform().Position().y, 2.0f, 1e-6);
+    world.Frames(1);
+    EXPECT_EQ(CallsOf("t"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update"}));
+}
+
+TEST_F(Lifecycle, ActiveFlagCoversChildrenAndEachBehaviourTogglesAlone) {
+    SceneObject *parent = nullptr, *child = nullptr;
+    world.Load("T", [&](Scene& s) {
+        parent = &s.CreateObject("p");
+        child = &s.CreateObject("c", parent);
+        parent->AddBehaviour<Recorder>("p");
+        child->AddBehaviour<Recorder>("c");
+    });
+    world.Frames(1);
+    g_calls.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(CallsOf("c"), (std::vector<std::string>{"OnDisable"}));
+    world.Frames(1);
+    EXPECT_TRUE(CallsOf("c").size() == 1) << "no updates while a parent is inactive";
+    parent->SetActive(true);
+    EXPECT_EQ(CallsOf("c").back(), "OnEnable");
+
+    g_calls.clear();
+    auto* rec = child->GetBehaviour<Recorder>();
+    rec->SetEnabled(false);
+    rec->SetEnabled(false);
+    EXPECT_EQ(CallsOf("c"), (std::vector<std::string>{"OnDisable"})) << "hooks stay paired";
+    world.Frames(1);
+    EXPECT_EQ(CallsOf("p").back(), "Update");
+    EXPECT_EQ(CallsOf("c").size(), 1u);
+}
+
+TEST_F(Lifecycle, ExecutionOrderPerClassThenCreationOrder) {
+    world.Load("T", [](Scene& s) {
+        s.CreateObject("late").AddBehaviour<Recorder>("late", 10);
+        s.CreateObject("first").AddBehaviour<Recorder>("first");
+        s.CreateObject("second").AddBehaviour<Recorder>("second");
+        s.CreateObject("early").AddBehaviour<Recorder>("early", -10);
+    });
+    g_calls.clear();
+    world.Frames(1);
+    std::vector<std::string> starts;
+    for (const auto& c : g_calls)
+        if (c.ends_with(".Start")) starts.push_back(c);
+    EXPECT_EQ(starts, (std::vector<std::string>{"early.Start", "first.Start", "second.Start",
+                                                "late.Start"}));
+}
+
+TEST_F(Lifecycle, DestroyTakesChildrenIsHarmlessTwiceAndCanWait) {
+    SceneObject *parent = nullptr, *child = nullptr, *later = nullptr;
+    world.Load("T", [&](Scene& s) {
+        parent = &s.CreateObject("p");
+        child = &s.CreateObject("c", parent);
+        later = &s.CreateObject("later");
+        parent->AddBehaviour<Recorder>("p");
+    });
+    ObjectRef<SceneObject> childRef(child), laterRef(later);
+    Behaviour& b = *parent->GetBehaviour<Recorder>();
+    b.Destroy(*later, 2.0f);
+    b.Destroy(*parent);
+    world.Scene().Destroy(*parent);
+    world.Frames(1);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(world.Scene().Find("p"), nullptr);
+    world.Seconds(1.9);
+    EXPECT_TRUE(laterRef);
+    world.Seconds(0.2);
+    EXPECT_FALSE(laterRef);
+}
+
+TEST_F(Lifecycle, SceneChangeKeepsOnlySurvivorsAndTheLastRequestWins) {
+    world.Engine().RegisterScene("A", [](Scene& s) {
+        s.CreateObject("keeper").SetSurvivesSceneChange(true);
+        s.CreateObject("local");
+    });
+    world.Engine().RegisterScene("B", [](Scene& s) { s.CreateObject("b"); });
+    world.Engine().RegisterScene("C", [](Scene& s) { s.CreateObject("c"); });
+    world.Load("A");
+    ObjectRef<SceneObject> local(world.Scene().Find("local"));
+    SceneManager::LoadScene("B");
+    SceneManager::LoadScene("C");
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "A") << "loading waits for the end of the frame";
+    world.Frames(1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "C");
+    EXPECT_FALSE(local);
+    EXPECT_NE(world.Scene().Find("keeper"), nullptr);
+    EXPECT_NE(world.Scene().Find("c"), nullptr);
+    EXPECT_EQ(world.Scene().Find("b"), nullptr);
+    EXPECT_FALSE(world.Engine().LoadSceneNow("Nowhere"));
+}
+
+TEST_F(Lifecycle, FindByNameAndTagSkipsInactive) {
+    world.Load("T", [](Scene& s) {
+        SceneObject& a = s.CreateObject("cube");
+        a.SetTag("floor");
+        SceneObject& b = s.CreateObject("cube");
+        b.SetTag("floor");
+        a.SetActive(false);
+    });
+    EXPECT_EQ(world.Scene().FindAllWithTag("floor").size(), 1u);
+    EXPECT_TRUE(world.Scene().Find("cube")->ActiveSelf());
+    EXPECT_FALSE(world.Scene().FindIncludingInactive("cube")->ActiveSelf());
+}
