@@ -1,0 +1,42 @@
+// Keeps the board of a running game in the board file and brings it back at the next start.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ObjectRef.h"
+
+namespace platform {
+class SceneObject;
+}
+
+namespace game {
+
+/// The board store of the running scene. Registers `instance` in its scene start (not at set-up),
+/// which runs before the pattern manager's so a resume finds it.
+class StorageManager : public platform::Behaviour {
+public:
+    static platform::ObjectRef<StorageManager> instance;
+
+    /// Held for the scene; nothing reads it.
+    platform::ObjectRef<platform::SceneObject> spawnCube;
+
+    static constexpr int EXECUTION_ORDER = -200;
+    int ExecutionOrder() const override { return EXECUTION_ORDER; }
+
+    void Start() override;
+
+    /// Rewrites the board file with these cubes, in list order.
+    void SaveCubes(const std::vector<platform::ObjectRef<platform::SceneObject>>& cubes);
+    /// Rebuilds the saved board, or starts a new one when there is none.
+    void LoadCubes();
+    /// Empties the board file: the next start builds a new board.
+    void ClearJSON();
+
+private:
+    std::string URL_EDITOR;
+    std::string URL_ANDROID;
+};
+
+}  // namespace game

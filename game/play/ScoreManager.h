@@ -1,0 +1,73 @@
+// The running score, the mode's best score, the arcade wave count and the coin counter.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/ObjectRef.h"
+
+namespace platform {
+class SceneObject;
+class Text;
+class Transform;
+struct Template;
+}  // namespace platform
+
+namespace game {
+
+/// Score and wave live in the scene and start at 0; best scores and coins are written to the
+/// preference store the moment they change. Score and coins saturate at the 32-bit maximum.
+/// Registers `instance` at set-up.
+class ScoreManager : public platform::Behaviour {
+public:
+    static platform::ObjectRef<ScoreManager> instance;
+
+    int score = 0;
+    int wave = 0;
+    platform::ObjectRef<platform::Text> scoreText;
+    /// The best-score line of the current mode ("Best: ", "Best Arcade: ", "Tournament: ").
+    platform::ObjectRef<platform::Text> higScoreText;
+    platform::ObjectRef<platform::Text> waveText;
+    /// Group of the wave display; shown only in ARCADE.
+    platform::ObjectRef<platform::SceneObject> waveObject;
+    /// The floating merge number; its object is expected to animate and remove itself.
+    std::shared_ptr<platform::Template> pointsText;
+    std::shared_ptr<platform::Template> coinSpawn;
+    std::shared_ptr<platform::Template> pileCoinSpawn;
+    platform::ObjectRef<platform::Text> coinCounterText;
+    /// "+" and the coins just gained; shown for 2 s after a gain.
+    platform::ObjectRef<platform::Text> gainCoinText;
+    /// Shape of the coin count-up, read at times 0 to 1.
+    std::function<float(float)> curve = [](float t) { return t; };
+    float lerpTime = 3;
+    float _timer = 0;
+    /// A count-up of the coin label is running (started by the tournament payment).
+    bool activeAnimation = false;
+    /// Coin total at the start of the count-up, and the coins it adds.
+    float amount = 0;
+    float restAmount = 0;
+
+    void Awake() override;
+    void Update() override;
+
+    /// Adds a merge's value to the score and keeps the current mode's best.
+    void AddScore(int valueToAdd);
+    /// A floating "<value>+" at the merged cube.
+    void UIScore(platform::Transform& pos, int value);
+    /// Score back to 0 (a field change).
+    void ResetScore();
+    void AddWave(int valueToAdd);
+    /// A chain payment at a world position: coins burst out, and 2 s later 5 to 20 are credited.
+    void UICoin(platform::Vec3 pos);
+    /// Shows the stored coin total.
+    void SetUICoin();
+    platform::Routine CountCoin();
+    platform::Routine GainCoin();
+    /// One frame of the coin label's count-up.
+    void AnimationCoins(float amount, float restAmount);
+    void RestartCoins();
+};
+
+}  // namespace game

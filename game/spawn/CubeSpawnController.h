@@ -1,0 +1,175 @@
+// The one spawn authority of the gameplay scene: the next cube on the launch point and its value,
+// the values reached, the list of board cubes, skins, and the per-frame cool-downs.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/board/Cube.h"
+#include "game/spawn/ElementSkin.h"
+#include "game/spawn/SkinCube.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/ObjectRef.h"
+#include "platform/render/Material.h"
+
+namespace platform {
+class SceneObject;
+class Transform;
+class Button;
+class Image;
+class Text;
+struct Template;
+}  // namespace platform
+
+namespace game {
+
+class ColorFactory;
+class GameplayManager;
+class ScoreManager;
+class TimeManager;
+class SoundManager;
+
+/// Puts a cube on the launch point after every throw and decides its value (or makes it heavy);
+/// keeps `playfieldValues`, the sorted distinct values reached in this scene, and `cubesSpawns`,
+/// the live board that saving, the tornado, the waves and the field change work on. Registers
+/// `instance` at set-up. Main thread only.
+class CubeSpawnController : public platform::Behaviour {
+public:
+    static platform::ObjectRef<CubeSpawnController> instance;
+
+    std::shared_ptr<platform::Template> cubePrefab;
+    /// Held for the scene; nothing reads it.
+    std::shared_ptr<platform::Template> patternPrefab;
+    std::shared_ptr<platform::Template> bombPrefab;
+    std::shared_ptr<platform::Template> heartPrefab;
+    std::shared_ptr<platform::Template> explotionPrefab;
+    std::shared_ptr<platform::Template> tornadoPrefab;
+    std::shared_ptr<platform::Template> explotionSmokePrefab;
+    std::shared_ptr<platform::Template> explotionTornadoPrefab;
+    std::shared_ptr<platform::Template> explotionSmokeWhitePrefab;
+    std::shared_ptr<platform::Template> explotionHeartPrefab;
+    std::shared_ptr<platform::Template> explotionStars;
+    /// The launch point; a field change points it at the new field's "CUBE_SPAWN_POINT".
+    platform::ObjectRef<platform::SceneObject> cubeSpawnPoint;
+    platform::ObjectRef<ColorFactory> ColorFactoryRef;
+    platform::ObjectRef<GameplayManager> GameplayManagerRef;
+    platform::ObjectRef<ScoreManager> ScoreManagerRef;
+    platform::ObjectRef<TimeManager> TimeManagerRef;
+    platform::ObjectRef<SoundManager> SoundManagerRef;
+    /// Distinct values reached in this scene's life, ascending; only AddValue adds to it.
+    std::vector<int> playfieldValues;
+    /// The live board, in the order cubes were placed.
+    std::vector<platform::ObjectRef<platform::SceneObject>> cubesSpawns;
+    /// True until the first StartGame has spawned its cube; the first spawn does not save.
+    bool firstTime = true;
+    /// The cube waiting on the launch point (or the power-up that replaced it).
+    platform::ObjectRef<platform::SceneObject> tempCube;
+
+    platform::ObjectRef<platform::Image> coldDownBomb;
+    platform::ObjectRef<platform::Button> bombButton;
+    float timeToColdDownBomb = 60;
+    float timingToColdDownBomb = 0;
+    bool activeColdDownBomb = false;
+    platform::ObjectRef<platform::Text> counterTextBomb;
+    platform::ObjectRef<platform::Image> coldDownHeart;
+    platform::ObjectRef<platform::Button> heartButton;
+    float timeToColdDownHeart = 60;
+    float timingToColdDownHeart = 0;
+    platform::ObjectRef<platform::Text> counterTextHearth;
+    platform::ObjectRef<platform::Image> coldDownTornado;
+    platform::ObjectRef<platform::Button> tornadoButton;
+    float timeToColdDownTornado = 60;
+    float timingToColdDownTornado = 0;
+    platform::ObjectRef<platform::Text> counterTextTornado;
+    platform::ObjectRef<platform::Image> coldDownWave;
+    /// Arcade wave indicator; shown only in ARCADE.
+    platform::ObjectRef<platform::SceneObject> waveButton;
+    /// Overwritten with LIMIT_WAVETIME at set-up.
+    float timeToColdDownWave = 60;
+    float timingToColdDownWave = 0;
+    bool activeColdDownWave = true;
+    platform::ObjectRef<platform::SceneObject> nextWaveUI;
+    /// Held for the scene; nothing reads it.
+    platform::ObjectRef<platform::SceneObject> specialCube;
+    /// Parent of the drop points of arcade and heavy-cube waves.
+    platform::ObjectRef<platform::SceneObject> spawnPoints;
+    bool activeColdDownHeart = false;
+    bool activeColdDownTornado = false;
+    /// Equal-value merges since the player last released a cube.
+    int chainMergeCubes = 0;
+    bool activeChainMergeCube = false;
+    float timeToChainMergeCube = 5;
+    float timingToChainMergeCube = 0;
+    /// World position of the latest equal-value merge.
+    platform::Vec3 posChainMergeCubeTemp{};
+    /// Catalogue rows in file order, and one material per row (empty when it names none).
+    std::vector<SkinCube> skinCubesData;
+    std::vector<std::optional<platform::Material>> skinsMaterial;
+
+    void Awake() override;
+    void Update() override;
+
+    /// Starts a game on the current field: records 2, spawns the first cube, starts the timer and
+    /// shows the power-up counts. Called at scene start and after each field change.
+    void StartGame();
+    /// Saves the board (except on the scene's first spawn), then puts the next cube on the
+    /// launch point unless the game is over.
+    void SpawnCube();
+    /// SpawnCube once, 0.5 s from now.
+    void InvokeSpawnCube();
+    /// Records a value reached; wins a running tournament at its target and ends the game at the
+    /// highest value a cube can carry.
+    void AddValue(int _value);
+    /// Heavy-cube threshold out of PERCENET_TO_LIMIT, by the highest value reached.
+    float GetPorcentHeavyBasedOnPlayField() const;
+    /// The value of a new board or launch cube, by the values reached.
+    int GetRandomValueBasedOnPlayField() const;
+    /// The first unlocked skin for cubes of `value`, in catalogue order.
+    std::optional<ElementSkin> GetSkin(int value) const;
+    const std::vector<std::optional<platform::Material>>& GetSkins() const { return skinsMaterial; }
+
+    /// Takes the first entry for `cube` out of `cubesSpawns`; false when it was not listed.
+    bool RemoveFromSpawns(const platform::SceneObject& cube);
+
+    // Power-ups on the launch point and their cool-downs, targets of the three buttons.
+    void SpawnBomb();
+    void SpawnHeart();
+    void SpawnTornado();
+    void SetBomb(bool active);
+    void SetHeart(bool active);
+    void SetTornado(bool active);
+    /// Starts a drop of heavy cubes of `type` onto the drop points.
+    void SpawnSpecialCube(Cube::HEAVY_TYPE type);
+    platform::Routine SpecialCubeSpawn(Cube::HEAVY_TYPE type);
+
+    // Effects at a cube's node, asked for by the contact rules.
+    void ExplotionParticle(platform::Transform& position);
+    void ExplotionSmokeParticle(platform::Transform& position);
+    void ExplotionSmokeWhiteParticle(platform::Transform& position, Cube::HEAVY_TYPE heavyType);
+    void ExplotionTornado(platform::Transform& position, platform::SceneObject& collision);
+    void ExplotionStarParticle(platform::Transform& position);
+    void ExplotionHeartParticle(platform::Transform& position);
+
+    /// Starts a drop of numbered cubes (an arcade game whose saved board is empty).
+    void SpawnCubeArcade();
+
+    /// Counts one equal-value merge of the current throw.
+    void ChainMerge();
+
+private:
+    /// 2 to the power of an exponent drawn uniformly from 1 to n, n the largest with 2^n <= stop
+    /// (at least 1). `start` is not used.
+    int GetRandomBetween(int start, int stop) const;
+    void SetSkins();
+
+    void ColdDownBomb();
+    void ColdDownHeart();
+    void ColdDownTornado();
+    void ColdDownWave();
+    void CheckChainMergeForCoins();
+    platform::Routine ArcadeCubeSpawn();
+};
+
+}  // namespace game

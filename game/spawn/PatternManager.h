@@ -1,0 +1,26 @@
+// Decides at scene start whether the board is a fresh starting pattern or the saved one.
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ObjectRef.h"
+
+namespace game {
+
+/// The pattern chooser of the gameplay scene. Its scene start runs after the storage manager's
+/// and the gameplay manager's, so the store is registered and the value 2 is recorded before a
+/// board is built or restored.
+class PatternManager : public platform::Behaviour {
+public:
+    static platform::ObjectRef<PatternManager> instance;
+
+    /// Always build the pattern at `iterator` instead of a random one.
+    bool hardcode = false;
+    int iterator = 0;
+
+    void Start() override;
+
+    /// Chooses a starting pattern and begins to build it on the current field.
+    void InitPattern();
+};
+
+}  // namespace game

@@ -1,0 +1,12 @@
+// Tournament: registration only for now; the schedule and payments come with the tournament work.
+#include "game/tournament/TournamentManager.h"
+
+namespace game {
+
+platform::ObjectRef<TournamentManager> TournamentManager::instance;
+
+void TournamentManager::Start() { instance = this; }
+
+void TournamentManager::Win() {}
+
+}  // namespace game
