@@ -1,0 +1,120 @@
+// The behaviour on every cube object: value, kind, look, merge lift, tornado flight, touch and
+// contact handling.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/ObjectRef.h"
+#include "platform/render/Material.h"
+
+namespace platform {
+class AudioSource;
+class MeshRenderer;
+class SceneObject;
+class TextLabel;
+}  // namespace platform
+
+namespace game {
+
+class CubeSpawnController;
+
+/// A board, launch, heavy or power-up cube. Numbered cubes carry a power of two of at least 2;
+/// heavy and power-up cubes carry 0 and a heavy cube shows its hits left on its faces. The
+/// contact handler runs after the physics step, once on each cube of a touching pair; the
+/// `isCollided` marks keep a pair from acting twice.
+class Cube : public platform::Behaviour {
+public:
+    enum class Type : std::int32_t { NORMAL = 0, PLAYER = 1, BOMB = 2, HEART = 3, TORNADO = 4, HEAVY = 5 };
+    enum class HEAVY_TYPE : std::int32_t { NONE = 0, WOOD = 1, IRON = 2, ROCK = 3 };
+
+    Type type = Type::NORMAL;
+    HEAVY_TYPE heavyType = HEAVY_TYPE::NONE;
+    /// Spawn, throw, contact and merge sounds; on heavy cubes its own clip is the falling sound.
+    platform::ObjectRef<platform::AudioSource> cubeAudio;
+    /// Entry 0: the plain cube mesh; entry k >= 1: the alternative mesh of skin type k. Each sits
+    /// on its own child object, which is what a skin hides and shows.
+    std::vector<platform::ObjectRef<platform::MeshRenderer>> meshRenderer;
+    /// Shown while the cube waits on the launch point.
+    platform::ObjectRef<platform::SceneObject> aimLine;
+    /// One label per face: the value, or the hits left on a heavy cube.
+    std::vector<platform::ObjectRef<platform::TextLabel>> valueText;
+    /// Entries into the game-over line's volume since the cube was last enabled.
+    int crossCount = 0;
+    /// Set by whoever creates or places the cube, before it can touch another.
+    platform::ObjectRef<CubeSpawnController> CubeSpawnControllerRef;
+    platform::Material cubeMaterial;
+    platform::Material wood;
+    platform::Material iron;
+    platform::Material rock;
+    /// Hits left before a heavy cube breaks; hearts may take it to 0 or below.
+    int countToBroken = 0;
+    /// A heavy cube that has not yet touched the floor or another cube.
+    bool isFalling = false;
+    /// In tornado flight (set by the tornado, cleared by the flight after `timeToFlyTornado`).
+    bool isFly = false;
+    /// No operation reads it.
+    float speedAroundToFly = 0;
+    /// The world point a flying cube circles around; written by the tornado.
+    platform::Vec3 pivotAroundTornado{};
+
+    void Awake() override;
+    void OnEnable() override;
+    /// Tornado flight, once per physics step.
+    void FixedUpdate() override;
+    void OnCollisionEnter(const platform::Collision& collision) override;
+
+    /// Makes the cube heavy of the given material; its value is left alone (0 on a fresh cube).
+    void SetSpecial(HEAVY_TYPE type);
+    void SetRef(CubeSpawnController& cubeSpawnController);
+
+    /// Screen positions are (pixel x, pixel y, 0), through the main camera.
+    void OnTouchDown(platform::Vec3 screen);
+    void OnTouchDrag(platform::Vec3 screen);
+    void OnTouchUp(platform::Vec3 screen);
+
+    /// The merge lift: jump, forward push 0.25 s later, doubling, reward offer, floating score,
+    /// sound, achievements, score and the recorded value. Does nothing once the game is over.
+    void FlyUp();
+    /// As FlyUp() with `force` as the upward speed and no reward offer.
+    void FlyUp(float force);
+
+    void SetValue(int _value);
+    int GetValue() const { return value; }
+    /// Refreshes material, colour, face labels and skin from the value.
+    void UpdateValue();
+
+    bool IsShooted() const { return isShooted; }
+    bool IsCollided() const { return isCollided; }
+
+    /// The sideways bound of a dragged cube: the field's edges as the player sees them.
+    static constexpr float DRAG_LIMIT_X = 4.0f;
+
+private:
+    platform::Vec3 GetTouchAsWorldPoint(platform::Vec3 screen) const;
+    bool IsSameValued(int _value) const { return value == _value; }
+    /// Steps 2-3 of the lift (jump, then the delayed forward push); true when it ran.
+    bool LiftAndPush(float force);
+    platform::Routine PushBottom(float time, float pushForce);
+    void MergeLift(float force, bool offerReward);
+    void ShowOnFaces(int number);
+
+    void MergeContact(Cube& other);
+    void BombContact(platform::SceneObject& other);
+    void HeartContact(Cube& other);
+    void TornadoContact(platform::SceneObject& other);
+    void HeavyContact(Cube& other);
+
+    platform::Vec3 mOffset{};
+    float mZCoord = 0;
+    bool isShooted = false;
+    bool isCollided = false;
+    int value = 0;
+    float timeToFlyTornado = 2.0f;
+    float timingToFlyTornado = 0;
+    float speedToFly = 4.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+// The line near the launch point that ends the game when the board overflows back over it.
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ObjectRef.h"
+
+namespace game {
+
+class GameplayManager;
+
+/// On the trigger volume of a field's "GAMEOVER_LINE". Every cube counts its entries; a thrown
+/// cube enters once on its way out, so a cube entering for the second time ends the game as
+/// failed. Hiding the line object (during a tornado flight) stops the counting.
+class GameoverLine : public platform::Behaviour {
+public:
+    /// Set in the scene for the first field and by each field change for the new one.
+    platform::ObjectRef<GameplayManager> GameplayManagerRef;
+
+    void OnTriggerEnter(platform::SceneObject& body) override;
+};
+
+}  // namespace game
