@@ -1,1 +1,61 @@
-namespace game {}
+// Random draws and the store-backed values of GameConstants.
+#include "game/rules/GameConstants.h"
+
+#include "game/rules/GamePrefs.h"
+#include "platform/engine/Random.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace game {
+
+namespace {
+// A new process starts from these; ResetTuning brings a test back to them.
+constexpr float LAUNCH_FORWARD_FORCE = 45.0f;
+constexpr float LAUNCH_UP_FORCE = 13.0f;
+constexpr float LAUNCH_PUSH_FORCE = 5.0f;
+constexpr float LAUNCH_TIME_TO_PUSH = 0.25f;
+
+constexpr std::int32_t COINS_WHEN_ABSENT = 1000;
+}  // namespace
+
+void GameConstants::ResetTuning() {
+    FORWARD_FORCE_STRENGTH_FOR_CUBE = LAUNCH_FORWARD_FORCE;
+    UP_FORCE_STRENGTH_FOR_CUBE = LAUNCH_UP_FORCE;
+    PUSH_FORCE_STRENGTH_FOR_CUBE = LAUNCH_PUSH_FORCE;
+    TIME_TO_PUSH = LAUNCH_TIME_TO_PUSH;
+}
+
+float GameConstants::PUSH_FORCE_TORQUE_FOR_CUBE_TORNADO() {
+    return static_cast<float>(platform::Random::Range(200, 300));
+}
+
+float GameConstants::TIME_TO_LOADING_ADVERTINSING() { return platform::Random::Range(0.5f, 1.0f); }
+
+bool GameConstants::ACTIVE_TOURNAMENT() {
+    return GamePrefs::GetBool(GamePrefs::TOURNAMENT_START, false);
+}
+void GameConstants::ACTIVE_TOURNAMENT(bool value) {
+    GamePrefs::SetBool(GamePrefs::TOURNAMENT_START, value);
+}
+
+bool GameConstants::FINISH_TOURNAMENT() {
+    return GamePrefs::GetBool(GamePrefs::TOURNAMENT_FINISH, false);
+}
+void GameConstants::FINISH_TOURNAMENT(bool value) {
+    GamePrefs::SetBool(GamePrefs::TOURNAMENT_FINISH, value);
+}
+
+std::int32_t GameConstants::COIN_COUNTER() {
+    return platform::PlayerPrefs::GetInt(GamePrefs::COINS, COINS_WHEN_ABSENT);
+}
+void GameConstants::COIN_COUNTER(std::int32_t value) {
+    platform::PlayerPrefs::SetInt(GamePrefs::COINS, value);
+}
+
+GameConstants::GAME_MODE GameConstants::gameMode() {
+    return static_cast<GAME_MODE>(platform::PlayerPrefs::GetInt(GamePrefs::GAME_MODE, 0));
+}
+void GameConstants::gameMode(GAME_MODE value) {
+    platform::PlayerPrefs::SetInt(GamePrefs::GAME_MODE, static_cast<std::int32_t>(value));
+}
+
+}  // namespace game
