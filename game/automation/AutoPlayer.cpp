@@ -1,0 +1,121 @@
+// The bot's loop: wait for a cube, aim, drag, release, watch, restart on game over.
+#include "game/automation/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/automation/GameProbe.h"
+#include "game/board/Cube.h"
+#include "game/play/GameplayManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+
+namespace game {
+
+namespace {
+/// A cube that does not come within this time means the scene is not playable.
+constexpr double LAUNCH_WAIT_SECONDS = 10;
+/// Frames the finger spends on the way, as a quick swipe.
+constexpr int DRAG_FRAMES = 3;
+}  // namespace
+
+std::string AutoplaySummary::ToJson() const {
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "{\"throws\":%d,\"merges\":%d,\"score\":%d,\"best\":%d,\"highest\":%d,"
+                  "\"games\":%d,\"cubes\":%d,\"gameSeconds\":%.2f}",
+                  throws, merges, score, best, highest, games, cubes, gameSeconds);
+    return line;
+}
+
+AutoPlayer::AutoPlayer(platform::Engine& engine, platform::ScriptedInput& input,
+                       std::uint32_t seed)
+    : engine_(engine), input_(input), random_(seed) {}
+
+void AutoPlayer::Frame() {
+    engine_.RunFrames(1);
+    // The chain counter restarts at each release; every rise is one more merge.
+    int chain = GameProbe::MergesOfThisThrow();
+    summary_.merges += chain >= lastChain_ ? chain - lastChain_ : chain;
+    lastChain_ = chain;
+    summary_.highest = std::max(summary_.highest, GameProbe::HighestValue());
+}
+
+bool AutoPlayer::WaitForLaunchCube() {
+    double until = engine_.GetTime().time + LAUNCH_WAIT_SECONDS;
+    while (engine_.GetTime().time < until && !engine_.QuitRequested()) {
+        if (GameProbe::IsGameOver()) Restart();
+        if (platform::SceneObject* cube = GameProbe::LaunchCubeObject()) {
+            // Wait until it has settled on the launch point and can be picked.
+            Cube* c = cube->GetBehaviour<Cube>();
+            if (c && !c->IsShooted()) return true;
+        }
+        Frame();
+    }
+    return false;
+}
+
+float AutoPlayer::ChooseTargetX() {
+    auto launch = GameProbe::LaunchCube();
+    if (launch && launch->type == Cube::Type::NORMAL) {
+        // The nearest equal cube ahead of the launch point.
+        const CubeView* best = nullptr;
+        auto board = GameProbe::BoardCubes();
+        for (const auto& c : board) {
+            if (c.type != Cube::Type::NORMAL || c.value != launch->value) continue;
+            if (c.position.z <= launch->position.z + 1.0f) continue;
+            if (!best || c.position.z < best->position.z) best = &c;
+        }
+        if (best) return std::clamp(best->position.x, -Cube::DRAG_LIMIT_X, Cube::DRAG_LIMIT_X);
+    }
+    return random_.Range(-Cube::DRAG_LIMIT_X, Cube::DRAG_LIMIT_X);
+}
+
+void AutoPlayer::Throw(float targetX) {
+    platform::Camera* camera = platform::Camera::Main();
+    platform::SceneObject* cube = GameProbe::LaunchCubeObject();
+    if (!camera || !cube) return;
+    platform::Vec3 from = cube->GetTransform().Position();
+    platform::Vec3 start = camera->WorldToScreenPoint(from);
+    platform::Vec3 end = camera->WorldToScreenPoint({targetX, from.y, from.z});
+    auto touch = [&](platform::TouchPhase phase, float x) {
+        input_.Queue({0, phase, {x, start.y}});
+        Frame();
+    };
+    touch(platform::TouchPhase::Began, start.x);
+    for (int i = 1; i <= DRAG_FRAMES; ++i)
+        touch(platform::TouchPhase::Moved, start.x + (end.x - start.x) * float(i) / DRAG_FRAMES);
+    touch(platform::TouchPhase::Ended, end.x);
+    summary_.throws++;
+}
+
+void AutoPlayer::Restart() {
+    if (!GameplayManager::instance) return;
+    summary_.games++;
+    GameplayManager::instance->OnClickRestart();
+    // The reload happens at the end of a frame; the new scene starts before its first update.
+    for (int i = 0; i < 3; ++i) Frame();
+    lastChain_ = 0;
+}
+
+AutoplaySummary AutoPlayer::Play(int throws) {
+    summary_ = {};
+    summary_.games = 1;
+    double start = engine_.GetTime().time;
+    while (summary_.throws < throws && !engine_.QuitRequested()) {
+        if (!WaitForLaunchCube()) break;
+        Throw(ChooseTargetX());
+    }
+    // Let the last throw play out before reading the board.
+    for (int i = 0; i < 120 && !engine_.QuitRequested(); ++i) Frame();
+    summary_.score = GameProbe::Score();
+    summary_.best = GameProbe::Best();
+    summary_.cubes = static_cast<int>(GameProbe::BoardCubes().size());
+    summary_.gameSeconds = engine_.GetTime().time - start;
+    return summary_;
+}
+
+}  // namespace game

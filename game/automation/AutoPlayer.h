@@ -1,0 +1,62 @@
+// A bot that plays the gameplay scene through the same touches a player makes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Random.h"
+
+namespace platform {
+class Engine;
+class ScriptedInput;
+}  // namespace platform
+
+namespace game {
+
+/// What a bot session did.
+struct AutoplaySummary {
+    int throws = 0;
+    int merges = 0;
+    /// Score and best of the last game.
+    int score = 0;
+    int best = 0;
+    /// Highest value reached in any game of the session.
+    int highest = 0;
+    /// Games played, the running one included.
+    int games = 0;
+    /// Cubes on the board at the end.
+    int cubes = 0;
+    /// Seconds of game time the session took.
+    double gameSeconds = 0;
+
+    /// One JSON line.
+    std::string ToJson() const;
+};
+
+/// Throws cubes by touch: it aims at a board cube of the launch cube's value that lies ahead,
+/// else at a random x, and restarts after a game over. Its own random source (seeded) keeps the
+/// game's draws the same as a player's.
+class AutoPlayer {
+public:
+    AutoPlayer(platform::Engine& engine, platform::ScriptedInput& input, std::uint32_t seed);
+
+    /// Plays until `throws` cubes have been thrown (or the engine quits).
+    AutoplaySummary Play(int throws);
+
+private:
+    /// Runs one frame and counts the merges it made.
+    void Frame();
+    /// Runs frames until a cube waits on the launch point; false when none comes.
+    bool WaitForLaunchCube();
+    float ChooseTargetX();
+    void Throw(float targetX);
+    void Restart();
+
+    platform::Engine& engine_;
+    platform::ScriptedInput& input_;
+    platform::RandomSource random_;
+    AutoplaySummary summary_;
+    int lastChain_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,55 @@
+// What the running game shows, read for automation (the drive protocol's state, the bot).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/board/Cube.h"
+#include "platform/engine/Math.h"
+
+namespace platform {
+class DriveObject;
+class SceneObject;
+}  // namespace platform
+
+namespace game {
+
+/// A cube as a script sees it.
+struct CubeView {
+    int value = 0;
+    Cube::Type type = Cube::Type::NORMAL;
+    Cube::HEAVY_TYPE heavyType = Cube::HEAVY_TYPE::NONE;
+    /// Hits a heavy cube can still take; 0 for the others.
+    int hitsLeft = 0;
+    platform::Vec3 position{};
+    platform::Quat rotation{};
+};
+
+/// Reads the gameplay scene through the managers' `instance` fields; every read is safe when a
+/// manager is missing (another scene is running).
+class GameProbe {
+public:
+    static std::string ModeName();
+    static int Score();
+    /// The best score of the mode being played.
+    static int Best();
+    static int Coins();
+    static std::string ElapsedText();
+    static bool IsGameOver();
+    /// The cube waiting on the launch point, when it is there and not yet thrown.
+    static std::optional<CubeView> LaunchCube();
+    static platform::SceneObject* LaunchCubeObject();
+    /// The board list, in its order.
+    static std::vector<CubeView> BoardCubes();
+    /// The highest value reached in this scene (0 outside the gameplay scene).
+    static int HighestValue();
+    /// Equal-value merges of the running throw.
+    static int MergesOfThisThrow();
+
+    static CubeView View(platform::SceneObject& cube);
+    /// Fills the drive protocol's state answer.
+    static void Fill(platform::DriveObject& state);
+};
+
+}  // namespace game
