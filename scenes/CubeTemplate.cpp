@@ -1,0 +1,196 @@
+// Building a cube object: body, meshes, face labels, aim line, trail, sound and materials.
+#include "scenes/CubeTemplate.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/board/Cube.h"
+#include "game/rules/GameTags.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextLabel.h"
+#include "platform/render/TrailRenderer.h"
+#include "scenes/FieldLayout.h"
+
+namespace scenes {
+
+using platform::Color;
+using platform::Material;
+using platform::Quat;
+using platform::SceneObject;
+using platform::Vec3;
+
+namespace {
+
+constexpr float HALF = field::CUBE_SIZE / 2;
+
+/// A soft falling whistle: a sine gliding down an octave and a half, fading in and out, so a
+/// dropped heavy cube is heard before it lands.
+std::shared_ptr<const platform::AudioClip> MakeFallingClip() {
+    auto clip = std::make_shared<platform::AudioClip>();
+    clip->name = "heavy_falling";
+    const int rate = clip->sampleRate;
+    const float seconds = 1.4f;
+    const int n = static_cast<int>(seconds * static_cast<float>(rate));
+    clip->samples.resize(static_cast<std::size_t>(n));
+    double phase = 0;
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        const float freq = 880.0f * std::pow(0.35f, t);
+        phase += 2.0 * 3.14159265358979 * freq / rate;
+        const float envelope = std::min(1.0f, t * 12.0f) * (1.0f - t) * 0.35f;
+        clip->samples[static_cast<std::size_t>(i)] =
+            static_cast<std::int16_t>(std::sin(phase) * envelope * 32767.0);
+    }
+    return clip;
+}
+
+Material PlainMaterial() {
+    Material m;
+    m.name = "cube";
+    m.surface = Material::Surface::Plain;
+    m.glossiness = 0.7f;
+    return m;
+}
+
+Material HeavyMaterial(const char* name, Material::Surface surface, Color color, Color accent,
+                       float gloss) {
+    Material m;
+    m.name = name;
+    m.surface = surface;
+    m.color = color;
+    m.accent = accent;
+    m.glossiness = gloss;
+    return m;
+}
+
+/// Meshes shown in place of the rounded cube by skins of type 1, 2, ...
+constexpr platform::MeshKind ALTERNATIVE_MESHES[] = {
+    platform::MeshKind::Sphere, platform::MeshKind::Gem, platform::MeshKind::Cylinder,
+    platform::MeshKind::Star, platform::MeshKind::Heart};
+
+void AddFaceLabels(SceneObject& cube, game::Cube& behaviour) {
+    struct Face {
+        const char* name;
+        Vec3 offset;
+        Quat rotation;
+    };
+    // A label faces its local -z; each face turns that outwards.
+    const float out = HALF + 0.01f;
+    const Face faces[] = {
+        {"Face_Back", {0, 0, -out}, Quat::Identity()},
+        {"Face_Front", {0, 0, out}, Quat::AngleAxis(180, Vec3::Up())},
+        {"Face_Right", {out, 0, 0}, Quat::AngleAxis(-90, Vec3::Up())},
+        {"Face_Left", {-out, 0, 0}, Quat::AngleAxis(90, Vec3::Up())},
+        {"Face_Top", {0, out, 0}, Quat::AngleAxis(90, Vec3::Right())},
+        {"Face_Bottom", {0, -out, 0}, Quat::AngleAxis(-90, Vec3::Right())},
+    };
+    for (const Face& f : faces) {
+        SceneObject& o = cube.GetScene().CreateObject(f.name, &cube);
+        o.GetTransform().SetLocalPosition(f.offset);
+        o.GetTransform().SetLocalRotation(f.rotation);
+        auto& label = o.AddBehaviour<platform::TextLabel>();
+        label.size = field::CUBE_SIZE * 0.8f;
+        label.color = Color::White();
+        behaviour.valueText.emplace_back(label);
+    }
+}
+
+void AddAimLine(SceneObject& cube, game::Cube& behaviour) {
+    SceneObject& line = cube.GetScene().CreateObject("AimLine", &cube);
+    // Dashes along the floor straight ahead, fading with distance.
+    constexpr int DASHES = 9;
+    for (int i = 0; i < DASHES; ++i) {
+        SceneObject& dash = cube.GetScene().CreateObject("AimDash", &line);
+        const float z = HALF + 0.9f + static_cast<float>(i) * 1.6f;
+        dash.GetTransform().SetLocalPosition({0, -HALF + 0.02f, z});
+        dash.GetTransform().SetLocalScale({0.14f, 0.01f, 0.8f});
+        auto& r = dash.AddBehaviour<platform::MeshRenderer>();
+        r.mesh = platform::MeshKind::Cube;
+        r.castShadows = false;
+        r.material.name = "aim";
+        r.material.color = {1, 1, 1, 0.75f * (1.0f - static_cast<float>(i) / DASHES)};
+        r.material.glossiness = 0;
+    }
+    behaviour.aimLine = line;
+}
+
+void BuildCube(SceneObject& o, const platform::Template& t,
+               const std::shared_ptr<const platform::AudioClip>& falling) {
+    o.SetTag(game::GameTags::CUBE);
+
+    auto& collider = o.AddBehaviour<platform::BoxCollider>();
+    collider.size = {field::CUBE_SIZE, field::CUBE_SIZE, field::CUBE_SIZE};
+    collider.friction = t.body.friction;
+    collider.restitution = t.body.restitution;
+    o.AddBehaviour<platform::RigidBody>(t.body);
+
+    auto& audio = o.AddBehaviour<platform::AudioSource>();
+    audio.clip = falling;
+    audio.volume = 0.8f;
+
+    auto& cube = o.AddBehaviour<game::Cube>();
+    cube.cubeAudio = audio;
+    cube.cubeMaterial = PlainMaterial();
+    cube.wood = HeavyMaterial("wood", Material::Surface::Wood, {0.62f, 0.42f, 0.24f, 1},
+                              {0.45f, 0.29f, 0.15f, 1}, 0.2f);
+    cube.iron = HeavyMaterial("iron", Material::Surface::Iron, {0.62f, 0.65f, 0.69f, 1},
+                              {0.42f, 0.45f, 0.49f, 1}, 0.9f);
+    cube.rock = HeavyMaterial("rock", Material::Surface::Rock, {0.47f, 0.45f, 0.42f, 1},
+                              {0.33f, 0.31f, 0.29f, 1}, 0.1f);
+
+    SceneObject& mesh = o.GetScene().CreateObject("Mesh", &o);
+    mesh.GetTransform().SetLocalScale(Vec3::One() * field::CUBE_SIZE);
+    auto& main = mesh.AddBehaviour<platform::MeshRenderer>();
+    main.mesh = platform::MeshKind::RoundedCube;
+    main.material = cube.cubeMaterial;
+    cube.meshRenderer.emplace_back(main);
+    int k = 1;
+    for (platform::MeshKind kind : ALTERNATIVE_MESHES) {
+        SceneObject& alt = o.GetScene().CreateObject("Mesh_" + std::to_string(k++), &o);
+        alt.GetTransform().SetLocalScale(Vec3::One() * field::CUBE_SIZE);
+        auto& r = alt.AddBehaviour<platform::MeshRenderer>();
+        r.mesh = kind;
+        r.material = cube.cubeMaterial;
+        cube.meshRenderer.emplace_back(r);
+        alt.SetActive(false);
+    }
+
+    AddFaceLabels(o, cube);
+    AddAimLine(o, cube);
+
+    SceneObject& trailObject = o.GetScene().CreateObject("Trail", &o);
+    auto& trail = trailObject.AddBehaviour<platform::TrailRenderer>();
+    trail.time = 0.25f;
+    trail.width = field::CUBE_SIZE * 0.8f;
+    trail.SetEnabled(false);
+}
+
+}  // namespace
+
+std::shared_ptr<platform::Template> MakeCubeTemplate() {
+    auto t = std::make_shared<platform::Template>();
+    // Not of the pooled cubes' "RoundedCube_<n>" form: only the pool names its own cubes.
+    t->name = "Cube";
+    // Tuned so a throw at 45 crosses the whole field, a hit pile comes to rest within a couple
+    // of seconds, and a merged cube's hop lands a few units ahead.
+    t->body.mass = 1.0f;
+    t->body.drag = 0.35f;
+    t->body.angularDrag = 1.5f;
+    t->body.friction = 0.4f;
+    t->body.restitution = 0.05f;
+    t->body.continuousCollision = true;
+    auto falling = MakeFallingClip();
+    t->build = [falling](SceneObject& o, const platform::Template& self) {
+        BuildCube(o, self, falling);
+    };
+    return t;
+}
+
+}  // namespace scenes

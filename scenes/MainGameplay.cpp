@@ -1,0 +1,332 @@
+// The gameplay side of "Main": managers, the HUD (score, best, timer, coins, power-ups) and the
+// game-over panel, laid out on the 1080x1920 reference screen.
+#include "scenes/MainGameplay.h"
+
+#include <memory>
+#include <string>
+
+#include "game/ads/AdvertinsingManager.h"
+#include "game/board/GameoverLine.h"
+#include "game/board/Pool_Manager.h"
+#include "game/persistence/StorageManager.h"
+#include "game/play/CoinManager.h"
+#include "game/play/GameplayManager.h"
+#include "game/play/ScoreManager.h"
+#include "game/play/TimeManager.h"
+#include "game/services/ArchivmentManager.h"
+#include "game/services/NotificationManager.h"
+#include "game/spawn/CubeSpawnController.h"
+#include "game/spawn/PatternManager.h"
+#include "game/tournament/TournamentManager.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextLabel.h"
+#include "platform/render/ui/Button.h"
+#include "platform/render/ui/Image.h"
+#include "platform/render/ui/Panel.h"
+#include "platform/render/ui/Text.h"
+#include "platform/render/ui/UiRect.h"
+#include "scenes/FieldParts.h"
+
+namespace scenes {
+
+namespace {
+
+using platform::Color;
+using platform::SceneObject;
+using platform::Vec2;
+
+/// Safe margin from the screen edges, reference pixels.
+constexpr float MARGIN = 40;
+/// Panels draw above the HUD.
+constexpr int PANEL_LAYER = 100;
+
+constexpr Color INK{0.16f, 0.18f, 0.24f, 1};
+constexpr Color PRIMARY{0.20f, 0.62f, 0.98f, 1};
+constexpr Color SECONDARY{0.93f, 0.94f, 0.97f, 1};
+constexpr Color GOLD{1.0f, 0.80f, 0.22f, 1};
+
+SceneObject& Ui(platform::Scene& scene, const std::string& name, SceneObject* parent, Vec2 anchor,
+                Vec2 pivot, Vec2 position, Vec2 size) {
+    SceneObject& o = scene.CreateObject(name, parent);
+    auto& rect = o.AddBehaviour<platform::UiRect>();
+    rect.anchor = anchor;
+    rect.pivot = pivot;
+    rect.position = position;
+    rect.size = size;
+    return o;
+}
+
+platform::Text& AddText(SceneObject& o, std::string text, float fontSize, Color color,
+                        platform::Text::Align align = platform::Text::Align::Center,
+                        bool shadow = true) {
+    auto& t = o.AddBehaviour<platform::Text>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    t.color = color;
+    t.align = align;
+    t.shadow = shadow;
+    return t;
+}
+
+platform::Image& AddImage(SceneObject& o, std::string sprite, Color color) {
+    auto& i = o.AddBehaviour<platform::Image>();
+    i.sprite = std::move(sprite);
+    i.color = color;
+    return i;
+}
+
+/// A rounded button with a caption.
+platform::Button& TextButton(platform::Scene& scene, const std::string& name, SceneObject& parent,
+                             Vec2 position, Vec2 size, const std::string& caption, Color fill,
+                             Color ink) {
+    SceneObject& o = Ui(scene, name, &parent, {0.5f, 0}, {0.5f, 0}, position, size);
+    AddImage(o, "rounded", fill).cornerRadius = size.y / 2;
+    auto& button = o.AddBehaviour<platform::Button>();
+    SceneObject& label = Ui(scene, name + "Label", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size);
+    AddText(label, caption, 52, ink, platform::Text::Align::Center, false);
+    return button;
+}
+
+/// A round power-up button with its cool-down overlay and count badge.
+struct PowerUpControls {
+    platform::Button* button;
+    platform::Image* coolDown;
+    platform::Text* count;
+};
+
+PowerUpControls PowerUpButton(platform::Scene& scene, const std::string& name,
+                              const std::string& sprite, float x) {
+    constexpr float SIZE = 190;
+    SceneObject& o = Ui(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {x, -MARGIN - 40}, {SIZE, SIZE});
+    AddImage(o, "circle", Color{1, 1, 1, 0.92f});
+    auto& button = o.AddBehaviour<platform::Button>();
+    SceneObject& icon = Ui(scene, name + "Icon", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {120, 120});
+    AddImage(icon, sprite, Color::White());
+    SceneObject& overlay =
+        Ui(scene, name + "ColdDown", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {SIZE, SIZE});
+    auto& fill = AddImage(overlay, "circle", Color{0.05f, 0.07f, 0.12f, 0.55f});
+    fill.radialFill = true;
+    SceneObject& badge = Ui(scene, name + "Count", &o, {1, 0}, {0.5f, 0.5f}, {-24, 24}, {76, 76});
+    AddImage(badge, "circle", Color{0.93f, 0.27f, 0.30f, 1});
+    SceneObject& badgeText = Ui(scene, name + "CountText", &badge, {0.5f, 0.5f}, {0.5f, 0.5f}, {},
+                                {76, 76});
+    auto& count = AddText(badgeText, "0", 40, Color::White(), platform::Text::Align::Center, false);
+    return {&button, &fill, &count};
+}
+
+/// The floating "+N" of a merge: rises and removes itself after its short life.
+std::shared_ptr<platform::Template> PointsTextTemplate() {
+    auto t = std::make_shared<platform::Template>();
+    t->name = "PointsText";
+    t->build = [](SceneObject& o, const platform::Template&) {
+        auto& label = o.AddBehaviour<platform::TextLabel>();
+        label.size = 1.6f;
+        label.color = Color::White();
+    };
+    return t;
+}
+
+/// A coin of a chain payment; `pile` makes the heavier stack that falls with the single coins.
+std::shared_ptr<platform::Template> CoinTemplate(bool pile) {
+    auto t = std::make_shared<platform::Template>();
+    t->name = pile ? "PileCoin" : "Coin";
+    t->body.mass = pile ? 0.6f : 0.2f;
+    t->build = [pile](SceneObject& o, const platform::Template& self) {
+        o.GetTransform().SetLocalScale(pile ? platform::Vec3{0.9f, 0.5f, 0.9f}
+                                            : platform::Vec3{0.6f, 0.12f, 0.6f});
+        auto& mesh = o.AddBehaviour<platform::MeshRenderer>();
+        mesh.mesh = platform::MeshKind::Coin;
+        mesh.material.color = GOLD;
+        mesh.material.glossiness = 0.8f;
+        o.AddBehaviour<platform::BoxCollider>();
+        o.AddBehaviour<platform::RigidBody>(self.body);
+        auto& coin = o.AddBehaviour<game::CoinManager>();
+        platform::ObjectRef<SceneObject> me(o);
+        // The coin is only a picture of the gain; it goes once its flight is over.
+        coin.PostTweenEvent = [me] {
+            if (SceneObject* c = me.Get()) c->GetScene().Destroy(*c);
+        };
+    };
+    return t;
+}
+
+}  // namespace
+
+void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
+    // Managers. Creation order is also their update order within a phase.
+    SceneObject& storageObject = scene.CreateObject("StorageManager");
+    storageObject.AddBehaviour<game::StorageManager>();
+    SceneObject& gameplayObject = scene.CreateObject("GameplayManager");
+    auto& gameplay = gameplayObject.AddBehaviour<game::GameplayManager>();
+    SceneObject& spawnObject = scene.CreateObject("CubeSpawnController");
+    auto& spawn = spawnObject.AddBehaviour<game::CubeSpawnController>();
+    SceneObject& scoreObject = scene.CreateObject("ScoreManager");
+    auto& score = scoreObject.AddBehaviour<game::ScoreManager>();
+    SceneObject& timeObject = scene.CreateObject("TimeManager");
+    auto& time = timeObject.AddBehaviour<game::TimeManager>();
+    const platform::ObjectRef<game::GameplayManager> gm(gameplay);
+    const platform::ObjectRef<game::CubeSpawnController> sc(spawn);
+    scene.CreateObject("PatternManager").AddBehaviour<game::PatternManager>();
+    scene.CreateObject("AdvertinsingManager").AddBehaviour<game::AdvertinsingManager>();
+    scene.CreateObject("ArchivmentManager").AddBehaviour<game::ArchivmentManager>();
+    scene.CreateObject("NotificationManager").AddBehaviour<game::NotificationManager>();
+    scene.CreateObject("TournamentManager").AddBehaviour<game::TournamentManager>();
+
+    // Where coins fly: a world point just below the coin counter, seen through the camera.
+    SceneObject& store = scene.CreateObject("PositionStore");
+    if (platform::Camera* camera = parts.mainCamera.Get()) {
+        const float s = platform::UiRect::ReferenceScale(camera->PixelWidth(), camera->PixelHeight());
+        const platform::Vec3 screen{camera->PixelWidth() - (MARGIN + 90) * s, (MARGIN + 80) * s, 8};
+        store.GetTransform().SetPosition(camera->ScreenToWorldPoint(screen));
+    }
+
+    // Top centre: the score, large, and the mode's best line under it.
+    SceneObject& scoreLabel =
+        Ui(scene, "ScoreText", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 70}, {700, 170});
+    score.scoreText = AddText(scoreLabel, "0", 150, Color::White());
+    SceneObject& bestLabel =
+        Ui(scene, "BestText", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 240}, {700, 64});
+    score.higScoreText = AddText(bestLabel, "Best: 0", 46, Color{1, 1, 1, 0.9f});
+    SceneObject& waveGroup =
+        Ui(scene, "WaveObject", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 310}, {500, 60});
+    score.waveObject = waveGroup;
+    SceneObject& waveLabel =
+        Ui(scene, "WaveText", &waveGroup, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {500, 60});
+    score.waveText = AddText(waveLabel, "Wave: 0", 42, Color::White());
+
+    // Top left: home during play, and the elapsed time under it.
+    SceneObject& hudHome = Ui(scene, hud::HUD_HOME_BUTTON, nullptr, {0, 0}, {0, 0},
+                              {MARGIN, MARGIN + 30}, {120, 120});
+    AddImage(hudHome, "circle", Color{1, 1, 1, 0.9f});
+    SceneObject& hudHomeIcon =
+        Ui(scene, "HudHomeIcon", &hudHome, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {72, 72});
+    AddImage(hudHomeIcon, "home", INK);
+    hudHome.AddBehaviour<platform::Button>().AddListener([gm] {
+        if (gm) gm->OnClickHome();
+    });
+    SceneObject& timerLabel = Ui(scene, "TimerText", nullptr, {0, 0}, {0, 0},
+                                 {MARGIN, MARGIN + 170}, {300, 60});
+    time.timerText = AddText(timerLabel, "00:00:00", 42, Color::White(), platform::Text::Align::Left);
+
+    // Top right: the coin counter with its icon, and the gain shown for 2 s after a payment.
+    SceneObject& coins = Ui(scene, "CoinCounter", nullptr, {1, 0}, {1, 0}, {-MARGIN, MARGIN + 30},
+                            {340, 110});
+    AddImage(coins, "rounded", Color{0, 0, 0, 0.25f}).cornerRadius = 55;
+    SceneObject& coinIcon = Ui(scene, "CoinIcon", &coins, {0, 0.5f}, {0, 0.5f}, {16, 0}, {80, 80});
+    AddImage(coinIcon, "coin", GOLD);
+    SceneObject& coinLabel =
+        Ui(scene, "CoinCounterText", &coins, {1, 0.5f}, {1, 0.5f}, {-28, 0}, {220, 80});
+    score.coinCounterText = AddText(coinLabel, "0", 52, Color::White(), platform::Text::Align::Right);
+    SceneObject& gainLabel = Ui(scene, "GainCoinText", nullptr, {1, 0}, {1, 0},
+                                {-MARGIN - 28, MARGIN + 150}, {220, 60});
+    score.gainCoinText = AddText(gainLabel, "+0", 46, GOLD, platform::Text::Align::Right);
+
+    // Bottom: the three power-ups, and in ARCADE the wave countdown above them.
+    PowerUpControls bomb = PowerUpButton(scene, hud::BOMB_BUTTON, "bomb", -260);
+    PowerUpControls heart = PowerUpButton(scene, hud::HEART_BUTTON, "heart", 0);
+    PowerUpControls tornado = PowerUpButton(scene, hud::TORNADO_BUTTON, "tornado", 260);
+    spawn.bombButton = bomb.button;
+    spawn.coldDownBomb = bomb.coolDown;
+    spawn.counterTextBomb = bomb.count;
+    spawn.heartButton = heart.button;
+    spawn.coldDownHeart = heart.coolDown;
+    spawn.counterTextHearth = heart.count;
+    spawn.tornadoButton = tornado.button;
+    spawn.coldDownTornado = tornado.coolDown;
+    spawn.counterTextTornado = tornado.count;
+    // Placing comes before arming, so the last unit leaves no cool-down behind it.
+    bomb.button->AddListener([sc] {
+        if (!sc) return;
+        sc->SpawnBomb();
+        sc->SetBomb(true);
+    });
+    heart.button->AddListener([sc] {
+        if (!sc) return;
+        sc->SpawnHeart();
+        sc->SetHeart(true);
+    });
+    tornado.button->AddListener([sc] {
+        if (!sc) return;
+        sc->SpawnTornado();
+        sc->SetTornado(true);
+    });
+    SceneObject& waveIndicator = Ui(scene, "WaveButton", nullptr, {0.5f, 1}, {0.5f, 1},
+                                    {0, -MARGIN - 260}, {140, 140});
+    AddImage(waveIndicator, "circle", Color{1, 1, 1, 0.9f});
+    SceneObject& waveFill =
+        Ui(scene, "WaveColdDown", &waveIndicator, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {140, 140});
+    auto& waveOverlay = AddImage(waveFill, "circle", Color{0.20f, 0.62f, 0.98f, 0.7f});
+    waveOverlay.radialFill = true;
+    SceneObject& nextWave = Ui(scene, "NextWaveUI", nullptr, {0.5f, 1}, {0.5f, 1},
+                               {0, -MARGIN - 410}, {500, 60});
+    AddText(nextWave, "Next wave!", 44, GOLD);
+    spawn.waveButton = waveIndicator;
+    spawn.coldDownWave = waveOverlay;
+    spawn.nextWaveUI = nextWave;
+
+    // The game-over panel: a dimmed screen, a card, the heading, the best score large, and the
+    // ways out.
+    SceneObject& panel = Ui(scene, "GameOverPanel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                            {880, 1280});
+    panel.GetBehaviour<platform::UiRect>()->layer = PANEL_LAYER;
+    panel.AddBehaviour<platform::Panel>();
+    SceneObject& success =
+        Ui(scene, "SuccessObject", &panel, {0.5f, 0}, {0.5f, 0}, {0, 70}, {800, 90});
+    AddText(success, "YOU MADE IT!", 72, Color{0.15f, 0.68f, 0.38f, 1}, platform::Text::Align::Center,
+            false);
+    SceneObject& failed = Ui(scene, "FailedObject", &panel, {0.5f, 0}, {0.5f, 0}, {0, 70}, {800, 90});
+    AddText(failed, "GAME OVER", 72, INK, platform::Text::Align::Center, false);
+    SceneObject& heading =
+        Ui(scene, "NewHighScoreText", &panel, {0.5f, 0}, {0.5f, 0}, {0, 200}, {800, 70});
+    gameplay.newhighscore = AddText(heading, "HIGH SCORE", 54, PRIMARY, platform::Text::Align::Center,
+                                    false);
+    SceneObject& best = Ui(scene, "HighScoreText", &panel, {0.5f, 0}, {0.5f, 0}, {0, 280}, {800, 180});
+    gameplay.highscore = AddText(best, "0", 150, INK, platform::Text::Align::Center, false);
+    gameplay.restartButton = TextButton(scene, hud::RESTART_BUTTON, panel, {0, 560}, {640, 150},
+                                        "RESTART", PRIMARY, Color::White());
+    TextButton(scene, hud::NEW_FIELD_BUTTON, panel, {0, 740}, {640, 130}, "NEW FIELD", SECONDARY,
+               INK)
+        .AddListener([gm] {
+            if (gm) gm->OnClickSpawnField();
+        });
+    TextButton(scene, hud::HOME_BUTTON, panel, {-165, 910}, {310, 130}, "HOME", SECONDARY, INK)
+        .AddListener([gm] {
+            if (gm) gm->OnClickHome();
+        });
+    TextButton(scene, hud::QUIT_BUTTON, panel, {165, 910}, {310, 130}, "QUIT", SECONDARY, INK)
+        .AddListener([gm] {
+            if (gm) gm->ExitGame();
+        });
+
+    // Wiring.
+    spawn.cubePrefab = parts.cubeTemplate;
+    spawn.cubeSpawnPoint = parts.cubeSpawnPoint;
+    spawn.spawnPoints = parts.dropPoints;
+    spawn.GameplayManagerRef = gameplay;
+    spawn.ScoreManagerRef = score;
+    spawn.TimeManagerRef = time;
+
+    score.pointsText = PointsTextTemplate();
+    score.coinSpawn = CoinTemplate(false);
+    score.pileCoinSpawn = CoinTemplate(true);
+
+    gameplay.CubeSpawnControllerRef = spawn;
+    gameplay.TimeManagerRef = time;
+    gameplay.ScoreManagerRef = score;
+    gameplay.gameoverScreen = panel;
+    gameplay.successObject = success;
+    gameplay.failedObject = failed;
+    gameplay.fieldPrefab = parts.fieldTemplate;
+    gameplay.pointSpawnField = parts.fieldSpawnPoint;
+    gameplay.actualField = parts.field;
+    gameplay.lineGameOver = parts.gameOverLine;
+    if (game::GameoverLine* line = parts.gameOverTrigger.Get()) line->GameplayManagerRef = gameplay;
+}
+
+}  // namespace scenes
