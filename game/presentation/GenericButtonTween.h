@@ -1,0 +1,67 @@
+// The one configurable tween of buttons, panels, coins, fields and pattern cubes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
+#include "platform/tween/Easing.h"
+
+namespace game {
+
+/// What a GenericButtonTween animates.
+enum class TweenType : std::int32_t {
+    Scale = 0,
+    Move = 1,
+    Rotate = 2,
+    MoveZ = 3,
+    MoveY = 4,
+    MoveX = 5,
+    MoveUp = 6,
+    MoveUpCoin = 7,
+    None = 8,
+};
+
+/// Listeners wired in the scene, called in order.
+using TweenEvent = std::vector<std::function<void()>>;
+
+/// Runs one tween of `tweenType` each time its object is enabled, or when code calls MoveField
+/// or MoveCube. Every tween uses `delay`, `duration`, `easeType` and `loopCount` (0 or less:
+/// endless) and fires `PostTweenEvent` when its last pass ends. A running tween is not stopped
+/// when another starts. Code may change the fields between uses.
+class GenericButtonTween : public platform::Behaviour {
+public:
+    float delay = 0;
+    float duration = 0;
+    platform::Ease easeType = platform::Ease::Linear;
+    TweenType tweenType = TweenType::Scale;
+    /// Start scale, applied at set-up when greater than 0.
+    float from = 0;
+    /// Target coordinate, angle or scale, by kind.
+    float to = 0;
+    std::int32_t loopCount = 0;
+    /// Fired at set-up.
+    TweenEvent PreTweenEvent;
+    /// Fired when a tween's last pass has ended.
+    TweenEvent PostTweenEvent;
+
+    /// MoveZ only: slides the object's world position to (0, 0, `to`).
+    void MoveField();
+    /// MoveY only: moves the object's world position to `pos`.
+    void MoveCube(platform::Vec3 pos);
+    /// Destroys the object at the end of this frame.
+    void DestroyMe();
+    /// Destroys the object after `delay` whole seconds.
+    void DestroyMe(int delay);
+
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    void StartMove(platform::Vec3 target);
+    void FinishTween();
+};
+
+}  // namespace game
