@@ -13,11 +13,15 @@
 #include "game/play/GameplayManager.h"
 #include "game/play/ScoreManager.h"
 #include "game/play/TimeManager.h"
+#include "game/presentation/ColorFactory.h"
+#include "game/presentation/FloatingScoreText.h"
+#include "game/presentation/SoundManager.h"
 #include "game/services/ArchivmentManager.h"
 #include "game/services/NotificationManager.h"
 #include "game/spawn/CubeSpawnController.h"
 #include "game/spawn/PatternManager.h"
 #include "game/tournament/TournamentManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
@@ -120,7 +124,7 @@ PowerUpControls PowerUpButton(platform::Scene& scene, const std::string& name,
     return {&button, &fill, &count};
 }
 
-/// The floating "+N" of a merge: rises and removes itself after its short life.
+/// The floating "<N>+" of a merge: rises, fades and removes itself.
 std::shared_ptr<platform::Template> PointsTextTemplate() {
     auto t = std::make_shared<platform::Template>();
     t->name = "PointsText";
@@ -128,6 +132,7 @@ std::shared_ptr<platform::Template> PointsTextTemplate() {
         auto& label = o.AddBehaviour<platform::TextLabel>();
         label.size = 1.6f;
         label.color = Color::White();
+        o.AddBehaviour<game::FloatingScoreText>();
     };
     return t;
 }
@@ -172,6 +177,13 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     auto& time = timeObject.AddBehaviour<game::TimeManager>();
     const platform::ObjectRef<game::GameplayManager> gm(gameplay);
     const platform::ObjectRef<game::CubeSpawnController> sc(spawn);
+    SceneObject& soundObject = scene.CreateObject("SoundManager");
+    auto& sound = soundObject.AddBehaviour<game::SoundManager>();
+    sound.uiAudioSource = soundObject.AddBehaviour<platform::AudioSource>();
+    sound.UseLibraryClips();
+    SceneObject& colorObject = scene.CreateObject("ColorFactory");
+    auto& colors = colorObject.AddBehaviour<game::ColorFactory>();
+    colors.mainCamera = parts.mainCamera;
     scene.CreateObject("PatternManager").AddBehaviour<game::PatternManager>();
     scene.CreateObject("AdvertinsingManager").AddBehaviour<game::AdvertinsingManager>();
     scene.CreateObject("ArchivmentManager").AddBehaviour<game::ArchivmentManager>();
@@ -311,6 +323,8 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     spawn.GameplayManagerRef = gameplay;
     spawn.ScoreManagerRef = score;
     spawn.TimeManagerRef = time;
+    spawn.SoundManagerRef = sound;
+    spawn.ColorFactoryRef = colors;
 
     score.pointsText = PointsTextTemplate();
     score.coinSpawn = CoinTemplate(false);
@@ -319,6 +333,7 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     gameplay.CubeSpawnControllerRef = spawn;
     gameplay.TimeManagerRef = time;
     gameplay.ScoreManagerRef = score;
+    gameplay.SoundManagerRef = sound;
     gameplay.gameoverScreen = panel;
     gameplay.successObject = success;
     gameplay.failedObject = failed;

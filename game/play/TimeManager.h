@@ -33,7 +33,8 @@ public:
 
 private:
     bool isTimerOngoing = false;
-    /// `timer` as whole milliseconds, from the latest counting frame.
+    /// The shown part of `timer` (its time of day) in whole milliseconds, from the latest
+    /// counting frame.
     std::int64_t time = 0;
 };
 

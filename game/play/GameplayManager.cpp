@@ -1,0 +1,196 @@
+// Gameplay flow: start, game over with the best score, restart, new field, home and quit.
+#include "game/play/GameplayManager.h"
+
+#include <string>
+
+#include "game/ads/AdNetworkManager.h"
+#include "game/ads/AdvertinsingManager.h"
+#include "game/board/GameoverLine.h"
+#include "game/board/Pool_Manager.h"
+#include "game/play/ScoreManager.h"
+#include "game/play/TimeManager.h"
+#include "game/presentation/GenericButtonTween.h"
+#include "game/presentation/SoundManager.h"
+#include "game/rules/GameConstants.h"
+#include "game/rules/GamePrefs.h"
+#include "game/rules/GameScenes.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/PublisherReport.h"
+#include "game/spawn/CubeSpawnController.h"
+#include "game/spawn/PatternManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "platform/render/Fade.h"
+#include "platform/render/ui/Button.h"
+#include "platform/render/ui/Text.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace game {
+
+platform::ObjectRef<GameplayManager> GameplayManager::instance;
+
+namespace {
+
+/// Depth the old field slides to during a field change, out of the camera's view.
+constexpr float OLD_FIELD_DEPTH = -37.0f;
+
+void SetShown(const platform::ObjectRef<platform::SceneObject>& o, bool shown) {
+    if (platform::SceneObject* p = o.Get()) p->SetActive(shown);
+}
+
+}  // namespace
+
+void GameplayManager::Awake() {
+    instance = this;
+    activeAdvertising = true;
+    if (GamePrefs::GetBool(GamePrefs::FIRST_TIME, true)) {
+        counterBomb = GameConstants::COUNTER_DEFAULT_BOMB;
+        counterHearth = GameConstants::COUNTER_DEFAULT_HEARTH;
+        counterTornado = GameConstants::COUNTER_DEFAULT_TORNADO;
+        platform::PlayerPrefs::SetInt(GamePrefs::COUNTER_BOMB, counterBomb);
+        platform::PlayerPrefs::SetInt(GamePrefs::COUNTER_HEARTH, counterHearth);
+        platform::PlayerPrefs::SetInt(GamePrefs::COUNTER_TORNADO, counterTornado);
+        platform::PlayerPrefs::SetInt(GamePrefs::ONE_TIME_RATE, 1);
+        return;
+    }
+    counterBomb = platform::PlayerPrefs::GetInt(GamePrefs::COUNTER_BOMB, 0);
+    counterHearth = platform::PlayerPrefs::GetInt(GamePrefs::COUNTER_HEARTH, 0);
+    counterTornado = platform::PlayerPrefs::GetInt(GamePrefs::COUNTER_TORNADO, 0);
+}
+
+void GameplayManager::Start() {
+    if (platform::Button* b = restartButton.Get()) b->AddListener([this] { OnClickRestart(); });
+    SetShown(successObject, false);
+    SetShown(failedObject, false);
+    SetShown(gameoverScreen, false);
+    if (CubeSpawnController* spawn = CubeSpawnControllerRef.Get()) spawn->StartGame();
+    if (SoundManager* sound = SoundManagerRef.Get()) sound->SetTheme();
+    if (NotificationManager* n = NotificationManager::instance.Get())
+        n->SendNotification(std::to_string(platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE, 0)));
+}
+
+void GameplayManager::SetGameOver(bool isGoalAchived) {
+    // The report says "not complete" whatever ended the game.
+    const ScoreManager* scores = ScoreManager::instance.Get();
+    PublisherReport::GameFinished(false, static_cast<float>(scores ? scores->score : 0));
+    isGameOver = true;
+    if (TimeManager* timer = TimeManagerRef.Get()) timer->StopTimer();
+
+    // The panel compares with the normal mode's best in every mode.
+    const int s = ScoreManagerRef ? ScoreManagerRef->score : 0;
+    const bool beaten = platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE, 0) < s;
+    if (platform::Text* heading = newhighscore.Get())
+        heading->text = beaten ? "NEW HIGH SCORE" : "HIGH SCORE";
+    if (beaten) platform::PlayerPrefs::SetInt(GamePrefs::HIGHSCORE, s);
+    if (platform::Text* best = highscore.Get())
+        best->text = std::to_string(platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE, 0));
+    SetShown(isGoalAchived ? successObject : failedObject, true);
+    SetShown(gameoverScreen, true);
+}
+
+void GameplayManager::OnClickRestart() {
+    if (SoundManager* sound = SoundManagerRef.Get()) sound->PlayButtonTapSound();
+    GamePrefs::SetBool(GamePrefs::FIRST_TIME, true);
+    platform::Fade::LoadScene(GameScenes::GAMEPLAY_SCENE_MAIN, platform::Color::White());
+}
+
+bool GameplayManager::InterstitialDue() const {
+    const AdNetworkManager* ads = AdNetworkManager::instance.Get();
+    return platform::Application::Platform() == platform::RuntimePlatform::Android &&
+           activeAdvertising && ads && ads->isLoadedInterstitialAd() && AdvertinsingManager::instance;
+}
+
+void GameplayManager::OnClickSpawnField() {
+    if (isGameOver) {
+        isGameOver = false;
+        SetShown(gameoverScreen, false);
+    }
+    if (InterstitialDue()) {
+        AdvertinsingManager& flow = *AdvertinsingManager::instance;
+        flow.activeLoading = true;
+        flow.state = AdvertinsingManager::State::RESTART;
+        flow.rewardState = AdvertinsingManager::RewardState::INTERSTITIAL;
+        SetAdvertising();
+        return;
+    }
+    StartRoutine(ChangeField());
+}
+
+void GameplayManager::OnClickHome() {
+    if (SoundManager* sound = SoundManagerRef.Get()) sound->PlayButtonTapSound();
+    if (InterstitialDue()) {
+        AdvertinsingManager& flow = *AdvertinsingManager::instance;
+        flow.activeLoading = true;
+        flow.state = AdvertinsingManager::State::HOME;
+        flow.rewardState = AdvertinsingManager::RewardState::INTERSTITIAL;
+        SetAdvertising();
+        return;
+    }
+    platform::Fade::LoadScene(GameScenes::MAIN_SCENE_START, platform::Color::White());
+}
+
+void GameplayManager::ExitGame() { platform::Application::Quit(); }
+
+void GameplayManager::SetAdvertising() { StartRoutine(AdvertisingCoolDown()); }
+
+platform::Routine GameplayManager::AdvertisingCoolDown() {
+    activeAdvertising = false;
+    co_await platform::WaitForSeconds(GameConstants::TIME_TO_SHOW_WINDOW_ADVERTINSING);
+    activeAdvertising = true;
+}
+
+platform::Routine GameplayManager::ChangeField() {
+    // The routine may run on a behaviour that outlives this scene, so everything it touches
+    // after its wait is reached through handles.
+    platform::ObjectRef<GameplayManager> self(this);
+    if (changingField_) co_return;
+    CubeSpawnController* spawn = CubeSpawnControllerRef.Get();
+    platform::SceneObject* oldField = actualField.Get();
+    if (!spawn || !oldField || !fieldPrefab) co_return;
+    changingField_ = true;
+
+    float duration = 0;
+    if (auto* tween = oldField->GetBehaviour<GenericButtonTween>()) {
+        tween->to = OLD_FIELD_DEPTH;
+        tween->SetEnabled(true);
+        tween->MoveField();
+        duration = tween->duration;
+    }
+    for (const auto& cube : spawn->cubesSpawns)
+        if (platform::SceneObject* c = cube.Get()) c->SetParent(oldField, true);
+    const platform::Vec3 at =
+        pointSpawnField ? pointSpawnField->GetTransform().Position() : platform::Vec3{};
+    platform::ObjectRef<platform::SceneObject> newField(
+        &Instantiate(*fieldPrefab, at, platform::Quat::Identity()));
+    platform::ObjectRef<platform::SceneObject> oldFieldRef(oldField);
+    if (ScoreManager* scores = ScoreManagerRef.Get()) scores->ResetScore();
+
+    co_await platform::WaitForSeconds(duration);
+
+    GameplayManager* gm = self.Get();
+    if (!gm) co_return;
+    gm->changingField_ = false;
+    spawn = gm->CubeSpawnControllerRef.Get();
+    if (!spawn) co_return;
+    Pool_Manager* pool = Pool_Manager::instance.Get();
+    for (const auto& cube : spawn->cubesSpawns) {
+        platform::SceneObject* c = cube.Get();
+        if (!c) continue;
+        c->SetParent(nullptr, true);
+        if (pool) pool->DesactiveCube(*c);
+    }
+    spawn->cubesSpawns.clear();
+    if (platform::SceneObject* old = oldFieldRef.Get()) gm->Destroy(*old);
+    if (PatternManager* patterns = PatternManager::instance.Get()) patterns->InitPattern();
+    platform::SceneObject* field = newField.Get();
+    if (!field) co_return;
+    gm->actualField = field;
+    if (auto* tween = field->GetBehaviour<GenericButtonTween>()) tween->SetEnabled(false);
+    spawn->cubeSpawnPoint = field->FindChild("CUBE_SPAWN_POINT");
+    gm->lineGameOver = field->FindChild("GAMEOVER_LINE");
+    if (auto* line = field->GetBehaviourInChildren<GameoverLine>(true)) line->GameplayManagerRef = gm;
+    spawn->StartGame();
+}
+
+}  // namespace game

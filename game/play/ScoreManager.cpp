@@ -1,0 +1,184 @@
+// Score, best scores, waves and the coin counter, and the small rewards of play on screen.
+#include "game/play/ScoreManager.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "game/rules/GameConstants.h"
+#include "game/rules/GamePrefs.h"
+#include "game/services/ArchivmentManager.h"
+#include "game/services/NotificationManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/TextLabel.h"
+#include "platform/render/ui/Text.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace game {
+
+platform::ObjectRef<ScoreManager> ScoreManager::instance;
+
+namespace {
+
+using GAME_MODE = GameConstants::GAME_MODE;
+
+/// Score and coins are 32-bit in the store; a long game or a restored board of huge cubes must
+/// stop at the top instead of wrapping.
+int SaturatingAdd(int a, int b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
+void SetText(const platform::ObjectRef<platform::Text>& label, const std::string& text) {
+    if (platform::Text* t = label.Get()) t->text = text;
+}
+
+void SetShown(const platform::ObjectRef<platform::Text>& label, bool shown) {
+    if (platform::Text* t = label.Get()) t->Object().SetActive(shown);
+}
+
+}  // namespace
+
+void ScoreManager::Awake() {
+    instance = this;
+    SetShown(gainCoinText, false);
+    const GAME_MODE mode = GameConstants::gameMode();
+    if (platform::SceneObject* w = waveObject.Get())
+        w->SetActive(mode != GAME_MODE::NORMAL && mode != GAME_MODE::TOURNAMENT);
+    switch (mode) {
+        case GAME_MODE::TOURNAMENT:
+            SetText(higScoreText, "Tournament: " + std::to_string(platform::PlayerPrefs::GetInt(
+                                                       GamePrefs::HIGHSCORE_TOURNAMENT, 0)));
+            break;
+        case GAME_MODE::ARCADE:
+            SetText(higScoreText, "Best Arcade: " + std::to_string(platform::PlayerPrefs::GetInt(
+                                                        GamePrefs::HIGHSCORE_ARCADE, 0)));
+            SetText(waveText, "Wave: " + std::to_string(wave));
+            break;
+        case GAME_MODE::NORMAL:
+            SetText(higScoreText,
+                    "Best: " + std::to_string(platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE, 0)));
+            break;
+        default:
+            break;
+    }
+    SetUICoin();
+}
+
+void ScoreManager::Update() { AnimationCoins(amount, restAmount); }
+
+void ScoreManager::AddScore(int valueToAdd) {
+    score = SaturatingAdd(score, valueToAdd);
+    SetText(scoreText, std::to_string(score));
+    switch (GameConstants::gameMode()) {
+        case GAME_MODE::NORMAL:
+            if (score > platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE, 0)) {
+                platform::PlayerPrefs::SetInt(GamePrefs::HIGHSCORE, score);
+                SetText(higScoreText, "Best: " + std::to_string(score));
+                if (NotificationManager* n = NotificationManager::instance.Get())
+                    n->SendNotification(std::to_string(score));
+                if (ArchivmentManager* a = ArchivmentManager::instance.Get()) a->SetHighScore(score);
+            }
+            break;
+        case GAME_MODE::ARCADE:
+            if (score > platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE_ARCADE, 0)) {
+                platform::PlayerPrefs::SetInt(GamePrefs::HIGHSCORE_ARCADE, score);
+                SetText(higScoreText, "Best Arcade: " + std::to_string(score));
+            }
+            break;
+        case GAME_MODE::TOURNAMENT:
+            if (score > platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE_TOURNAMENT, 0)) {
+                platform::PlayerPrefs::SetInt(GamePrefs::HIGHSCORE_TOURNAMENT, score);
+                SetText(higScoreText, "Tournament: " + std::to_string(score));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void ScoreManager::UIScore(platform::Transform& pos, int value) {
+    if (!pointsText) return;
+    platform::SceneObject& popup =
+        Instantiate(*pointsText, pos.Position(), platform::Quat::Identity());
+    // The number comes first and the plus sign after it, unlike the coin gain label.
+    if (auto* label = popup.GetBehaviourInChildren<platform::TextLabel>())
+        label->text = std::to_string(value) + "+";
+    else if (auto* text = popup.GetBehaviourInChildren<platform::Text>())
+        text->text = std::to_string(value) + "+";
+}
+
+void ScoreManager::ResetScore() {
+    score = 0;
+    SetText(scoreText, "0");
+}
+
+void ScoreManager::AddWave(int valueToAdd) {
+    wave = SaturatingAdd(wave, valueToAdd);
+    SetText(waveText, "Wave: " + std::to_string(wave));
+    if (wave >= 30) {
+        if (ArchivmentManager* a = ArchivmentManager::instance.Get())
+            a->DisplayAchivment(ArchivmentManager::WAVE_MASTER);
+    }
+}
+
+void ScoreManager::UICoin(platform::Vec3 pos) {
+    const int n = platform::Random::Range(3, 5);
+    const int m = platform::Random::Range(1, 3);
+    const platform::Vec3 at{pos.x, pos.y + 2, pos.z};
+    if (coinSpawn)
+        for (int i = 0; i < n; ++i) Instantiate(*coinSpawn, at, platform::Quat::Identity());
+    if (pileCoinSpawn)
+        for (int i = 0; i < m; ++i) Instantiate(*pileCoinSpawn, at, platform::Quat::Identity());
+    StartRoutine(CountCoin());
+}
+
+void ScoreManager::SetUICoin() { SetText(coinCounterText, std::to_string(GameConstants::COIN_COUNTER())); }
+
+platform::Routine ScoreManager::CountCoin() {
+    co_await platform::WaitForSeconds(2);
+    const int k = platform::Random::RangeInclusive(5, 20);
+    StartRoutine(GainCoin());
+    SetText(gainCoinText, "+" + std::to_string(k));
+    GameConstants::COIN_COUNTER(SaturatingAdd(GameConstants::COIN_COUNTER(), k));
+    SetUICoin();
+}
+
+platform::Routine ScoreManager::GainCoin() {
+    SetShown(gainCoinText, true);
+    co_await platform::WaitForSeconds(2);
+    SetShown(gainCoinText, false);
+}
+
+void ScoreManager::AnimationCoins(float amount_, float restAmount_) {
+    if (!activeAnimation) {
+        _timer = 0;
+        return;
+    }
+    _timer += platform::Time::DeltaTime();
+    if (_timer > lerpTime) {
+        activeAnimation = false;
+        _timer = lerpTime;
+    }
+    const float t = lerpTime > 0 ? _timer / lerpTime : 1.0f;
+    const float v = amount_ + (curve ? curve(t) : t) * restAmount_;
+    // The "#" pattern: a whole number without grouping, and nothing at all for a zero.
+    std::string text;
+    if (std::isfinite(v)) {
+        const long long rounded = std::llround(static_cast<double>(v));
+        if (rounded != 0) text = std::to_string(rounded);
+    }
+    if (v <= 0) text = "0";
+    SetText(coinCounterText, text);
+}
+
+void ScoreManager::RestartCoins() { SetShown(gainCoinText, false); }
+
+}  // namespace game

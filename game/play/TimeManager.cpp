@@ -1,0 +1,39 @@
+// Game timer: counts frame time while a game runs and shows it as hours, minutes and seconds.
+#include "game/play/TimeManager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/ui/Text.h"
+
+namespace game {
+
+namespace {
+constexpr std::int64_t MS_PER_DAY = 86'400'000;
+}
+
+std::string TimeManager::Format(double seconds) {
+    // Only the time of day is shown, so reducing to one day first keeps any scene-set start
+    // value inside the integer range; the sign of a span is not part of the pattern.
+    std::int64_t ms = 0;
+    if (std::isfinite(seconds)) {
+        double inDay = std::fmod(std::fabs(seconds), 86'400.0);
+        ms = std::llround(inDay * 1000.0) % MS_PER_DAY;
+    }
+    const int h = static_cast<int>(ms / 3'600'000);
+    const int m = static_cast<int>(ms / 60'000 % 60);
+    const int s = static_cast<int>(ms / 1000 % 60);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, m, s);
+    return buf;
+}
+
+void TimeManager::Update() {
+    if (!isTimerOngoing) return;
+    timer += static_cast<double>(platform::Time::DeltaTime());
+    time = std::isfinite(timer) ? std::llround(std::fmod(timer, 86'400.0) * 1000.0) : 0;
+    if (platform::Text* label = timerText.Get()) label->text = Format(timer);
+}
+
+}  // namespace game
