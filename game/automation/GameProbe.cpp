@@ -12,7 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/headless/DriveObject.h"
+#include "platform/storage/JsonValue.h"
 #include "platform/render/ui/Text.h"
 #include "platform/storage/PreferenceStore.h"
 
@@ -42,16 +42,20 @@ const char* HeavyName(Cube::HEAVY_TYPE t) {
     return "NONE";
 }
 
-platform::DriveObject ToDrive(const CubeView& c) {
-    platform::DriveObject o;
-    o.Set("value", c.value)
+platform::JsonValue Numbers(std::initializer_list<float> values) {
+    platform::JsonValue out = platform::JsonValue::MakeArray();
+    for (float v : values) out.Push(v);
+    return out;
+}
+
+platform::JsonValue ToJson(const CubeView& c) {
+    return platform::JsonValue::MakeObject()
+        .Set("value", c.value)
         .Set("type", TypeName(c.type))
         .Set("heavy", HeavyName(c.heavyType))
         .Set("hits", c.hitsLeft)
-        .Set("position", std::vector<double>{c.position.x, c.position.y, c.position.z})
-        .Set("rotation",
-             std::vector<double>{c.rotation.w, c.rotation.x, c.rotation.y, c.rotation.z});
-    return o;
+        .Set("position", Numbers({c.position.x, c.position.y, c.position.z}))
+        .Set("rotation", Numbers({c.rotation.w, c.rotation.x, c.rotation.y, c.rotation.z}));
 }
 
 }  // namespace
@@ -136,20 +140,18 @@ int GameProbe::MergesOfThisThrow() {
     return CubeSpawnController::instance ? CubeSpawnController::instance->chainMergeCubes : 0;
 }
 
-void GameProbe::Fill(platform::DriveObject& state) {
+void GameProbe::Fill(platform::JsonValue& state) {
     state.Set("mode", ModeName())
         .Set("score", Score())
         .Set("best", Best())
         .Set("coins", Coins())
         .Set("elapsed", ElapsedText())
         .Set("gameOver", IsGameOver());
-    if (auto launch = LaunchCube())
-        state.Set("launch", ToDrive(*launch));
-    else
-        state.SetNull("launch");
-    std::vector<platform::DriveObject> cubes;
-    for (const auto& c : BoardCubes()) cubes.push_back(ToDrive(c));
-    state.Set("cubes", cubes);
+    auto launch = LaunchCube();
+    state.Set("launch", launch ? ToJson(*launch) : platform::JsonValue());
+    platform::JsonValue cubes = platform::JsonValue::MakeArray();
+    for (const auto& c : BoardCubes()) cubes.Push(ToJson(c));
+    state.Set("cubes", std::move(cubes));
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@
 #include "platform/engine/Math.h"
 
 namespace platform {
-class DriveObject;
+class JsonValue;
 class SceneObject;
 }  // namespace platform
 
@@ -49,7 +49,7 @@ public:
 
     static CubeView View(platform::SceneObject& cube);
     /// Fills the drive protocol's state answer.
-    static void Fill(platform::DriveObject& state);
+    static void Fill(platform::JsonValue& state);
 };
 
 }  // namespace game

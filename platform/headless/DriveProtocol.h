@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/DriveObject.h"
+#include "platform/storage/JsonValue.h"
 
 namespace platform {
 
@@ -19,7 +19,7 @@ class ScriptedInput;
 class DriveProtocol {
 public:
     /// Fills the answer of the "state" command with what the game shows.
-    using StateFiller = std::function<void(DriveObject&)>;
+    using StateFiller = std::function<void(JsonValue&)>;
 
     DriveProtocol(Engine& engine, ScriptedInput& input, StateFiller state);
 
