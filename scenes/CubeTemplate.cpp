@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/board/Cube.h"
+#include "game/presentation/GenericButtonTween.h"
 #include "game/rules/GameTags.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -29,6 +30,10 @@ using platform::Vec3;
 namespace {
 
 constexpr float HALF = field::CUBE_SIZE / 2;
+/// Surfaces multiply: against the floor (0.4) a sliding cube loses about 1.6 units per second
+/// each second; cube on cube barely bounces.
+constexpr float CUBE_FRICTION = 0.4f;
+constexpr float CUBE_RESTITUTION = 0.1f;
 
 /// A soft falling whistle: a sine gliding down an octave and a half, fading in and out, so a
 /// dropped heavy cube is heard before it lands.
@@ -127,8 +132,8 @@ void BuildCube(SceneObject& o, const platform::Template& t,
 
     auto& collider = o.AddBehaviour<platform::BoxCollider>();
     collider.size = {field::CUBE_SIZE, field::CUBE_SIZE, field::CUBE_SIZE};
-    collider.friction = t.body.friction;
-    collider.restitution = t.body.restitution;
+    collider.friction = CUBE_FRICTION;
+    collider.restitution = CUBE_RESTITUTION;
     o.AddBehaviour<platform::RigidBody>(t.body);
 
     auto& audio = o.AddBehaviour<platform::AudioSource>();
@@ -170,6 +175,11 @@ void BuildCube(SceneObject& o, const platform::Template& t,
     trail.time = 0.25f;
     trail.width = field::CUBE_SIZE * 0.8f;
     trail.SetEnabled(false);
+
+    // Starting patterns drop cubes onto their places with this; it does nothing on its own.
+    auto& tween = o.AddBehaviour<game::GenericButtonTween>();
+    tween.tweenType = game::TweenType::None;
+    tween.loopCount = 1;
 }
 
 }  // namespace
@@ -183,8 +193,6 @@ std::shared_ptr<platform::Template> MakeCubeTemplate() {
     t->body.mass = 1.0f;
     t->body.drag = 0.35f;
     t->body.angularDrag = 1.5f;
-    t->body.friction = 0.4f;
-    t->body.restitution = 0.05f;
     t->body.continuousCollision = true;
     auto falling = MakeFallingClip();
     t->build = [falling](SceneObject& o, const platform::Template& self) {

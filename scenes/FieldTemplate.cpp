@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/board/GameoverLine.h"
+#include "game/presentation/GenericButtonTween.h"
 #include "game/rules/GameTags.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -113,6 +114,14 @@ void BuildGameOverLine(SceneObject& root) {
 }
 
 void BuildField(SceneObject& root) {
+    // A new field glides from where it was made to the origin; a field change points the same
+    // tween at z = -37 to slide the old field out under the camera.
+    auto& tween = root.AddBehaviour<game::GenericButtonTween>();
+    tween.tweenType = game::TweenType::MoveZ;
+    tween.to = 0;
+    tween.duration = FIELD_SLIDE_SECONDS;
+    tween.easeType = platform::Ease::InOutSine;
+    tween.loopCount = 1;
     BuildFloor(root);
     BuildWalls(root);
     Child(root, "CUBE_SPAWN_POINT", LAUNCH_POINT);

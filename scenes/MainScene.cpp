@@ -14,6 +14,7 @@
 #include "scenes/FieldLayout.h"
 #include "scenes/FieldParts.h"
 #include "scenes/FieldTemplate.h"
+#include "scenes/MainGameplay.h"
 
 namespace scenes {
 
@@ -86,7 +87,7 @@ FieldParts BuildMainField(platform::Scene& scene) {
 
 void BuildMainScene(platform::Scene& scene) {
     const FieldParts parts = BuildMainField(scene);
-    (void)parts;
+    BuildGameplay(scene, parts);
 }
 
 }  // namespace scenes

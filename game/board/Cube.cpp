@@ -17,6 +17,7 @@
 #include "game/spawn/CubeSpawnController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
