@@ -25,5 +25,6 @@ void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
 }
 bool PlayerPrefs::HasKey(std::string_view key) { return Engine::Current().GetPrefs().HasKey(key); }
 void PlayerPrefs::DeleteKey(std::string_view key) { Engine::Current().GetPrefs().Remove(key); }
+void PlayerPrefs::DeleteAll() { Engine::Current().GetPrefs().Clear(); }
 
 }  // namespace platform

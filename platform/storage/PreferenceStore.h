@@ -10,14 +10,17 @@
 
 namespace platform {
 
-/// A map from any text key to a 32-bit integer that survives restarts of the game.
-/// Every write is durable when it returns.
+/// A map from any text key (blanks, quotes, any bytes) to a 32-bit integer that survives
+/// restarts of the game. A write is handed to storage before it returns; nobody needs to flush.
+/// Main thread only.
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
     virtual std::optional<std::int32_t> Get(std::string_view key) const = 0;
     virtual void Set(std::string_view key, std::int32_t value) = 0;
+    /// Removing an absent key is harmless.
     virtual void Remove(std::string_view key) = 0;
+    /// Removes every key.
     virtual void Clear() = 0;
 
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -26,7 +29,7 @@ public:
     bool HasKey(std::string_view key) const { return Get(key).has_value(); }
 };
 
-/// For tests: lives as long as the object.
+/// For tests, and for a run whose preference file cannot be used: lives as long as the object.
 class MemoryPreferenceStore : public PreferenceStore {
 public:
     std::optional<std::int32_t> Get(std::string_view key) const override;
@@ -45,6 +48,7 @@ public:
     static void SetInt(std::string_view key, std::int32_t value);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
+    static void DeleteAll();
 };
 
 }  // namespace platform

@@ -1,0 +1,254 @@
+// JsonValue: parsing through nlohmann's event interface, and a compact writer.
+#include "platform/storage/JsonValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+// Builds the tree straight from parse events, so no second tree is made and too deep a
+// nesting stops the parse before it is built.
+class JsonTreeBuilder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::optional<JsonValue> root;
+    std::string error;
+
+    bool null() override { return Add(JsonValue()); }
+    bool boolean(bool value) override { return Add(JsonValue(value)); }
+    bool number_integer(number_integer_t value) override {
+        return Add(JsonValue(static_cast<std::int64_t>(value)));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (value <= static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max()))
+            return Add(JsonValue(static_cast<std::int64_t>(value)));
+        return Add(JsonValue(static_cast<double>(value)));
+    }
+    bool number_float(number_float_t value, const string_t&) override {
+        return Add(JsonValue(static_cast<double>(value)));
+    }
+    bool string(string_t& value) override { return Add(JsonValue(std::move(value))); }
+    bool binary(binary_t&) override {
+        error = "binary values are not JSON text";
+        return false;
+    }
+    bool start_object(std::size_t) override { return Open(JsonValue::MakeObject()); }
+    bool key(string_t& value) override {
+        key_ = std::move(value);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(JsonValue::MakeArray()); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        error = ex.what();
+        return false;
+    }
+
+private:
+    struct OpenContainer {
+        JsonValue* value;
+        // Member positions by name: a repeated name replaces the earlier value, as Set does,
+        // without a scan per member.
+        std::unordered_map<std::string, std::size_t> members;
+    };
+
+    // Returns where the value was put, so containers can be filled in place.
+    JsonValue* Place(JsonValue value) {
+        if (open_.empty()) {
+            root = std::move(value);
+            return &*root;
+        }
+        OpenContainer& parent = open_.back();
+        if (auto* items = std::get_if<std::vector<JsonValue>>(&parent.value->data_)) {
+            items->push_back(std::move(value));
+            return &items->back();
+        }
+        auto& members = std::get<JsonValue::Members>(parent.value->data_);
+        auto [it, added] = parent.members.try_emplace(key_, members.size());
+        if (added)
+            members.emplace_back(key_, std::move(value));
+        else
+            members[it->second].second = std::move(value);
+        return &members[it->second].second;
+    }
+    bool Add(JsonValue value) {
+        Place(std::move(value));
+        return true;
+    }
+    bool Open(JsonValue container) {
+        if (static_cast<int>(open_.size()) >= JsonValue::MAX_DEPTH) {
+            error = "nested deeper than " + std::to_string(JsonValue::MAX_DEPTH) + " levels";
+            return false;
+        }
+        // Only the innermost open container grows, so pointers to the outer ones stay valid.
+        JsonValue* placed = Place(std::move(container));
+        open_.push_back({placed, {}});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
+    std::vector<OpenContainer> open_;
+    std::string key_;
+};
+
+namespace {
+
+void WriteString(std::string& out, std::string_view text) {
+    // The library's writer escapes as JSON requires and replaces bytes that are not UTF-8,
+    // which would otherwise make the whole text unreadable.
+    out += nlohmann::json(std::string(text))
+               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+template <typename Float>
+void WriteNumber(std::string& out, Float value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    out += text;
+    // Keeps a whole number a number when read back, not an integer.
+    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+}  // namespace
+
+std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* error) {
+    JsonTreeBuilder builder;
+    bool ok = false;
+    try {
+        ok = nlohmann::json::sax_parse(text, &builder);
+    } catch (const std::exception& ex) {
+        builder.error = ex.what();
+    }
+    if (!ok || !builder.root) {
+        if (error) *error = builder.error.empty() ? "not JSON" : builder.error;
+        return std::nullopt;
+    }
+    return std::move(builder.root);
+}
+
+std::string JsonValue::Dump() const {
+    std::string out;
+    switch (GetKind()) {
+        case Kind::Null: out = "null"; break;
+        case Kind::Bool: out = std::get<bool>(data_) ? "true" : "false"; break;
+        case Kind::Integer: out = std::to_string(std::get<std::int64_t>(data_)); break;
+        case Kind::Number:
+            if (singlePrecision_)
+                WriteNumber(out, static_cast<float>(std::get<double>(data_)));
+            else
+                WriteNumber(out, std::get<double>(data_));
+            break;
+        case Kind::String: WriteString(out, std::get<std::string>(data_)); break;
+        case Kind::Array: {
+            out += '[';
+            bool first = true;
+            for (const JsonValue& item : std::get<std::vector<JsonValue>>(data_)) {
+                if (!first) out += ',';
+                first = false;
+                out += item.Dump();
+            }
+            out += ']';
+            break;
+        }
+        case Kind::Object: {
+            out += '{';
+            bool first = true;
+            for (const auto& [key, value] : std::get<Members>(data_)) {
+                if (!first) out += ',';
+                first = false;
+                WriteString(out, key);
+                out += ':';
+                out += value.Dump();
+            }
+            out += '}';
+            break;
+        }
+    }
+    return out;
+}
+
+std::optional<bool> JsonValue::AsBool() const {
+    if (auto* b = std::get_if<bool>(&data_)) return *b;
+    return std::nullopt;
+}
+
+std::optional<double> JsonValue::AsDouble() const {
+    if (auto* i = std::get_if<std::int64_t>(&data_)) return static_cast<double>(*i);
+    if (auto* d = std::get_if<double>(&data_)) return *d;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> JsonValue::AsInt64() const {
+    if (auto* i = std::get_if<std::int64_t>(&data_)) return *i;
+    if (auto* d = std::get_if<double>(&data_)) {
+        // 2^63 itself does not fit; the bounds are exact doubles, so the cast below is defined.
+        if (std::isfinite(*d) && std::trunc(*d) == *d && *d >= -9223372036854775808.0 &&
+            *d < 9223372036854775808.0)
+            return static_cast<std::int64_t>(*d);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> JsonValue::AsInt32() const {
+    auto value = AsInt64();
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(*value);
+}
+
+std::optional<std::string_view> JsonValue::AsString() const {
+    if (auto* s = std::get_if<std::string>(&data_)) return std::string_view(*s);
+    return std::nullopt;
+}
+
+const std::vector<JsonValue>& JsonValue::Items() const {
+    static const std::vector<JsonValue> none;
+    if (auto* items = std::get_if<std::vector<JsonValue>>(&data_)) return *items;
+    return none;
+}
+
+JsonValue& JsonValue::Push(JsonValue value) {
+    if (IsNull()) data_ = std::vector<JsonValue>{};
+    if (auto* items = std::get_if<std::vector<JsonValue>>(&data_)) items->push_back(std::move(value));
+    return *this;
+}
+
+const JsonValue::Members& JsonValue::GetMembers() const {
+    static const Members none;
+    if (auto* members = std::get_if<Members>(&data_)) return *members;
+    return none;
+}
+
+const JsonValue* JsonValue::Find(std::string_view key) const {
+    for (const auto& [name, value] : GetMembers())
+        if (name == key) return &value;
+    return nullptr;
+}
+
+JsonValue& JsonValue::Set(std::string_view key, JsonValue value) {
+    if (IsNull()) data_ = Members{};
+    auto* members = std::get_if<Members>(&data_);
+    if (!members) return *this;
+    for (auto& [name, existing] : *members) {
+        if (name == key) {
+            existing = std::move(value);
+            return *this;
+        }
+    }
+    members->emplace_back(std::string(key), std::move(value));
+    return *this;
+}
+
+}  // namespace platform

@@ -1,0 +1,281 @@
+// SQLite-backed preferences: write-through to a WAL file, checkpointed off the main thread.
+#include "platform/storage/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <climits>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/engine/Log.h"
+
+namespace platform {
+
+namespace {
+
+// About 1 MiB of WAL: small enough that a checkpoint is quick, large enough that the helper
+// thread wakes only every few hundred writes.
+constexpr int CHECKPOINT_AFTER_FRAMES = 256;
+// Another process holding the file (a second copy of the game) may keep a write waiting; a
+// write is dropped to the log rather than stalling frames for longer than this.
+constexpr int BUSY_TIMEOUT_MS = 20;
+// A broken disk would otherwise repeat the same line on every write.
+constexpr int MAX_LOGGED_WRITE_FAILURES = 10;
+
+std::string Message(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+// Runs a statement that may return rows and keeps the first column of the first row.
+bool ExecFirstText(sqlite3* db, const char* sql, std::string* first) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && first) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        *first = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+// sqlite3_bind_text reads a null pointer as SQL NULL, which an empty string_view may carry.
+int BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    const char* data = key.empty() ? "" : key.data();
+    return sqlite3_bind_text(stmt, 1, data, static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+struct SqlitePreferenceStore::Impl {
+    std::string path;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* clear = nullptr;
+    std::map<std::string, std::int32_t, std::less<>> values;
+    int writeFailures = 0;
+
+    std::thread checkpointer;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool checkpointDue = false;
+    bool stopping = false;
+    // Written by the helper thread, read and logged by the main thread (Log is main-thread only).
+    std::atomic<int> checkpointerFailure{SQLITE_OK};
+    bool checkpointerFailureHandled = false;
+
+    ~Impl() {
+        if (checkpointer.joinable()) {
+            {
+                std::lock_guard lock(mutex);
+                stopping = true;
+            }
+            wake.notify_one();
+            checkpointer.join();
+        }
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(remove);
+        sqlite3_finalize(clear);
+        // Closing the last connection checkpoints whatever is left and removes the WAL.
+        sqlite3_close_v2(db);
+    }
+
+    static int OnWalCommit(void* self, sqlite3*, const char*, int frames) {
+        auto* impl = static_cast<Impl*>(self);
+        if (frames >= CHECKPOINT_AFTER_FRAMES) impl->RequestCheckpoint();
+        return SQLITE_OK;
+    }
+
+    void RequestCheckpoint() {
+        {
+            std::lock_guard lock(mutex);
+            checkpointDue = true;
+        }
+        wake.notify_one();
+    }
+
+    void CheckpointLoop() {
+        sqlite3* own = nullptr;
+        int rc = sqlite3_open_v2(path.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_close_v2(own);
+            checkpointerFailure = rc;
+            return;
+        }
+        for (;;) {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return checkpointDue || stopping; });
+            if (stopping) break;
+            checkpointDue = false;
+            lock.unlock();
+            // PASSIVE never takes the writer's lock, so the main thread's commits go on meanwhile.
+            rc = sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                           nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY) checkpointerFailure = rc;
+        }
+        sqlite3_close_v2(own);
+    }
+
+    void StartCheckpointer() {
+        try {
+            checkpointer = std::thread([this] { CheckpointLoop(); });
+        } catch (const std::system_error&) {
+            checkpointerFailure = SQLITE_ERROR;
+        }
+        sqlite3_wal_hook(db, &Impl::OnWalCommit, this);
+    }
+
+    // Without the helper the WAL would grow for ever; commits then pay for checkpoints
+    // themselves, as SQLite does by default.
+    void CheckCheckpointer() {
+        if (checkpointerFailureHandled || checkpointerFailure.load() == SQLITE_OK) return;
+        checkpointerFailureHandled = true;
+        Log::Error("Preferences: background checkpoints of " + path + " stopped (" +
+                   sqlite3_errstr(checkpointerFailure.load()) +
+                   "); writes checkpoint the file themselves from now on");
+        sqlite3_wal_autocheckpoint(db, 1000);
+    }
+
+    // Runs a prepared write with its bindings, and resets it for the next use.
+    bool Run(sqlite3_stmt* stmt, std::string_view what) {
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        CheckCheckpointer();
+        if (rc == SQLITE_DONE) return true;
+        if (writeFailures < MAX_LOGGED_WRITE_FAILURES) {
+            Log::Error("Preferences: cannot " + std::string(what) + " in " + path + ": " +
+                       Message(db) + "; the value holds until the game is closed");
+            if (++writeFailures == MAX_LOGGED_WRITE_FAILURES)
+                Log::Error("Preferences: further write failures are not logged");
+        }
+        return false;
+    }
+};
+
+std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const std::string& dataDir) {
+    std::string path = dataDir.empty() ? FILE_NAME : dataDir + "/" + FILE_NAME;
+    if (auto store = TryOpen(path)) return store;
+    Log::Error("Preferences: playing on with preferences kept in memory for this run; " + path +
+               " is left as it is");
+    return std::make_unique<MemoryPreferenceStore>();
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::TryOpen(const std::string& filePath) {
+    auto impl = std::make_unique<Impl>();
+    impl->path = filePath;
+    auto fail = [&](const std::string& why) {
+        Log::Error("Preferences: cannot use " + filePath + ": " + why);
+        return nullptr;
+    };
+
+    int rc = sqlite3_open_v2(filePath.c_str(), &impl->db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) return fail(Message(impl->db));
+    // SQLite quietly opens a write-protected file read-only; every later write would fail.
+    if (sqlite3_db_readonly(impl->db, "main") == 1) return fail("the file is read-only");
+    sqlite3_busy_timeout(impl->db, BUSY_TIMEOUT_MS);
+
+    // Checked before anything writes to the file, so a damaged file stays exactly as it was.
+    std::string check;
+    if (!ExecFirstText(impl->db, "PRAGMA quick_check", &check)) return fail(Message(impl->db));
+    if (check != "ok") return fail("the file is damaged (" + check + ")");
+
+    std::string mode;
+    if (!ExecFirstText(impl->db, "PRAGMA journal_mode=WAL", &mode)) return fail(Message(impl->db));
+    bool wal = mode == "wal";
+    if (!wal)
+        Log::Info("Preferences: " + filePath + " cannot use a write-ahead log (journal mode " +
+                  mode + "); writes will be slower");
+    if (!ExecFirstText(impl->db, "PRAGMA synchronous=NORMAL", nullptr) ||
+        !ExecFirstText(impl->db,
+                       "CREATE TABLE IF NOT EXISTS prefs ("
+                       "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID",
+                       nullptr))
+        return fail(Message(impl->db));
+
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(impl->db, "SELECT key, value FROM prefs", -1, &all, nullptr) !=
+        SQLITE_OK)
+        return fail(Message(impl->db));
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        int keyBytes = sqlite3_column_bytes(all, 0);
+        sqlite3_int64 value = sqlite3_column_int64(all, 1);
+        // Only this store writes the table, so anything else was put there by hand.
+        if (sqlite3_column_type(all, 1) != SQLITE_INTEGER || value < INT32_MIN ||
+            value > INT32_MAX) {
+            Log::Info("Preferences: ignoring a stored value that is not a 32-bit integer in " +
+                      filePath);
+            continue;
+        }
+        impl->values[std::string(key ? key : "", static_cast<std::size_t>(keyBytes))] =
+            static_cast<std::int32_t>(value);
+    }
+    sqlite3_finalize(all);
+    if (rc != SQLITE_DONE) return fail(Message(impl->db));
+
+    const unsigned persistent = SQLITE_PREPARE_PERSISTENT;
+    if (sqlite3_prepare_v3(impl->db,
+                           "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                           "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                           -1, persistent, &impl->upsert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(impl->db, "DELETE FROM prefs WHERE key = ?1", -1, persistent,
+                           &impl->remove, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(impl->db, "DELETE FROM prefs", -1, persistent, &impl->clear,
+                           nullptr) != SQLITE_OK)
+        return fail(Message(impl->db));
+
+    if (wal) {
+        sqlite3_wal_autocheckpoint(impl->db, 0);
+        impl->StartCheckpointer();
+    }
+    return std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(std::move(impl)));
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Impl> impl)
+    : impl_(std::move(impl)) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+std::optional<std::int32_t> SqlitePreferenceStore::Get(std::string_view key) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return std::nullopt;
+    return it->second;
+}
+
+void SqlitePreferenceStore::Set(std::string_view key, std::int32_t value) {
+    if (key.size() > static_cast<std::size_t>(INT_MAX)) {
+        Log::Error("Preferences: refusing a key of " + std::to_string(key.size()) + " bytes");
+        return;
+    }
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end())
+        impl_->values.emplace(std::string(key), value);
+    else
+        it->second = value;
+    BindKey(impl_->upsert, key);
+    sqlite3_bind_int(impl_->upsert, 2, value);
+    impl_->Run(impl_->upsert, "store a preference");
+}
+
+void SqlitePreferenceStore::Remove(std::string_view key) {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return;
+    impl_->values.erase(it);
+    BindKey(impl_->remove, key);
+    impl_->Run(impl_->remove, "remove a preference");
+}
+
+void SqlitePreferenceStore::Clear() {
+    impl_->values.clear();
+    impl_->Run(impl_->clear, "remove the preferences");
+}
+
+}  // namespace platform
