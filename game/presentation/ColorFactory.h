@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -39,10 +40,10 @@ public:
     float timingToChangeColor = 0;
     /// A cross-fade is running.
     bool changeColor = false;
-    platform::Color dayColor;
-    platform::Color afternoonColor;
-    platform::Color morningColor;
-    platform::Color nightColor;
+    platform::Color dayColor{0.549f, 0.769f, 0.925f, 1};
+    platform::Color afternoonColor{0.957f, 0.706f, 0.549f, 1};
+    platform::Color morningColor{0.780f, 0.867f, 0.949f, 1};
+    platform::Color nightColor{0.110f, 0.137f, 0.251f, 1};
     /// Starts of the periods and the end of the night, in seconds since midnight.
     const std::int64_t day = 12 * 3600;
     const std::int64_t afternoon = 18 * 3600;
@@ -65,14 +66,18 @@ public:
     /// One step of the background cycle, by the frame's time.
     void ChangeBackgroundColor();
 
-    /// Fills the colour table and the four background colours from the packaged text asset
-    /// "Colors/Colors.txt" (see that file for its format); keeps the built-in palette for
-    /// anything the asset lacks or when it is missing (with a log line). Returns whether the
-    /// asset was read.
+    /// Fills the colour table, and the background colours the asset names, from the packaged
+    /// text asset "Colors/Colors" (its format is described in the file). A missing or empty
+    /// asset leaves the built-in table, with a log line; a bad line is logged and skipped.
+    /// Returns whether the asset gave the table.
     bool LoadPalette();
+    /// Reads palette text into this factory; the table is replaced only when the text holds a
+    /// row. `source` names the text in log lines. Returns the number of table rows read.
+    int ParsePalette(std::string_view text, std::string_view source);
     /// The built-in palette: a row for every power of two from 2 to 1073741824.
     static std::vector<ColorVariation> DefaultColorTable();
 
+    /// Registers `instance`; a factory whose table the scene left empty loads the palette.
     void Awake() override;
     void Start() override;
     void Update() override;

@@ -8,6 +8,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/tween/Easing.h"
+#include "platform/tween/TweenSettings.h"
 
 namespace game {
 
@@ -56,12 +57,16 @@ public:
     /// Destroys the object after `delay` whole seconds.
     void DestroyMe(int delay);
 
+    /// Fires PreTweenEvent, then applies `from` as the start scale.
     void Awake() override;
+    /// Starts the tween of `tweenType` (MoveY and None start nothing); the kinds that keep some
+    /// coordinates read them from the object's world position now.
     void OnEnable() override;
 
 private:
     void StartMove(platform::Vec3 target);
-    void FinishTween();
+    /// This behaviour's current fields as tween settings; the completion fires PostTweenEvent.
+    platform::TweenSettings Settings();
 };
 
 }  // namespace game

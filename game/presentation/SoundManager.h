@@ -80,7 +80,8 @@ public:
     /// Fills every clip left empty by the scene with the synthesised one of the clip library.
     void UseLibraryClips();
 
-    void Awake() override;
+    /// At its first frame: registers `instance`, reads the music flag (which enables or
+    /// disables `uiAudioSource`) and shows both flags on the switches.
     void Start() override;
 
 private:

@@ -11,7 +11,7 @@ void AudioSource::Awake() {
 }
 
 void AudioSource::Play() {
-    if (!clip) return;
+    if (!clip || !CanPlay()) return;
     AudioSystem& audio = GetEngine().GetAudio();
     if (mainChannel_ >= 0) audio.Stop(mainChannel_);
     mainChannel_ = audio.Play(*clip, volume, loop);
@@ -20,7 +20,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale) {
-    if (!oneShot) return;
+    if (!oneShot || !CanPlay()) return;
     int ch = GetEngine().GetAudio().Play(*oneShot, volume * volumeScale, false);
     if (ch >= 0) channels_.push_back(ch);
     if (channels_.size() > 16) channels_.erase(channels_.begin());
@@ -41,5 +41,7 @@ bool AudioSource::IsPlaying() const {
 }
 
 void AudioSource::OnDisable() { Stop(); }
+
+bool AudioSource::CanPlay() const { return !mute && IsActiveAndEnabled(); }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Behaviour.h"
@@ -9,13 +10,16 @@
 namespace platform {
 
 /// Plays clips through the engine's audio system. Its own `clip` plays with Play(); one-shots
-/// overlap it and each other. Stop() stops everything this source started.
+/// overlap it and each other. Stop() stops everything this source started. A source that is
+/// disabled (or on an inactive object) plays nothing, and a muted one starts nothing; either
+/// way the request is dropped, not queued.
 class AudioSource : public Behaviour {
 public:
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;
     float volume = 1.0f;
     bool playOnAwake = false;
+    bool mute = false;
 
     void Play();
     void PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale = 1.0f);
@@ -28,6 +32,8 @@ public:
     void OnDisable() override;
 
 private:
+    bool CanPlay() const;
+
     std::vector<int> channels_;
     int mainChannel_ = -1;
     double mainEnds_ = 0;

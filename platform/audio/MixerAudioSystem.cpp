@@ -1,19 +1,174 @@
-// Playback through SDL2_mixer (placeholder: records only).
+// Playback through SDL2_mixer, with SDL's dummy driver when the machine has no sound device.
 #include "platform/audio/MixerAudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/engine/Log.h"
 
 namespace platform {
 
-struct MixerAudioSystem::Impl {};
+namespace {
 
-std::unique_ptr<MixerAudioSystem> MixerAudioSystem::Open() { return nullptr; }
-MixerAudioSystem::MixerAudioSystem(bool dummy) : dummy_(dummy), impl_(std::make_unique<Impl>()) {}
-MixerAudioSystem::~MixerAudioSystem() = default;
-int MixerAudioSystem::Play(const AudioClip& clip, float volume, bool loop) {
-    return AudioSystem::Play(clip, volume, loop);
+constexpr int CHANNELS = 32;
+constexpr int MAX_CHANNELS = 64;
+bool g_open = false;
+
+/// A clip converted to the device's layout (stereo, 16-bit), kept on the clip itself.
+struct ChunkData {
+    std::vector<std::int16_t> pcm;
+    Mix_Chunk* chunk = nullptr;
+    ~ChunkData() { Release(); }
+    void Release() {
+        if (chunk) Mix_FreeChunk(chunk);
+        chunk = nullptr;
+    }
+};
+
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+/// The clip's samples at the device rate (linear interpolation; clips made here need none).
+std::vector<std::int16_t> AtDeviceRate(const AudioClip& clip) {
+    const int rate = ClipLibrary::SAMPLE_RATE;
+    if (clip.sampleRate == rate || clip.sampleRate <= 0 || clip.samples.size() < 2)
+        return clip.samples;
+    const double step = static_cast<double>(clip.sampleRate) / rate;
+    const auto count = static_cast<std::size_t>((clip.samples.size() - 1) / step) + 1;
+    std::vector<std::int16_t> out(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        double at = static_cast<double>(i) * step;
+        auto j = static_cast<std::size_t>(at);
+        std::size_t k = std::min(j + 1, clip.samples.size() - 1);
+        double f = at - static_cast<double>(j);
+        out[i] = static_cast<std::int16_t>(
+            std::lround(clip.samples[j] * (1 - f) + clip.samples[k] * f));
+    }
+    return out;
 }
-void MixerAudioSystem::Stop(int channel) { AudioSystem::Stop(channel); }
-bool MixerAudioSystem::IsPlaying(int channel) const { return AudioSystem::IsPlaying(channel); }
-void MixerAudioSystem::SetMasterVolume(float volume) { AudioSystem::SetMasterVolume(volume); }
-const char* MixerAudioSystem::DriverName() const { return "dummy"; }
+
+bool OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // No format changes allowed: SDL converts, so every chunk has the one layout made below.
+    if (Mix_OpenAudioDevice(ClipLibrary::SAMPLE_RATE, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct MixerAudioSystem::Impl {
+    /// The play id each mixer channel is playing now; ids are never reused, so a stale id held
+    /// by a source cannot stop another sound that got the same channel.
+    std::vector<int> playing;
+    int nextId = 1;
+    std::vector<std::weak_ptr<ChunkData>> chunks;
+
+    Mix_Chunk* ChunkOf(const AudioClip& clip) {
+        if (auto data = std::static_pointer_cast<ChunkData>(clip.backendData); data && data->chunk)
+            return data->chunk;
+        auto data = std::make_shared<ChunkData>();
+        const std::vector<std::int16_t> mono = AtDeviceRate(clip);
+        data->pcm.resize(mono.size() * 2);
+        for (std::size_t i = 0; i < mono.size(); ++i) data->pcm[2 * i] = data->pcm[2 * i + 1] = mono[i];
+        data->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(data->pcm.data()),
+                                        static_cast<Uint32>(data->pcm.size() * sizeof(std::int16_t)));
+        if (!data->chunk) return nullptr;
+        clip.backendData = data;
+        chunks.push_back(data);
+        std::erase_if(chunks, [](const auto& w) { return w.expired(); });
+        return data->chunk;
+    }
+};
+
+std::unique_ptr<MixerAudioSystem> MixerAudioSystem::Open() {
+    if (g_open) {
+        Log::Info("Audio: the mixer is already open");
+        return nullptr;
+    }
+    bool opened = OpenDevice();
+    if (!opened) {
+        Log::Info(std::string("Audio: no sound device (") + SDL_GetError() +
+                  "); playing silently on the dummy driver");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        opened = OpenDevice();
+    }
+    if (!opened) {
+        Log::Info(std::string("Audio: the dummy driver did not open either (") + SDL_GetError() +
+                  "); sound is off");
+        return nullptr;
+    }
+    g_open = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    bool dummy = driver && std::string(driver) == "dummy";
+    auto system = std::unique_ptr<MixerAudioSystem>(new MixerAudioSystem(dummy));
+    Mix_AllocateChannels(CHANNELS);
+    system->impl_->playing.assign(CHANNELS, 0);
+    return system;
+}
+
+MixerAudioSystem::MixerAudioSystem(bool dummy) : dummy_(dummy), impl_(std::make_unique<Impl>()) {}
+
+MixerAudioSystem::~MixerAudioSystem() {
+    Mix_HaltChannel(-1);
+    // Clips outlive the mixer (the library keeps them for the process); their chunks go now,
+    // while the mixer they belong to still exists.
+    for (auto& w : impl_->chunks)
+        if (auto data = w.lock()) data->Release();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_open = false;
+}
+
+int MixerAudioSystem::Play(const AudioClip& clip, float volume, bool loop) {
+    history_.push_back({clip.name, volume, loop});
+    if (clip.samples.empty()) return -1;
+    Mix_Chunk* chunk = impl_->ChunkOf(clip);
+    if (!chunk) return -1;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 && static_cast<int>(impl_->playing.size()) < MAX_CHANNELS) {
+        int more = static_cast<int>(impl_->playing.size()) + 16;
+        Mix_AllocateChannels(more);
+        impl_->playing.resize(static_cast<std::size_t>(more), 0);
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (channel < 0) return -1;
+    Mix_Volume(channel, MixVolume(volume));
+    int id = impl_->nextId++;
+    impl_->playing[static_cast<std::size_t>(channel)] = id;
+    return id;
+}
+
+void MixerAudioSystem::Stop(int id) {
+    for (std::size_t ch = 0; ch < impl_->playing.size(); ++ch)
+        if (impl_->playing[ch] == id) {
+            Mix_HaltChannel(static_cast<int>(ch));
+            impl_->playing[ch] = 0;
+        }
+}
+
+bool MixerAudioSystem::IsPlaying(int id) const {
+    for (std::size_t ch = 0; ch < impl_->playing.size(); ++ch)
+        if (impl_->playing[ch] == id) return Mix_Playing(static_cast<int>(ch)) != 0;
+    return false;
+}
+
+void MixerAudioSystem::SetMasterVolume(float volume) {
+    AudioSystem::SetMasterVolume(std::clamp(volume, 0.0f, 1.0f));
+    Mix_MasterVolume(MixVolume(masterVolume_));
+}
+
+const char* MixerAudioSystem::DriverName() const {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver ? driver : "";
+}
 
 }  // namespace platform

@@ -1,18 +1,90 @@
-// Scene changes behind a fade (placeholder: loads at once).
+// Scene changes behind a fade: in, load, out, gone.
 #include "platform/render/Fade.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/render/ui/Image.h"
+#include "platform/render/ui/UiRect.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace platform {
 
-bool Fade::LoadScene(const std::string& name, Color, float) {
-    SceneManager::LoadScene(name);
+namespace {
+ObjectRef<Fade> g_running;
+}  // namespace
+
+bool Fade::LoadScene(const std::string& name, Color color, float seconds) {
+    if (Fade* running = g_running.Get(); running && !running->Object().IsQueuedForDestruction()) {
+        Log::Info("Fade to '" + name + "' ignored: the fade to '" + running->SceneName() +
+                  "' is still running");
+        return false;
+    }
+    Scene& scene = Engine::Current().GetScene();
+    SceneObject& o = scene.CreateObject("Fade");
+    o.SetSurvivesSceneChange(true);
+    o.AddBehaviour<UiRect>().layer = LAYER;
+    Image& image = o.AddBehaviour<Image>();
+    image.cornerRadius = 0;
+    Fade& fade = o.AddBehaviour<Fade>();
+    fade.image_ = image;
+    scene.Wake(o);
+    fade.Begin(name, color, seconds);
+    g_running = fade;
     return true;
 }
-bool Fade::IsFading() { return false; }
-void Fade::Start() {}
-void Fade::Update() {}
-void Fade::SetAlpha(float) {}
-void Fade::FitScreen() {}
+
+bool Fade::IsFading() {
+    Fade* running = g_running.Get();
+    return running && !running->Object().IsQueuedForDestruction();
+}
+
+void Fade::Begin(std::string sceneName, Color color, float seconds) {
+    sceneName_ = std::move(sceneName);
+    seconds_ = std::max(0.0f, seconds);
+    color.a = 0;
+    image_->color = color;
+    FitScreen();
+    TweenSystem& tweens = GetEngine().GetTweens();
+    auto alpha = [this](float a) { SetAlpha(a); };
+    TweenSettings in;
+    in.duration = seconds_;
+    in.ease = Ease::InOutSine;
+    // The overlay survives the load, so its tweens (owned by it) run on into the new scene.
+    in.onComplete = [this, alpha, &tweens] {
+        SetAlpha(1);
+        SceneManager::LoadScene(sceneName_);
+        TweenSettings out;
+        out.duration = seconds_;
+        out.ease = Ease::InOutSine;
+        out.onComplete = [this] { Destroy(Object()); };
+        tweens.Value(Object(), 1, 0, alpha, std::move(out));
+    };
+    tweens.Value(Object(), 0, 1, alpha, std::move(in));
+}
+
+float Fade::Alpha() const { return image_ ? image_->color.a : 0.0f; }
+
+void Fade::SetAlpha(float alpha) {
+    if (image_) image_->color.a = std::clamp(alpha, 0.0f, 1.0f);
+}
+
+void Fade::FitScreen() {
+    UiRect* rect = Object().GetBehaviour<UiRect>();
+    if (!rect) return;
+    const int w = GetEngine().ScreenWidth();
+    const int h = GetEngine().ScreenHeight();
+    const float s = UiRect::ReferenceScale(w, h);
+    rect->anchor = {0.5f, 0.5f};
+    rect->pivot = {0.5f, 0.5f};
+    rect->position = {};
+    // A little over the screen, so rounding never leaves a lit line at an edge.
+    rect->size = {static_cast<float>(w) / s + 4, static_cast<float>(h) / s + 4};
+}
+
+void Fade::Update() { FitScreen(); }
 
 }  // namespace platform

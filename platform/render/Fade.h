@@ -5,15 +5,16 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
-#include "platform/tween/TweenSystem.h"
+#include "platform/engine/ObjectRef.h"
 
 namespace platform {
 
 class Image;
 
-/// The overlay of one fade: a top-layer full-screen image that survives the scene change. It
-/// fades in over `seconds`, loads the scene, fades out over `seconds` and removes itself. Timing
-/// is game time, so headless runs fade the same way.
+/// The overlay of one fade: a top-layer full-screen image on an object that survives the scene
+/// change. It fades in over `seconds`, asks for the scene at the end of that frame, fades out
+/// over `seconds` in the new scene and then removes itself. Timing is game time, so headless
+/// runs fade the same way. Main thread only.
 class Fade : public Behaviour {
 public:
     static constexpr float DEFAULT_SECONDS = 0.5f;
@@ -21,22 +22,25 @@ public:
     static constexpr int LAYER = 10000;
 
     /// Changes to scene `name` behind a fade of `color` (its alpha is ignored). A request while
-    /// another fade runs is refused with a log line (a fade in progress is not cancelled);
+    /// another fade runs is refused with a log line, as a fade in progress is not cancelled;
     /// returns whether this one started.
     static bool LoadScene(const std::string& name, Color color, float seconds = DEFAULT_SECONDS);
-    /// True from a LoadScene until its overlay has faded out.
+    /// True from a LoadScene until its overlay has gone.
     static bool IsFading();
 
-    std::string sceneName;
-    Color color = Color::White();
-    float seconds = DEFAULT_SECONDS;
+    const std::string& SceneName() const { return sceneName_; }
+    /// Current opacity of the overlay, 0 to 1.
+    float Alpha() const;
 
-    void Start() override;
     void Update() override;
 
 private:
+    void Begin(std::string sceneName, Color color, float seconds);
     void SetAlpha(float alpha);
     void FitScreen();
+
+    std::string sceneName_;
+    float seconds_ = DEFAULT_SECONDS;
     ObjectRef<Image> image_;
 };
 
