@@ -38,11 +38,13 @@ inline constexpr platform::Vec3 NEW_FIELD_POINT{0.0f, 0.0f, 60.0f};
 /// Seconds a field takes to slide in or out.
 inline constexpr float FIELD_SLIDE_SECONDS = 1.0f;
 
-/// The camera: behind and above the launch point, 35 degrees down, so the far end sits in the
-/// upper quarter of a 9:16 screen, the launch cube low and centred, the side walls at the
-/// screen's edges at the launch point's depth, and a field slid to z = -37 falls below the view.
-inline constexpr platform::Vec3 CAMERA_POSITION{0.0f, 13.0f, -20.0f};
-inline constexpr float CAMERA_PITCH = 35.0f;
-inline constexpr float CAMERA_FOV = 60.0f;
+/// The camera: behind and above the launch point, 34 degrees down, so on a 9:16 screen the far
+/// end sits in the upper third, the launch cube low and centred, a cube dragged to x = -4 or 4
+/// just inside the screen's edges with the walls at them, and a field slid to z = -37 falls
+/// below the view.
+inline constexpr platform::Vec3 CAMERA_POSITION{0.0f, 13.0f, -19.5f};
+inline constexpr float CAMERA_PITCH = 34.0f;
+/// Vertical, degrees.
+inline constexpr float CAMERA_FOV = 68.0f;
 
 }  // namespace scenes::field
