@@ -9,6 +9,12 @@
 
 namespace platform {
 
+// GCC 12 at -O1 with sanitizers warns that moved-from variant temporaries "may be used
+// uninitialized" (a known false positive); every JsonValue here is fully constructed.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 // Builds the tree straight from parse events, so no second tree is made and too deep a
 // nesting stops the parse before it is built.
 class JsonTreeBuilder : public nlohmann::json_sax<nlohmann::json> {

@@ -20,6 +20,10 @@ namespace {
 // About 1 MiB of WAL: small enough that a checkpoint is quick, large enough that the helper
 // thread wakes only every few hundred writes.
 constexpr int CHECKPOINT_AFTER_FRAMES = 256;
+// The WAL starts over only when a write begins with every frame copied back, which a steady
+// stream of writes never allows the helper to reach. Past this size the writer finishes the
+// copy itself, once: the helper has done most of it, so this is short.
+constexpr int CHECKPOINT_ON_WRITER_AFTER_FRAMES = 1024;
 // Another process holding the file (a second copy of the game) may keep a write waiting; a
 // write is dropped to the log rather than stalling frames for longer than this.
 constexpr int BUSY_TIMEOUT_MS = 20;
@@ -84,9 +88,13 @@ struct SqlitePreferenceStore::Impl {
         sqlite3_close_v2(db);
     }
 
-    static int OnWalCommit(void* self, sqlite3*, const char*, int frames) {
+    static int OnWalCommit(void* self, sqlite3* db, const char*, int frames) {
         auto* impl = static_cast<Impl*>(self);
-        if (frames >= CHECKPOINT_AFTER_FRAMES) impl->RequestCheckpoint();
+        if (frames >= CHECKPOINT_ON_WRITER_AFTER_FRAMES)
+            // Answers BUSY at once while the helper is copying; the next commit tries again.
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        else if (frames >= CHECKPOINT_AFTER_FRAMES)
+            impl->RequestCheckpoint();
         return SQLITE_OK;
     }
 
@@ -102,6 +110,10 @@ struct SqlitePreferenceStore::Impl {
         sqlite3* own = nullptr;
         int rc = sqlite3_open_v2(path.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
+        // A connection learns that the file is in WAL mode only once it has read it; until then
+        // a checkpoint does nothing.
+        if (rc == SQLITE_OK) rc = sqlite3_exec(own, "SELECT count(*) FROM sqlite_schema", nullptr,
+                                               nullptr, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_close_v2(own);
             checkpointerFailure = rc;

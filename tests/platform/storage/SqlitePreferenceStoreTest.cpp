@@ -1,0 +1,159 @@
+// The player's preferences on disk: survival across reopening, odd keys, damaged files.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine/Log.h"
+#include "platform/storage/SqlitePreferenceStore.h"
+#include "tests/support/TestWorld.h"
+
+using namespace platform;
+using namespace std::string_literals;
+using testing_support::TempDir;
+
+namespace {
+
+std::string PrefsFile(const TempDir& dir) { return dir.File(SqlitePreferenceStore::FILE_NAME); }
+
+// A folder reads as no bytes.
+std::string ReadBytes(const std::string& path) {
+    if (!std::filesystem::is_regular_file(path)) return {};
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool IsSqlite(const PreferenceStore& store) {
+    return dynamic_cast<const SqlitePreferenceStore*>(&store) != nullptr;
+}
+
+}  // namespace
+
+TEST(SqlitePreferenceStore, ValuesSurviveClosingAndReopening) {
+    TempDir dir;
+    {
+        auto store = SqlitePreferenceStore::Open(dir.Path());
+        ASSERT_TRUE(IsSqlite(*store));
+        store->Set("coins", 1000);
+        store->Set("coins", 1250);
+        store->Set("highscore", INT32_MAX);
+        store->Set("counter_bomb", INT32_MIN);
+        store->Set("first_time", 1);
+        store->Remove("first_time");
+        store->Remove("never_written");
+    }
+    auto store = SqlitePreferenceStore::Open(dir.Path());
+    ASSERT_TRUE(IsSqlite(*store));
+    EXPECT_EQ(store->Get("coins"), 1250);
+    EXPECT_EQ(store->Get("highscore"), INT32_MAX);
+    EXPECT_EQ(store->Get("counter_bomb"), INT32_MIN);
+    EXPECT_FALSE(store->HasKey("first_time"));
+    EXPECT_EQ(store->GetInt("first_time", 1), 1);
+
+    store->Clear();
+    store.reset();
+    store = SqlitePreferenceStore::Open(dir.Path());
+    EXPECT_FALSE(store->HasKey("coins"));
+    EXPECT_FALSE(store->HasKey("highscore"));
+}
+
+TEST(SqlitePreferenceStore, AnyTextIsAKeyOfItsOwn) {
+    // Skin flags are keyed by catalogue text, so keys come from data files, not from code.
+    const std::string keys[] = {
+        "broken_heart_counter ",
+        "broken_heart_counter",
+        "'",
+        "\"",
+        "'; DROP TABLE x; --",
+        "'); DELETE FROM prefs; --",
+        "%_*?",
+        "\xc3\xa9t\xc3\xa9 \xf0\x9f\xa7\x80",  // été 🧀
+        "e\xcc\x81t\xc3\xa9",                  // the same word with a combining accent
+        "",
+        "nul\0inside"s,
+        std::string(5000, 'k'),
+    };
+    TempDir dir;
+    {
+        auto store = SqlitePreferenceStore::Open(dir.Path());
+        ASSERT_TRUE(IsSqlite(*store));
+        for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) store->Set(keys[i], i + 1);
+    }
+    auto store = SqlitePreferenceStore::Open(dir.Path());
+    ASSERT_TRUE(IsSqlite(*store));
+    for (int i = 0; i < static_cast<int>(std::size(keys)); ++i)
+        EXPECT_EQ(store->Get(keys[i]), i + 1) << "key #" << i;
+    EXPECT_FALSE(store->HasKey("nul"));
+    EXPECT_FALSE(store->HasKey("x"));
+}
+
+TEST(SqlitePreferenceStore, AWriteIsOnDiskBeforeSetReturns) {
+    TempDir dir;
+    auto writer = SqlitePreferenceStore::Open(dir.Path());
+    writer->Set("coins", 77);
+    writer->Set("game_mode", 1);
+    writer->Remove("game_mode");
+    // A second connection sees only what was committed; the writer stays open, as if the game
+    // were killed now.
+    auto reader = SqlitePreferenceStore::TryOpen(PrefsFile(dir));
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->Get("coins"), 77);
+    EXPECT_FALSE(reader->HasKey("game_mode"));
+}
+
+TEST(SqlitePreferenceStore, UnusableFileFallsBackToMemoryAndIsLeftAsItWas) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"not a database",
+         [](const std::string& path) {
+             std::ofstream(path, std::ios::binary) << "coins=1000\nthis is not SQLite at all\n"
+                                                   << std::string(8192, '\x7f');
+         }},
+        {"a database whose pages were cut off",
+         [](const std::string& path) {
+             {
+                 auto store = SqlitePreferenceStore::TryOpen(path);
+                 for (int i = 0; i < 3000; ++i) store->Set("skin_" + std::to_string(i), i);
+             }
+             std::filesystem::resize_file(path, 3 * 4096);
+         }},
+        {"a folder in the way",
+         [](const std::string& path) { std::filesystem::create_directory(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        c.make(PrefsFile(dir));
+        std::string before = ReadBytes(PrefsFile(dir));
+        Log::Clear();
+        {
+            auto store = SqlitePreferenceStore::Open(dir.Path());
+            EXPECT_FALSE(IsSqlite(*store));
+            store->Set("coins", 5);
+            EXPECT_EQ(store->Get("coins"), 5);
+        }
+        bool logged = false;
+        for (const auto& line : Log::Lines())
+            logged |= line.text.find("Preferences: cannot use") != std::string::npos;
+        EXPECT_TRUE(logged);
+        EXPECT_TRUE(std::filesystem::exists(PrefsFile(dir)));
+        EXPECT_EQ(ReadBytes(PrefsFile(dir)), before);
+    }
+}
+
+TEST(SqlitePreferenceStore, ManyWritesKeepTheLogFileSmall) {
+    // Without checkpoints the write-ahead log grows by a page per write for as long as the game
+    // runs; checkpoints run on a helper thread, so give them a moment to catch up.
+    TempDir dir;
+    auto store = SqlitePreferenceStore::Open(dir.Path());
+    ASSERT_TRUE(IsSqlite(*store));
+    constexpr int WRITES = 4000;
+    for (int i = 0; i < WRITES; ++i) store->Set("coins", i);
+    auto wal = std::filesystem::file_size(PrefsFile(dir) + "-wal");
+    EXPECT_LT(wal, WRITES * 4096u / 2) << "WAL bytes";
+    EXPECT_EQ(store->Get("coins"), WRITES - 1);
+}
