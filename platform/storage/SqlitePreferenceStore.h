@@ -19,7 +19,8 @@ namespace platform {
 /// The file is in WAL mode with synchronous=NORMAL: a commit is a WAL append without fsync, and
 /// a crash of the game never loses it; a power cut may lose the last moments' writes but never
 /// corrupts the file. Checkpoints (and their fsyncs) run on a helper thread with its own
-/// connection, so no write pays for one.
+/// connection; only a long unbroken burst of writes makes one write finish a checkpoint itself,
+/// which keeps the log file bounded.
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     static constexpr const char* FILE_NAME = "prefs.sqlite";
