@@ -16,7 +16,7 @@ namespace {
 constexpr int RATE = ClipLibrary::SAMPLE_RATE;
 // Effects stay well under full scale so several can overlap without the mixer clipping.
 constexpr float EFFECT_PEAK = 0.6f;
-constexpr float MUSIC_PEAK = 0.42f;
+constexpr float MUSIC_PEAK = 0.3f;
 
 float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
@@ -124,7 +124,8 @@ AudioClip BombFalling(const std::string& name) {
     Synth s(1.0f, RATE, false, 20);
     s.AddTone({.length = 1.0f, .freq = 1400, .freqEnd = 420, .amp = 0.5f, .attack = 0.08f,
                .release = 0.15f, .vibratoHz = 6, .vibratoDepth = 0.004f});
-    return s.Finish(name, 0.35f);
+    // A steady whistle carries far more energy than a struck sound of the same peak.
+    return s.Finish(name, 0.22f);
 }
 
 AudioClip CrashWood(const std::string& name) {
@@ -216,18 +217,28 @@ struct Theme {
 };
 
 AudioClip MakeTheme(const std::string& name, const Theme& th) {
+    // Nothing in the music needs the top octave, so it is drawn at half rate: a quarter of the
+    // work of the full-rate effects for a loop many times their length.
+    const int rate = RATE / 2;
     const float beat = 60.0f / th.bpm;
     const float bar = 4 * beat;
-    const int bars = static_cast<int>(th.chords.size()) * 2;
-    Synth s(bar * static_cast<float>(bars), RATE, true, th.seed);
-    for (int b = 0; b < bars; ++b) {
-        const auto& chord = th.chords[static_cast<std::size_t>(b) % th.chords.size()];
+    const int chords = static_cast<int>(th.chords.size());
+    const int bars = chords * 2;
+    Synth s(bar * static_cast<float>(bars), rate, true, th.seed);
+    // The pads repeat with the chords: drawn once, laid twice.
+    Synth pads(bar * static_cast<float>(chords), rate, true, th.seed + 1);
+    for (int b = 0; b < chords; ++b) {
         const float at = bar * static_cast<float>(b);
-        for (float note : chord)
+        for (float note : th.chords[static_cast<std::size_t>(b)])
             for (float detune : {-0.04f, 0.04f})
-                s.AddTone({.start = at, .length = bar + 0.9f, .freq = Midi(note + detune),
-                           .amp = 0.07f, .attack = 0.7f, .release = 1.2f, .vibratoHz = 0.25f,
-                           .vibratoDepth = 0.0015f, .wave = Synth::Wave::Warm});
+                pads.AddTone({.start = at, .length = bar + 0.9f, .freq = Midi(note + detune),
+                              .amp = 0.07f, .attack = 0.7f, .release = 1.2f, .vibratoHz = 0.25f,
+                              .vibratoDepth = 0.0015f, .wave = Synth::Wave::Warm});
+    }
+    s.AddRepeated(pads);
+    for (int b = 0; b < bars; ++b) {
+        const auto& chord = th.chords[static_cast<std::size_t>(b % chords)];
+        const float at = bar * static_cast<float>(b);
         for (int half = 0; half < 2; ++half)
             s.AddTone({.start = at + 2 * beat * static_cast<float>(half), .length = 1.8f * beat,
                        .freq = Midi(chord[0] - 12), .amp = 0.16f, .attack = 0.02f,
@@ -236,16 +247,17 @@ AudioClip MakeTheme(const std::string& name, const Theme& th) {
         for (int step = 0; step < 8; ++step) {
             int idx = arp[static_cast<std::size_t>(step)];
             if (idx < 0) continue;
-            float note = chord[static_cast<std::size_t>(idx % 4)] + 12.0f * static_cast<float>(idx / 4 + 1);
+            float note = chord[static_cast<std::size_t>(idx % 4)] +
+                         12.0f * static_cast<float>(idx / 4 + 1);
             float t = at + beat * 0.5f * static_cast<float>(step);
             float accent = step % 4 == 0 ? 1.0f : 0.75f;
             if (th.chimes)
-                s.AddBell(t, Midi(note), 0.11f * accent, 1.6f);
+                s.AddBell(t, Midi(note), 0.11f * accent, 1.4f);
             else
                 s.AddPluck(t, Midi(note), 0.14f * accent, 1.4f, 0.3f);
         }
     }
-    return s.Finish(name, MUSIC_PEAK);
+    return s.Finish(name, MUSIC_PEAK, RATE);
 }
 
 using Chord = std::array<float, 4>;

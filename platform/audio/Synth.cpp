@@ -11,20 +11,39 @@ namespace platform {
 namespace {
 
 constexpr float TWO_PI = 6.28318530717958647692f;
+// Slowly changing parameters (glides, vibrato, filter sweeps) are refreshed this often; far
+// faster than the ear follows, and it keeps trigonometry out of the per-sample loop.
+constexpr int CONTROL_BLOCK = 32;
 
-float Envelope(float t, float length, float attack, float decay, float release) {
-    if (t < 0 || t >= length) return 0;
-    float e = 1;
-    if (attack > 0 && t < attack) {
-        // A sine-shaped attack starts without a click even on slow pads.
-        float x = t / attack;
-        e *= 0.5f - 0.5f * std::cos(x * PI);
+/// Attack, exponential decay and release of a sound of `count` samples, stepped per sample.
+class Envelope {
+public:
+    Envelope(int rate, long long count, float attack, float decay, float release)
+        : attack_(std::max(0LL, std::llround(attack * rate))),
+          releaseStart_(count - std::max(0LL, std::llround(release * rate))),
+          count_(count),
+          decayStep_(decay > 0 ? std::exp(-1.0f / (decay * rate)) : 1.0f) {}
+
+    float Next(long long i) {
+        float e = decay_;
+        decay_ *= decayStep_;
+        if (i < attack_) {
+            // Smoothstep: starts and ends flat, so even a slow pad starts without a click.
+            float x = static_cast<float>(i) / static_cast<float>(attack_);
+            e *= x * x * (3 - 2 * x);
+        }
+        if (i >= releaseStart_ && count_ > releaseStart_)
+            e *= static_cast<float>(count_ - i) / static_cast<float>(count_ - releaseStart_);
+        return e;
     }
-    if (decay > 0) e *= std::exp(-t / decay);
-    float left = length - t;
-    if (release > 0 && left < release) e *= left / release;
-    return e;
-}
+
+private:
+    long long attack_;
+    long long releaseStart_;
+    long long count_;
+    float decayStep_;
+    float decay_ = 1.0f;
+};
 
 }  // namespace
 
@@ -37,8 +56,10 @@ Synth::Synth(float seconds, int sampleRate, bool wrap, std::uint32_t seed)
 void Synth::Add(long long index, float value) {
     const long long n = static_cast<long long>(data_.size());
     if (wrap_) {
-        index %= n;
-        if (index < 0) index += n;
+        if (index >= n || index < 0) {
+            index %= n;
+            if (index < 0) index += n;
+        }
     } else if (index < 0 || index >= n) {
         return;
     }
@@ -57,29 +78,49 @@ void Synth::AddTone(const Tone& tone) {
     const long long first = std::llround(tone.start * rate_);
     const long long count = std::llround(tone.length * rate_);
     const float glide = tone.freqEnd > 0 ? tone.freqEnd / tone.freq : 1.0f;
+    const bool moving = glide != 1.0f || tone.vibratoDepth > 0;
+    Envelope env(rate_, count, tone.attack, tone.decay, tone.release);
+    // A rotating phasor gives sine and cosine of the phase with four multiplications a sample.
+    float c = 1, s = 0, cw = 1, sw = 0;
     double phase = 0;
+    float step = 0;
     for (long long i = 0; i < count; ++i) {
-        float t = static_cast<float>(i) / rate_;
-        float f = tone.freq * (glide != 1.0f ? std::pow(glide, t / tone.length) : 1.0f);
-        if (tone.vibratoDepth > 0) f *= 1.0f + tone.vibratoDepth * std::sin(TWO_PI * tone.vibratoHz * t);
-        phase += static_cast<double>(f) / rate_;
-        phase -= std::floor(phase);
-        float p = static_cast<float>(phase) * TWO_PI;
-        float s = 0;
+        if (i % CONTROL_BLOCK == 0) {
+            float t = static_cast<float>(i) / rate_;
+            float f = tone.freq;
+            if (moving) {
+                if (glide != 1.0f) f *= std::pow(glide, t / tone.length);
+                if (tone.vibratoDepth > 0)
+                    f *= 1.0f + tone.vibratoDepth * std::sin(TWO_PI * tone.vibratoHz * t);
+            }
+            step = f / rate_;
+            cw = std::cos(TWO_PI * step);
+            sw = std::sin(TWO_PI * step);
+            float norm = 1.0f / std::sqrt(c * c + s * s);
+            c *= norm;
+            s *= norm;
+        }
+        float out = 0;
         switch (tone.wave) {
             case Wave::Sine:
-                s = std::sin(p);
+                out = s;
                 break;
             case Wave::Triangle: {
                 float x = static_cast<float>(phase);
-                s = x < 0.5f ? 4 * x - 1 : 3 - 4 * x;
+                out = x < 0.5f ? 4 * x - 1 : 3 - 4 * x;
+                phase += step;
+                phase -= std::floor(phase);
                 break;
             }
             case Wave::Warm:
-                s = (std::sin(p) + 0.3f * std::sin(2 * p) + 0.12f * std::sin(3 * p)) / 1.42f;
+                // sin p + 0.3 sin 2p + 0.12 sin 3p, from sin p and cos p alone.
+                out = (s + 0.6f * s * c + 0.12f * s * (3 - 4 * s * s)) / 1.42f;
                 break;
         }
-        Add(first + i, s * tone.amp * Envelope(t, tone.length, tone.attack, tone.decay, tone.release));
+        Add(first + i, out * tone.amp * env.Next(i));
+        float nc = c * cw - s * sw;
+        s = s * cw + c * sw;
+        c = nc;
     }
 }
 
@@ -107,16 +148,16 @@ void Synth::AddPluck(float start, float freq, float amp, float seconds, float br
     const long long count = std::llround(seconds * rate_);
     // Loss per round trip so the string has fallen by about 60 dB after `seconds`.
     const float loss = std::pow(0.001f, static_cast<float>(period) / (seconds * rate_));
+    Envelope env(rate_, count, 0.002f, 0, 0.03f);
     float out = 0;
     std::size_t pos = 0;
     for (long long i = 0; i < count; ++i) {
-        std::size_t next = (pos + 1) % line.size();
+        std::size_t next = pos + 1 == line.size() ? 0 : pos + 1;
         float v = line[pos];
         line[pos] = loss * 0.5f * (v + line[next]);
         pos = next;
         out += 0.5f * (v - out);
-        float t = static_cast<float>(i) / rate_;
-        Add(first + i, out * amp * Envelope(t, seconds, 0.002f, 0, 0.03f));
+        Add(first + i, out * amp * env.Next(i));
     }
 }
 
@@ -151,47 +192,73 @@ void Synth::AddNoise(const Noise& noise) {
     const long long count = std::llround(noise.length * rate_);
     const float sweep = noise.cutoffEnd > 0 ? noise.cutoffEnd / noise.cutoff : 1.0f;
     const float k = 1.0f / std::max(0.1f, noise.q);
-    float ic1 = 0, ic2 = 0;
+    Envelope env(rate_, count, noise.attack, noise.decay, noise.release);
+    float ic1 = 0, ic2 = 0, a1 = 0, a2 = 0, a3 = 0;
     for (long long i = 0; i < count; ++i) {
-        float t = static_cast<float>(i) / rate_;
-        float fc = noise.cutoff * (sweep != 1.0f ? std::pow(sweep, t / noise.length) : 1.0f);
-        fc = std::clamp(fc, 20.0f, rate_ * 0.45f);
-        // A state-variable filter in the trapezoidal form stays stable while its cutoff moves.
-        float g = std::tan(PI * fc / rate_);
-        float a1 = 1.0f / (1.0f + g * (g + k));
-        float a2 = g * a1;
-        float a3 = g * a2;
+        if (i % CONTROL_BLOCK == 0) {
+            float t = static_cast<float>(i) / rate_;
+            float fc = noise.cutoff * (sweep != 1.0f ? std::pow(sweep, t / noise.length) : 1.0f);
+            fc = std::clamp(fc, 20.0f, rate_ * 0.45f);
+            // A state-variable filter in the trapezoidal form stays stable while its cutoff
+            // moves.
+            float g = std::tan(PI * fc / rate_);
+            a1 = 1.0f / (1.0f + g * (g + k));
+            a2 = g * a1;
+            a3 = g * a2;
+        }
         float v0 = NextNoise();
         float v3 = v0 - ic2;
         float v1 = a1 * ic1 + a2 * v3;
         float v2 = ic2 + a2 * ic1 + a3 * v3;
         ic1 = 2 * v1 - ic1;
         ic2 = 2 * v2 - ic2;
-        float s = noise.filter == Filter::LowPass    ? v2
-                  : noise.filter == Filter::BandPass ? v1 * k
-                                                     : v0 - k * v1 - v2;
-        Add(first + i, s * noise.amp *
-                           Envelope(t, noise.length, noise.attack, noise.decay, noise.release));
+        float out = noise.filter == Filter::LowPass    ? v2
+                    : noise.filter == Filter::BandPass ? v1 * k
+                                                       : v0 - k * v1 - v2;
+        Add(first + i, out * noise.amp * env.Next(i));
     }
 }
 
-AudioClip Synth::Finish(std::string name, float peakTarget) const {
-    std::vector<float> v = data_;
+void Synth::AddRepeated(const Synth& loop, float gain) {
+    if (loop.data_.empty()) return;
+    for (std::size_t i = 0; i < data_.size(); ++i) data_[i] += gain * loop.data_[i % loop.data_.size()];
+}
+
+AudioClip Synth::Finish(std::string name, float peakTarget, int outputRate) const {
+    const int rate = outputRate > 0 ? outputRate : rate_;
+    std::vector<float> v;
+    if (rate == rate_) {
+        v = data_;
+    } else {
+        const double step = static_cast<double>(rate_) / rate;
+        const std::size_t n = data_.size();
+        v.resize(static_cast<std::size_t>(std::llround(static_cast<double>(n) / step)));
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            double at = static_cast<double>(i) * step;
+            auto j = static_cast<std::size_t>(at);
+            // A wrapped buffer interpolates across its seam, so the loop stays seamless.
+            std::size_t k = j + 1 < n ? j + 1 : (wrap_ ? 0 : n - 1);
+            float f = static_cast<float>(at - static_cast<double>(j));
+            v[i] = data_[std::min(j, n - 1)] * (1 - f) + data_[k] * f;
+        }
+    }
     if (!wrap_) {
-        const std::size_t in = std::min(v.size(), static_cast<std::size_t>(rate_ / 500));
-        const std::size_t out = std::min(v.size(), static_cast<std::size_t>(rate_ / 100));
-        for (std::size_t i = 0; i < in; ++i) v[i] *= static_cast<float>(i) / in;
-        for (std::size_t i = 0; i < out; ++i) v[v.size() - 1 - i] *= static_cast<float>(i) / out;
+        const std::size_t in = std::min(v.size(), static_cast<std::size_t>(rate / 500));
+        const std::size_t out = std::min(v.size(), static_cast<std::size_t>(rate / 100));
+        for (std::size_t i = 0; i < in; ++i) v[i] *= static_cast<float>(i) / static_cast<float>(in);
+        for (std::size_t i = 0; i < out; ++i)
+            v[v.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
     }
     float peak = 0;
-    for (float s : v) peak = std::max(peak, std::abs(s));
+    for (float x : v) peak = std::max(peak, std::abs(x));
     const float scale = peak > 1e-9f ? std::clamp(peakTarget, 0.0f, 0.99f) / peak : 0.0f;
     AudioClip clip;
     clip.name = std::move(name);
-    clip.sampleRate = rate_;
+    clip.sampleRate = rate;
     clip.samples.resize(v.size());
     for (std::size_t i = 0; i < v.size(); ++i)
-        clip.samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(v[i] * scale, -1.0f, 1.0f) * 32767.0f));
+        clip.samples[i] =
+            static_cast<std::int16_t>(std::lround(std::clamp(v[i] * scale, -1.0f, 1.0f) * 32767.0f));
     return clip;
 }
 

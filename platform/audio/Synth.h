@@ -63,10 +63,13 @@ public:
     /// A chime of harmonic partials, or of a struck metal bar's partials with `metallic`.
     void AddBell(float start, float freq, float amp, float seconds, bool metallic = false);
     void AddNoise(const Noise& noise);
+    /// Adds `loop` (of the same rate) repeated end to end over this buffer, times `gain`.
+    void AddRepeated(const Synth& loop, float gain = 1.0f);
 
     /// Scales the buffer so its loudest sample sits at `peak` (in (0, 1)), fades the first and
-    /// last milliseconds unless the buffer wraps, and makes the clip.
-    AudioClip Finish(std::string name, float peak) const;
+    /// last milliseconds unless the buffer wraps, and makes the clip at `outputRate` (0: this
+    /// buffer's rate; soft music is drawn at a lower rate and interpolated up).
+    AudioClip Finish(std::string name, float peak, int outputRate = 0) const;
 
 private:
     void Add(long long index, float value);

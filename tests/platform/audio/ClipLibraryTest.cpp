@@ -1,0 +1,84 @@
+// The synthesised sounds: every clip exists, none clips, effects start and end in silence, and
+// music loops join without a seam.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "platform/audio/ClipLibrary.h"
+#include "platform/audio/Synth.h"
+#include "platform/engine/Log.h"
+
+using namespace platform;
+
+namespace {
+
+int Peak(const AudioClip& clip) {
+    int peak = 0;
+    for (std::int16_t s : clip.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+}
+
+int LargestStep(const AudioClip& clip) {
+    int step = 0;
+    for (std::size_t i = 1; i < clip.samples.size(); ++i)
+        step = std::max(step, std::abs(clip.samples[i] - clip.samples[i - 1]));
+    return step;
+}
+
+}  // namespace
+
+TEST(ClipLibrary, EveryEffectIsShortAudibleUnclippedAndStartsAndEndsInSilence) {
+    for (const std::string& name : ClipLibrary::EffectNames()) {
+        SCOPED_TRACE(name);
+        auto clip = ClipLibrary::Get(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name, name);
+        EXPECT_EQ(clip->sampleRate, ClipLibrary::SAMPLE_RATE);
+        EXPECT_GT(clip->LengthSeconds(), 0.03f);
+        EXPECT_LE(clip->LengthSeconds(), 2.5f);
+        const int peak = Peak(*clip);
+        EXPECT_GT(peak, 32767 / 8) << "too quiet to hear over the music";
+        EXPECT_LT(peak, 32767 * 7 / 10) << "leave room for overlapping effects";
+        // A sample far from zero at either end is heard as a click.
+        EXPECT_LT(std::abs(clip->samples.front()), 200);
+        EXPECT_LT(std::abs(clip->samples.back()), 200);
+    }
+}
+
+TEST(ClipLibrary, ThemesAreQuietDistinctLoopsWithoutASeam) {
+    ASSERT_GE(ClipLibrary::ThemeNames().size(), 2u);
+    std::set<std::size_t> lengths;
+    for (const std::string& name : ClipLibrary::ThemeNames()) {
+        SCOPED_TRACE(name);
+        auto clip = ClipLibrary::Get(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GE(clip->LengthSeconds(), 8.0f);
+        const int peak = Peak(*clip);
+        EXPECT_GT(peak, 32767 / 10);
+        EXPECT_LT(peak, 32767 / 2) << "music sits under the effects";
+        // The jump from the last sample back to the first is no bigger than the steps inside.
+        const int seam = std::abs(clip->samples.back() - clip->samples.front());
+        EXPECT_LE(seam, LargestStep(*clip));
+        lengths.insert(clip->samples.size());
+    }
+    EXPECT_EQ(lengths.size(), ClipLibrary::ThemeNames().size()) << "themes differ in tempo";
+}
+
+TEST(ClipLibrary, ClipsAreMadeOnceAndUnknownNamesAreLogged) {
+    EXPECT_EQ(ClipLibrary::Get("merge"), ClipLibrary::Get("merge"));
+    Log::Clear();
+    EXPECT_EQ(ClipLibrary::Get("trumpet"), nullptr);
+    EXPECT_TRUE(Log::Contains("No sound named 'trumpet'"));
+}
+
+TEST(Synth, WrappedBufferCarriesTailsToTheStart) {
+    Synth s(0.1f, 1000, true);
+    s.AddTone({.start = 0.09f, .length = 0.02f, .freq = 50, .amp = 1, .attack = 0, .release = 0});
+    AudioClip clip = s.Finish("wrap", 0.5f);
+    ASSERT_EQ(clip.samples.size(), 100u);
+    EXPECT_NE(clip.samples[5], 0) << "the tone's second half sounds at the start";
+    EXPECT_EQ(clip.samples[50], 0);
+}

@@ -1,0 +1,103 @@
+// Scene changes behind a fade: one load, hidden behind the colour, and an overlay that goes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/render/Fade.h"
+#include "platform/render/ui/Image.h"
+#include "platform/render/ui/UiRect.h"
+#include "tests/support/TestWorld.h"
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+class Fades : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"From", "To", "Elsewhere"})
+            world.Engine().RegisterScene(name, [this, name](Scene& s) {
+                ++builds[name];
+                s.CreateObject(std::string(name) + "Content");
+            });
+        world.Load("From");
+        builds.clear();
+    }
+    Fade* Overlay() { return world.Scene().FindBehaviour<Fade>(); }
+
+    TestWorld world;
+    std::map<std::string, int> builds;
+};
+
+}  // namespace
+
+TEST_F(Fades, LoadsTheSceneOnceBehindTheColourThenRemovesItsOverlay) {
+    ASSERT_TRUE(Fade::LoadScene("To", Color::Cyan()));
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_TRUE(Fade::IsFading());
+    const Image* image = Overlay()->Object().GetBehaviour<Image>();
+    const UiRect* rect = Overlay()->Object().GetBehaviour<UiRect>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->layer, Fade::LAYER);
+    EXPECT_EQ((Color{image->color.r, image->color.g, image->color.b, 1}), Color::Cyan());
+    const UiRect::Rect r = rect->ScreenRect(world.Engine().ScreenWidth(), world.Engine().ScreenHeight());
+    EXPECT_LE(r.x, 0);
+    EXPECT_LE(r.y, 0);
+    EXPECT_GE(r.x + r.w, static_cast<float>(world.Engine().ScreenWidth()));
+    EXPECT_GE(r.y + r.h, static_cast<float>(world.Engine().ScreenHeight()));
+
+    world.Seconds(0.25);
+    EXPECT_NEAR(Overlay()->Alpha(), 0.5f, 0.05f);
+    EXPECT_EQ(world.Scene().Name(), "From");
+
+    // The load happens at the end of the frame in which the colour covers the screen.
+    while (world.Scene().Name() == "From" && world.Engine().GetTime().time < 2) world.Frames(1);
+    EXPECT_NEAR(world.Engine().GetTime().time, Fade::DEFAULT_SECONDS, 0.02);
+    EXPECT_EQ(builds["To"], 1);
+    ASSERT_NE(Overlay(), nullptr) << "the overlay survives the load";
+    EXPECT_FLOAT_EQ(Overlay()->Alpha(), 1);
+
+    world.Seconds(0.25);
+    EXPECT_NEAR(Overlay()->Alpha(), 0.5f, 0.05f);
+    world.Seconds(0.3);
+    EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_FALSE(Fade::IsFading());
+    EXPECT_EQ(world.Scene().FindIncludingInactive("Fade"), nullptr);
+    world.Seconds(1);
+    EXPECT_EQ(builds["To"], 1);
+    EXPECT_EQ(world.Scene().Name(), "To");
+}
+
+TEST_F(Fades, ARequestDuringAFadeIsRefusedAndTheFirstOneFinishes) {
+    ASSERT_TRUE(Fade::LoadScene("To", Color::White()));
+    world.Seconds(0.2);
+    Log::Clear();
+    EXPECT_FALSE(Fade::LoadScene("Elsewhere", Color::Red()));
+    EXPECT_EQ(Log::Lines().size(), 1u);
+    world.Seconds(0.6);
+    EXPECT_FALSE(Fade::LoadScene("Elsewhere", Color::Red())) << "still fading out";
+    world.Seconds(0.5);
+    EXPECT_EQ(builds["To"], 1);
+    EXPECT_EQ(builds["Elsewhere"], 0);
+
+    EXPECT_TRUE(Fade::LoadScene("Elsewhere", Color::Red())) << "a finished fade allows the next";
+    world.Seconds(1.2);
+    EXPECT_EQ(builds["Elsewhere"], 1);
+}
+
+TEST_F(Fades, AnUnknownSceneFadesBackOverTheSameScene) {
+    Log::Clear();
+    ASSERT_TRUE(Fade::LoadScene("Nowhere", Color::White()));
+    world.Seconds(1.2);
+    EXPECT_EQ(world.Scene().Name(), "From");
+    EXPECT_NE(world.Scene().Find("FromContent"), nullptr);
+    EXPECT_FALSE(Fade::IsFading());
+    EXPECT_FALSE(Log::Lines().empty());
+}
