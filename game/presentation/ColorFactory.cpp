@@ -40,8 +40,10 @@ std::optional<Color> ParseHex(std::string_view text) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -51,16 +53,14 @@ std::vector<ColorVariation> ColorFactory::DefaultColorTable() {
     // Each step turns far round the hue wheel and the lightness alternates in threes, so two
     // neighbouring values never share a hue family; all keep a white label readable.
     static constexpr std::pair<std::int32_t, std::uint32_t> TABLE[] = {
-        {2, 0xDD5652}, {4, 0x098A5F}, {8, 0xA679ED},
-        {16, 0xB47D07}, {32, 0x138297}, {64, 0xE465A2},
-        {128, 0x679C10}, {256, 0x496BD7}, {512, 0xE76C2B},
-        {1024, 0x109E8F}, {2048, 0x9F4CB1}, {4096, 0xA99206},
-        {8192, 0x1394CC}, {16384, 0xC33D58}, {32768, 0x16A750},
-        {65536, 0x8674E9}, {131072, 0xA56202}, {262144, 0x05A2AC},
-        {524288, 0xC959A9}, {1048576, 0x6F7E00}, {2097152, 0x4393F4},
-        {4194304, 0xDC5940}, {8388608, 0x03896B}, {16777216, 0xB577E8},
-        {33554432, 0xAB8211}, {67108864, 0x12819F}, {134217728, 0xE86494},
-        {268435456, 0x4FA02A}, {536870912, 0x5B66D6}, {1073741824, 0xE37103},
+        {2, 0xDD5652},         {4, 0x098A5F},          {8, 0xA679ED},         {16, 0xB47D07},
+        {32, 0x138297},        {64, 0xE465A2},         {128, 0x679C10},       {256, 0x496BD7},
+        {512, 0xE76C2B},       {1024, 0x109E8F},       {2048, 0x9F4CB1},      {4096, 0xA99206},
+        {8192, 0x1394CC},      {16384, 0xC33D58},      {32768, 0x16A750},     {65536, 0x8674E9},
+        {131072, 0xA56202},    {262144, 0x05A2AC},     {524288, 0xC959A9},    {1048576, 0x6F7E00},
+        {2097152, 0x4393F4},   {4194304, 0xDC5940},    {8388608, 0x03896B},   {16777216, 0xB577E8},
+        {33554432, 0xAB8211},  {67108864, 0x12819F},   {134217728, 0xE86494}, {268435456, 0x4FA02A},
+        {536870912, 0x5B66D6}, {1073741824, 0xE37103},
     };
     std::vector<ColorVariation> rows;
     for (auto [value, rgb] : TABLE) rows.push_back({FromHex(rgb), value});
@@ -166,7 +166,8 @@ void ColorFactory::SetDate() {
         colorDay = ColorDay::NIGHT;
         actualColorBackground = nightColor;
     }
-    if (platform::Camera* camera = mainCamera.Get()) camera->backgroundColor = actualColorBackground;
+    if (platform::Camera* camera = mainCamera.Get())
+        camera->backgroundColor = actualColorBackground;
 }
 
 void ColorFactory::ChangeBackgroundColor() {
@@ -199,9 +200,12 @@ void ColorFactory::ChangeBackgroundColor() {
     }
     platform::Camera* camera = mainCamera.Get();
     timingToChangeColor += dt;
-    const float fraction =
-        timeToChangeColor > 0 ? std::clamp(timingToChangeColor / timeToChangeColor, 0.0f, 1.0f) : 1.0f;
-    if (camera) camera->backgroundColor = platform::Lerp(actualColorBackground, tempColorBackground, fraction);
+    const float fraction = timeToChangeColor > 0
+                               ? std::clamp(timingToChangeColor / timeToChangeColor, 0.0f, 1.0f)
+                               : 1.0f;
+    if (camera)
+        camera->backgroundColor =
+            platform::Lerp(actualColorBackground, tempColorBackground, fraction);
     if (timingToChangeColor > timeToChangeColor) {
         if (camera) camera->backgroundColor = tempColorBackground;
         actualColorBackground = tempColorBackground;

@@ -20,7 +20,8 @@ void FloatingScoreText::Start() {
     };
     platform::Tween::Move(self, top, std::move(move));
 
-    platform::ObjectRef<platform::TextLabel> label(self.GetBehaviourInChildren<platform::TextLabel>());
+    platform::ObjectRef<platform::TextLabel> label(
+        self.GetBehaviourInChildren<platform::TextLabel>());
     if (!label) return;
     // Stays solid for the first half so the number can be read, then fades as it slows.
     platform::TweenSettings fade;
@@ -28,9 +29,12 @@ void FloatingScoreText::Start() {
     fade.duration = duration * 0.5f;
     fade.ease = platform::Ease::InQuad;
     const float alpha = label->color.a;
-    platform::Tween::Value(self, alpha, 0.0f, [label](float a) {
-        if (label) label->color.a = a;
-    }, std::move(fade));
+    platform::Tween::Value(
+        self, alpha, 0.0f,
+        [label](float a) {
+            if (label) label->color.a = a;
+        },
+        std::move(fade));
 }
 
 }  // namespace game

@@ -65,9 +65,13 @@ void GenericButtonTween::MoveCube(platform::Vec3 pos) {
     if (tweenType == TweenType::MoveY) StartMove(pos);
 }
 
-void GenericButtonTween::DestroyMe() { Destroy(Object()); }
+void GenericButtonTween::DestroyMe() {
+    Destroy(Object());
+}
 
-void GenericButtonTween::DestroyMe(int delay) { Destroy(Object(), static_cast<float>(delay)); }
+void GenericButtonTween::DestroyMe(int delay) {
+    Destroy(Object(), static_cast<float>(delay));
+}
 
 void GenericButtonTween::StartMove(platform::Vec3 target) {
     platform::Tween::Move(Object(), target, Settings());

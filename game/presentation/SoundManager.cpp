@@ -17,11 +17,17 @@ bool SoundManager::MusicToogle() {
     return on;
 }
 
-void SoundManager::MusicToogle(bool on) { GamePrefs::SetBool(GamePrefs::AUDIO_MUSIC, on); }
+void SoundManager::MusicToogle(bool on) {
+    GamePrefs::SetBool(GamePrefs::AUDIO_MUSIC, on);
+}
 
-bool SoundManager::SoundToogle() const { return GamePrefs::GetBool(GamePrefs::AUDIO_SOUND, true); }
+bool SoundManager::SoundToogle() const {
+    return GamePrefs::GetBool(GamePrefs::AUDIO_SOUND, true);
+}
 
-void SoundManager::SoundToogle(bool on) { GamePrefs::SetBool(GamePrefs::AUDIO_SOUND, on); }
+void SoundManager::SoundToogle(bool on) {
+    GamePrefs::SetBool(GamePrefs::AUDIO_SOUND, on);
+}
 
 void SoundManager::SetTheme() {
     platform::AudioSource* source = uiAudioSource.Get();
@@ -32,15 +38,33 @@ void SoundManager::SetTheme() {
     source->Play();
 }
 
-void SoundManager::PlayWind() { PlayEffect(wind); }
-void SoundManager::PlayCoins() { PlayEffect(coins); }
-void SoundManager::PlayWinTournament() { PlayEffect(winTournament); }
-void SoundManager::PlayLooseTournament() { PlayEffect(looseTournament); }
-void SoundManager::PlayWoosh() { PlayEffect(whoosh); }
-void SoundManager::PlayArchivment() { PlayEffect(unlockArchivment); }
-void SoundManager::PlayExplotion() { PlayEffect(explotionAudio); }
-void SoundManager::PlayButtonTapSound() { PlayEffect(buttonTapAudio); }
-void SoundManager::PlayPanelSlideSound() { PlayEffect(panelTweenAudio); }
+void SoundManager::PlayWind() {
+    PlayEffect(wind);
+}
+void SoundManager::PlayCoins() {
+    PlayEffect(coins);
+}
+void SoundManager::PlayWinTournament() {
+    PlayEffect(winTournament);
+}
+void SoundManager::PlayLooseTournament() {
+    PlayEffect(looseTournament);
+}
+void SoundManager::PlayWoosh() {
+    PlayEffect(whoosh);
+}
+void SoundManager::PlayArchivment() {
+    PlayEffect(unlockArchivment);
+}
+void SoundManager::PlayExplotion() {
+    PlayEffect(explotionAudio);
+}
+void SoundManager::PlayButtonTapSound() {
+    PlayEffect(buttonTapAudio);
+}
+void SoundManager::PlayPanelSlideSound() {
+    PlayEffect(panelTweenAudio);
+}
 
 void SoundManager::PlayEffect(const Clip& clip) {
     if (!SoundToogle()) return;

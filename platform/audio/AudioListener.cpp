@@ -6,7 +6,11 @@
 
 namespace platform {
 
-float AudioListener::Volume() { return Engine::Current().GetAudio().MasterVolume(); }
-void AudioListener::SetVolume(float volume) { Engine::Current().GetAudio().SetMasterVolume(volume); }
+float AudioListener::Volume() {
+    return Engine::Current().GetAudio().MasterVolume();
+}
+void AudioListener::SetVolume(float volume) {
+    Engine::Current().GetAudio().SetMasterVolume(volume);
+}
 
 }  // namespace platform

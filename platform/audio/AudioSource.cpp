@@ -40,8 +40,12 @@ bool AudioSource::IsPlaying() const {
     return GetEngine().GetTime().time < mainEnds_;
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-bool AudioSource::CanPlay() const { return !mute && IsActiveAndEnabled(); }
+bool AudioSource::CanPlay() const {
+    return !mute && IsActiveAndEnabled();
+}
 
 }  // namespace platform

@@ -18,7 +18,9 @@ constexpr int RATE = ClipLibrary::SAMPLE_RATE;
 constexpr float EFFECT_PEAK = 0.6f;
 constexpr float MUSIC_PEAK = 0.3f;
 
-float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+float Midi(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 using Recipe = std::function<AudioClip(const std::string&)>;
 
@@ -32,7 +34,11 @@ AudioClip Spawn(const std::string& name) {
 AudioClip Tap(const std::string& name) {
     Synth s(0.08f, RATE, false, 12);
     s.AddTone({.length = 0.08f, .freq = 1100, .freqEnd = 800, .amp = 0.6f, .decay = 0.02f});
-    s.AddNoise({.length = 0.03f, .amp = 0.2f, .attack = 0.001f, .decay = 0.008f, .cutoff = 3000,
+    s.AddNoise({.length = 0.03f,
+                .amp = 0.2f,
+                .attack = 0.001f,
+                .decay = 0.008f,
+                .cutoff = 3000,
                 .filter = Synth::Filter::BandPass});
     return s.Finish(name, 0.4f);
 }
@@ -40,10 +46,22 @@ AudioClip Tap(const std::string& name) {
 AudioClip Whoosh(const std::string& name, float length, float low, float high, float peak,
                  std::uint32_t seed) {
     Synth s(length, RATE, false, seed);
-    s.AddNoise({.length = length * 0.55f, .amp = 1.0f, .attack = length * 0.3f, .release = 0.01f,
-                .cutoff = low, .cutoffEnd = high, .q = 1.4f, .filter = Synth::Filter::BandPass});
-    s.AddNoise({.start = length * 0.55f, .length = length * 0.45f, .amp = 1.0f, .attack = 0.01f,
-                .release = length * 0.4f, .cutoff = high, .cutoffEnd = low * 0.8f, .q = 1.4f,
+    s.AddNoise({.length = length * 0.55f,
+                .amp = 1.0f,
+                .attack = length * 0.3f,
+                .release = 0.01f,
+                .cutoff = low,
+                .cutoffEnd = high,
+                .q = 1.4f,
+                .filter = Synth::Filter::BandPass});
+    s.AddNoise({.start = length * 0.55f,
+                .length = length * 0.45f,
+                .amp = 1.0f,
+                .attack = 0.01f,
+                .release = length * 0.4f,
+                .cutoff = high,
+                .cutoffEnd = low * 0.8f,
+                .q = 1.4f,
                 .filter = Synth::Filter::BandPass});
     return s.Finish(name, peak);
 }
@@ -51,9 +69,18 @@ AudioClip Whoosh(const std::string& name, float length, float low, float high, f
 AudioClip Collide(const std::string& name) {
     // A soft knock: a low thump that drops in pitch, with a muffled click on top.
     Synth s(0.18f, RATE, false, 14);
-    s.AddTone({.length = 0.18f, .freq = 190, .freqEnd = 120, .amp = 0.9f, .attack = 0.001f,
-               .decay = 0.035f, .release = 0.03f});
-    s.AddTone({.length = 0.1f, .freq = 420, .freqEnd = 300, .amp = 0.3f, .attack = 0.001f,
+    s.AddTone({.length = 0.18f,
+               .freq = 190,
+               .freqEnd = 120,
+               .amp = 0.9f,
+               .attack = 0.001f,
+               .decay = 0.035f,
+               .release = 0.03f});
+    s.AddTone({.length = 0.1f,
+               .freq = 420,
+               .freqEnd = 300,
+               .amp = 0.3f,
+               .attack = 0.001f,
                .decay = 0.015f});
     s.AddNoise({.length = 0.03f, .amp = 0.35f, .attack = 0.001f, .decay = 0.006f, .cutoff = 1800});
     return s.Finish(name, EFFECT_PEAK);
@@ -66,14 +93,22 @@ AudioClip Merge(const std::string& name) {
     for (int i = 0; i < 3; ++i)
         s.AddBell(0.06f * static_cast<float>(i), Midi(notes[i]), i == 2 ? 0.9f : 0.6f,
                   0.9f - 0.06f * static_cast<float>(i));
-    s.AddTone({.length = 0.25f, .freq = Midi(67), .freqEnd = Midi(74), .amp = 0.25f,
-               .attack = 0.01f, .decay = 0.1f});
+    s.AddTone({.length = 0.25f,
+               .freq = Midi(67),
+               .freqEnd = Midi(74),
+               .amp = 0.25f,
+               .attack = 0.01f,
+               .decay = 0.1f});
     return s.Finish(name, EFFECT_PEAK);
 }
 
 AudioClip Button(const std::string& name) {
     Synth s(0.06f, RATE, false, 16);
-    s.AddTone({.length = 0.06f, .freq = 1800, .amp = 0.7f, .attack = 0.001f, .decay = 0.012f,
+    s.AddTone({.length = 0.06f,
+               .freq = 1800,
+               .amp = 0.7f,
+               .attack = 0.001f,
+               .decay = 0.012f,
                .release = 0.02f});
     s.AddTone({.length = 0.04f, .freq = 3600, .amp = 0.2f, .attack = 0.001f, .decay = 0.006f});
     return s.Finish(name, 0.4f);
@@ -81,10 +116,21 @@ AudioClip Button(const std::string& name) {
 
 AudioClip Explosion(const std::string& name) {
     Synth s(1.1f, RATE, false, 17);
-    s.AddTone({.length = 0.6f, .freq = 90, .freqEnd = 38, .amp = 1.0f, .attack = 0.002f,
-               .decay = 0.18f, .release = 0.1f});
-    s.AddNoise({.length = 1.1f, .amp = 1.2f, .attack = 0.003f, .decay = 0.25f, .release = 0.2f,
-                .cutoff = 2400, .cutoffEnd = 180, .q = 0.8f});
+    s.AddTone({.length = 0.6f,
+               .freq = 90,
+               .freqEnd = 38,
+               .amp = 1.0f,
+               .attack = 0.002f,
+               .decay = 0.18f,
+               .release = 0.1f});
+    s.AddNoise({.length = 1.1f,
+                .amp = 1.2f,
+                .attack = 0.003f,
+                .decay = 0.25f,
+                .release = 0.2f,
+                .cutoff = 2400,
+                .cutoffEnd = 180,
+                .q = 0.8f});
     return s.Finish(name, 0.65f);
 }
 
@@ -93,18 +139,32 @@ void Crunch(Synth& s, float start, int grains, float centre, float spread) {
     for (int i = 0; i < grains; ++i) {
         float at = start + 0.018f * static_cast<float>(i) + 0.006f * static_cast<float>(i % 3);
         float f = centre * (1.0f + spread * static_cast<float>((i * 7) % 5 - 2) / 2.0f);
-        s.AddNoise({.start = at, .length = 0.06f, .amp = 0.9f - 0.05f * static_cast<float>(i),
-                    .attack = 0.001f, .decay = 0.012f, .release = 0.01f, .cutoff = f, .q = 3.0f,
+        s.AddNoise({.start = at,
+                    .length = 0.06f,
+                    .amp = 0.9f - 0.05f * static_cast<float>(i),
+                    .attack = 0.001f,
+                    .decay = 0.012f,
+                    .release = 0.01f,
+                    .cutoff = f,
+                    .q = 3.0f,
                     .filter = Synth::Filter::BandPass});
     }
 }
 
 AudioClip ExplosionWood(const std::string& name) {
     Synth s(0.8f, RATE, false, 18);
-    s.AddTone({.length = 0.35f, .freq = 130, .freqEnd = 70, .amp = 0.8f, .attack = 0.002f,
+    s.AddTone({.length = 0.35f,
+               .freq = 130,
+               .freqEnd = 70,
+               .amp = 0.8f,
+               .attack = 0.002f,
                .decay = 0.09f});
     Crunch(s, 0.0f, 12, 900, 0.5f);
-    s.AddNoise({.length = 0.8f, .amp = 0.4f, .attack = 0.005f, .decay = 0.2f, .cutoff = 1200,
+    s.AddNoise({.length = 0.8f,
+                .amp = 0.4f,
+                .attack = 0.005f,
+                .decay = 0.2f,
+                .cutoff = 1200,
                 .cutoffEnd = 300});
     return s.Finish(name, EFFECT_PEAK);
 }
@@ -113,24 +173,44 @@ AudioClip ExplosionMetal(const std::string& name) {
     Synth s(1.2f, RATE, false, 19);
     s.AddBell(0, 310, 0.7f, 1.2f, true);
     s.AddBell(0.01f, 467, 0.5f, 1.0f, true);
-    s.AddNoise({.length = 0.6f, .amp = 0.6f, .attack = 0.002f, .decay = 0.12f, .cutoff = 5000,
-                .cutoffEnd = 1500, .q = 0.9f, .filter = Synth::Filter::HighPass});
-    s.AddTone({.length = 0.3f, .freq = 110, .freqEnd = 60, .amp = 0.6f, .attack = 0.002f,
+    s.AddNoise({.length = 0.6f,
+                .amp = 0.6f,
+                .attack = 0.002f,
+                .decay = 0.12f,
+                .cutoff = 5000,
+                .cutoffEnd = 1500,
+                .q = 0.9f,
+                .filter = Synth::Filter::HighPass});
+    s.AddTone({.length = 0.3f,
+               .freq = 110,
+               .freqEnd = 60,
+               .amp = 0.6f,
+               .attack = 0.002f,
                .decay = 0.08f});
     return s.Finish(name, EFFECT_PEAK);
 }
 
 AudioClip BombFalling(const std::string& name) {
     Synth s(1.0f, RATE, false, 20);
-    s.AddTone({.length = 1.0f, .freq = 1400, .freqEnd = 420, .amp = 0.5f, .attack = 0.08f,
-               .release = 0.15f, .vibratoHz = 6, .vibratoDepth = 0.004f});
+    s.AddTone({.length = 1.0f,
+               .freq = 1400,
+               .freqEnd = 420,
+               .amp = 0.5f,
+               .attack = 0.08f,
+               .release = 0.15f,
+               .vibratoHz = 6,
+               .vibratoDepth = 0.004f});
     // A steady whistle carries far more energy than a struck sound of the same peak.
     return s.Finish(name, 0.22f);
 }
 
 AudioClip CrashWood(const std::string& name) {
     Synth s(0.3f, RATE, false, 21);
-    s.AddTone({.length = 0.25f, .freq = 220, .freqEnd = 180, .amp = 0.7f, .attack = 0.001f,
+    s.AddTone({.length = 0.25f,
+               .freq = 220,
+               .freqEnd = 180,
+               .amp = 0.7f,
+               .attack = 0.001f,
                .decay = 0.05f});
     s.AddTone({.length = 0.15f, .freq = 610, .amp = 0.25f, .attack = 0.001f, .decay = 0.03f});
     Crunch(s, 0.0f, 5, 1100, 0.4f);
@@ -140,13 +220,17 @@ AudioClip CrashWood(const std::string& name) {
 AudioClip CrashMetal(const std::string& name) {
     Synth s(0.6f, RATE, false, 22);
     s.AddBell(0, 520, 0.8f, 0.6f, true);
-    s.AddNoise({.length = 0.08f, .amp = 0.4f, .attack = 0.001f, .decay = 0.02f, .cutoff = 4000,
+    s.AddNoise({.length = 0.08f,
+                .amp = 0.4f,
+                .attack = 0.001f,
+                .decay = 0.02f,
+                .cutoff = 4000,
                 .filter = Synth::Filter::HighPass});
     return s.Finish(name, 0.5f);
 }
 
-AudioClip Arpeggio(const std::string& name, const std::vector<float>& notes, float step,
-                   float ring, float peak, std::uint32_t seed) {
+AudioClip Arpeggio(const std::string& name, const std::vector<float>& notes, float step, float ring,
+                   float peak, std::uint32_t seed) {
     float length = step * static_cast<float>(notes.size()) + ring;
     Synth s(length, RATE, false, seed);
     for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -163,10 +247,22 @@ AudioClip Achievement(const std::string& name) {
 
 AudioClip Wind(const std::string& name) {
     Synth s(2.0f, RATE, false, 24);
-    s.AddNoise({.length = 2.0f, .amp = 1.0f, .attack = 0.5f, .release = 0.8f, .cutoff = 300,
-                .cutoffEnd = 1400, .q = 2.0f, .filter = Synth::Filter::BandPass});
-    s.AddNoise({.length = 2.0f, .amp = 0.6f, .attack = 0.7f, .release = 0.7f, .cutoff = 900,
-                .cutoffEnd = 400, .q = 3.0f, .filter = Synth::Filter::BandPass});
+    s.AddNoise({.length = 2.0f,
+                .amp = 1.0f,
+                .attack = 0.5f,
+                .release = 0.8f,
+                .cutoff = 300,
+                .cutoffEnd = 1400,
+                .q = 2.0f,
+                .filter = Synth::Filter::BandPass});
+    s.AddNoise({.length = 2.0f,
+                .amp = 0.6f,
+                .attack = 0.7f,
+                .release = 0.7f,
+                .cutoff = 900,
+                .cutoffEnd = 400,
+                .q = 3.0f,
+                .filter = Synth::Filter::BandPass});
     return s.Finish(name, 0.45f);
 }
 
@@ -174,10 +270,16 @@ AudioClip LoseTournament(const std::string& name) {
     Synth s(1.5f, RATE, false, 25);
     const float notes[] = {67, 63, 60};
     for (int i = 0; i < 3; ++i)
-        s.AddTone({.start = 0.28f * static_cast<float>(i), .length = i == 2 ? 0.9f : 0.35f,
-                   .freq = Midi(notes[i]), .amp = 0.6f, .attack = 0.02f,
-                   .decay = i == 2 ? 0.4f : 0.2f, .release = 0.1f, .vibratoHz = 5,
-                   .vibratoDepth = 0.003f, .wave = Synth::Wave::Warm});
+        s.AddTone({.start = 0.28f * static_cast<float>(i),
+                   .length = i == 2 ? 0.9f : 0.35f,
+                   .freq = Midi(notes[i]),
+                   .amp = 0.6f,
+                   .attack = 0.02f,
+                   .decay = i == 2 ? 0.4f : 0.2f,
+                   .release = 0.1f,
+                   .vibratoHz = 5,
+                   .vibratoDepth = 0.003f,
+                   .wave = Synth::Wave::Warm});
     return s.Finish(name, 0.5f);
 }
 
@@ -188,8 +290,14 @@ AudioClip WinTournament(const std::string& name) {
         s.AddBell(0.12f * static_cast<float>(i), Midi(notes[i]), 0.6f, 0.5f);
     for (float n : {72.0f, 76.0f, 79.0f, 84.0f}) {
         s.AddBell(0.36f, Midi(n), 0.45f, 1.4f);
-        s.AddTone({.start = 0.36f, .length = 1.4f, .freq = Midi(n - 12), .amp = 0.12f,
-                   .attack = 0.05f, .decay = 0.6f, .release = 0.3f, .wave = Synth::Wave::Warm});
+        s.AddTone({.start = 0.36f,
+                   .length = 1.4f,
+                   .freq = Midi(n - 12),
+                   .amp = 0.12f,
+                   .attack = 0.05f,
+                   .decay = 0.6f,
+                   .release = 0.3f,
+                   .wave = Synth::Wave::Warm});
     }
     return s.Finish(name, EFFECT_PEAK);
 }
@@ -199,8 +307,8 @@ AudioClip Coins(const std::string& name) {
     Synth s(0.8f, RATE, false, 27);
     const float notes[] = {88, 91, 93, 96, 93, 98, 100, 96};
     for (int i = 0; i < 8; ++i)
-        s.AddBell(0.045f * static_cast<float>(i), Midi(notes[i]), 0.5f + 0.04f * static_cast<float>(i % 3),
-                  0.35f);
+        s.AddBell(0.045f * static_cast<float>(i), Midi(notes[i]),
+                  0.5f + 0.04f * static_cast<float>(i % 3), 0.35f);
     return s.Finish(name, 0.5f);
 }
 
@@ -231,24 +339,34 @@ AudioClip MakeTheme(const std::string& name, const Theme& th) {
         const float at = bar * static_cast<float>(b);
         for (float note : th.chords[static_cast<std::size_t>(b)])
             for (float detune : {-0.04f, 0.04f})
-                pads.AddTone({.start = at, .length = bar + 0.9f, .freq = Midi(note + detune),
-                              .amp = 0.07f, .attack = 0.7f, .release = 1.2f, .vibratoHz = 0.25f,
-                              .vibratoDepth = 0.0015f, .wave = Synth::Wave::Warm});
+                pads.AddTone({.start = at,
+                              .length = bar + 0.9f,
+                              .freq = Midi(note + detune),
+                              .amp = 0.07f,
+                              .attack = 0.7f,
+                              .release = 1.2f,
+                              .vibratoHz = 0.25f,
+                              .vibratoDepth = 0.0015f,
+                              .wave = Synth::Wave::Warm});
     }
     s.AddRepeated(pads);
     for (int b = 0; b < bars; ++b) {
         const auto& chord = th.chords[static_cast<std::size_t>(b % chords)];
         const float at = bar * static_cast<float>(b);
         for (int half = 0; half < 2; ++half)
-            s.AddTone({.start = at + 2 * beat * static_cast<float>(half), .length = 1.8f * beat,
-                       .freq = Midi(chord[0] - 12), .amp = 0.16f, .attack = 0.02f,
-                       .decay = 0.9f * beat, .release = 0.2f});
+            s.AddTone({.start = at + 2 * beat * static_cast<float>(half),
+                       .length = 1.8f * beat,
+                       .freq = Midi(chord[0] - 12),
+                       .amp = 0.16f,
+                       .attack = 0.02f,
+                       .decay = 0.9f * beat,
+                       .release = 0.2f});
         const auto& arp = th.arps[b < bars / 2 ? 0 : 1];
         for (int step = 0; step < 8; ++step) {
             int idx = arp[static_cast<std::size_t>(step)];
             if (idx < 0) continue;
-            float note = chord[static_cast<std::size_t>(idx % 4)] +
-                         12.0f * static_cast<float>(idx / 4 + 1);
+            float note =
+                chord[static_cast<std::size_t>(idx % 4)] + 12.0f * static_cast<float>(idx / 4 + 1);
             float t = at + beat * 0.5f * static_cast<float>(step);
             float accent = step % 4 == 0 ? 1.0f : 0.75f;
             if (th.chimes)
@@ -344,11 +462,25 @@ std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) {
 }
 
 const std::vector<std::string>& ClipLibrary::EffectNames() {
-    static const std::vector<std::string> names{
-        "spawn",       "tap",          "throw",        "collide",     "merge",
-        "button",      "panel",        "explosion",    "explosion_wood", "explosion_metal",
-        "bomb_falling", "crash_wood",  "crash_metal",  "achievement", "wind",
-        "whoosh",      "lose_tournament", "win_tournament", "coins"};
+    static const std::vector<std::string> names{"spawn",
+                                                "tap",
+                                                "throw",
+                                                "collide",
+                                                "merge",
+                                                "button",
+                                                "panel",
+                                                "explosion",
+                                                "explosion_wood",
+                                                "explosion_metal",
+                                                "bomb_falling",
+                                                "crash_wood",
+                                                "crash_metal",
+                                                "achievement",
+                                                "wind",
+                                                "whoosh",
+                                                "lose_tournament",
+                                                "win_tournament",
+                                                "coins"};
     return names;
 }
 

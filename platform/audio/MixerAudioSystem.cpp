@@ -32,7 +32,9 @@ struct ChunkData {
     }
 };
 
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 /// The clip's samples at the device rate (linear interpolation; clips made here need none).
 std::vector<std::int16_t> AtDeviceRate(const AudioClip& clip) {
@@ -47,8 +49,8 @@ std::vector<std::int16_t> AtDeviceRate(const AudioClip& clip) {
         auto j = static_cast<std::size_t>(at);
         std::size_t k = std::min(j + 1, clip.samples.size() - 1);
         double f = at - static_cast<double>(j);
-        out[i] = static_cast<std::int16_t>(
-            std::lround(clip.samples[j] * (1 - f) + clip.samples[k] * f));
+        out[i] =
+            static_cast<std::int16_t>(std::lround(clip.samples[j] * (1 - f) + clip.samples[k] * f));
     }
     return out;
 }
@@ -78,9 +80,11 @@ struct MixerAudioSystem::Impl {
         auto data = std::make_shared<ChunkData>();
         const std::vector<std::int16_t> mono = AtDeviceRate(clip);
         data->pcm.resize(mono.size() * 2);
-        for (std::size_t i = 0; i < mono.size(); ++i) data->pcm[2 * i] = data->pcm[2 * i + 1] = mono[i];
-        data->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(data->pcm.data()),
-                                        static_cast<Uint32>(data->pcm.size() * sizeof(std::int16_t)));
+        for (std::size_t i = 0; i < mono.size(); ++i)
+            data->pcm[2 * i] = data->pcm[2 * i + 1] = mono[i];
+        data->chunk =
+            Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(data->pcm.data()),
+                              static_cast<Uint32>(data->pcm.size() * sizeof(std::int16_t)));
         if (!data->chunk) return nullptr;
         clip.backendData = data;
         chunks.push_back(data);

@@ -168,10 +168,8 @@ void Synth::AddBell(float start, float freq, float amp, float seconds, bool meta
     static constexpr Partial HARMONIC[] = {
         {1.0f, 1.0f, 1.0f}, {2.0f, 0.45f, 0.6f}, {3.0f, 0.2f, 0.4f}, {4.2f, 0.1f, 0.25f}};
     // Modes of a free bar: inharmonic, so the ear hears metal rather than a note.
-    static constexpr Partial BAR[] = {{1.0f, 1.0f, 1.0f},
-                                      {2.756f, 0.6f, 0.7f},
-                                      {5.404f, 0.35f, 0.45f},
-                                      {8.933f, 0.2f, 0.3f}};
+    static constexpr Partial BAR[] = {
+        {1.0f, 1.0f, 1.0f}, {2.756f, 0.6f, 0.7f}, {5.404f, 0.35f, 0.45f}, {8.933f, 0.2f, 0.3f}};
     const Partial* partials = metallic ? BAR : HARMONIC;
     for (int i = 0; i < 4; ++i) {
         Tone t;
@@ -221,7 +219,8 @@ void Synth::AddNoise(const Noise& noise) {
 
 void Synth::AddRepeated(const Synth& loop, float gain) {
     if (loop.data_.empty()) return;
-    for (std::size_t i = 0; i < data_.size(); ++i) data_[i] += gain * loop.data_[i % loop.data_.size()];
+    for (std::size_t i = 0; i < data_.size(); ++i)
+        data_[i] += gain * loop.data_[i % loop.data_.size()];
 }
 
 AudioClip Synth::Finish(std::string name, float peakTarget, int outputRate) const {
@@ -257,8 +256,8 @@ AudioClip Synth::Finish(std::string name, float peakTarget, int outputRate) cons
     clip.sampleRate = rate;
     clip.samples.resize(v.size());
     for (std::size_t i = 0; i < v.size(); ++i)
-        clip.samples[i] =
-            static_cast<std::int16_t>(std::lround(std::clamp(v[i] * scale, -1.0f, 1.0f) * 32767.0f));
+        clip.samples[i] = static_cast<std::int16_t>(
+            std::lround(std::clamp(v[i] * scale, -1.0f, 1.0f) * 32767.0f));
     return clip;
 }
 

@@ -66,7 +66,9 @@ void Fade::Begin(std::string sceneName, Color color, float seconds) {
     tweens.Value(Object(), 0, 1, alpha, std::move(in));
 }
 
-float Fade::Alpha() const { return image_ ? image_->color.a : 0.0f; }
+float Fade::Alpha() const {
+    return image_ ? image_->color.a : 0.0f;
+}
 
 void Fade::SetAlpha(float alpha) {
     if (image_) image_->color.a = std::clamp(alpha, 0.0f, 1.0f);
@@ -85,6 +87,8 @@ void Fade::FitScreen() {
     rect->size = {static_cast<float>(w) / s + 4, static_cast<float>(h) / s + 4};
 }
 
-void Fade::Update() { FitScreen(); }
+void Fade::Update() {
+    FitScreen();
+}
 
 }  // namespace platform

@@ -6,8 +6,8 @@
 #include <cmath>
 
 // tweeny's easing header uses fixed-width integers without including their header.
-#include <cstdint>
 #include <tweeny/easing.h>
+#include <cstdint>
 
 namespace platform {
 
@@ -86,7 +86,9 @@ float EaseValue(Ease ease, float t) {
     return Find(ease).curve(t);
 }
 
-std::string_view EaseName(Ease ease) { return Find(ease).name; }
+std::string_view EaseName(Ease ease) {
+    return Find(ease).name;
+}
 
 std::optional<Ease> ParseEase(std::string_view name) {
     for (const Entry& e : TABLE)

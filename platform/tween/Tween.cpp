@@ -6,7 +6,9 @@
 namespace platform {
 
 namespace {
-TweenSystem& Tweens() { return Engine::Current().GetTweens(); }
+TweenSystem& Tweens() {
+    return Engine::Current().GetTweens();
+}
 }  // namespace
 
 TweenId Tween::Move(SceneObject& target, Vec3 to, TweenSettings settings) {
@@ -21,12 +23,18 @@ TweenId Tween::Rotate(SceneObject& target, Vec3 toDegrees, TweenSettings setting
 TweenId Tween::Scale(SceneObject& target, Vec3 to, TweenSettings settings) {
     return Tweens().Scale(target, to, std::move(settings));
 }
-TweenId Tween::Value(SceneObject& owner, float from, float to,
-                     std::function<void(float)> onUpdate, TweenSettings settings) {
+TweenId Tween::Value(SceneObject& owner, float from, float to, std::function<void(float)> onUpdate,
+                     TweenSettings settings) {
     return Tweens().Value(owner, from, to, std::move(onUpdate), std::move(settings));
 }
-void Tween::Cancel(TweenId id) { Tweens().Cancel(id); }
-void Tween::CancelAll(const SceneObject& target) { Tweens().CancelAll(target); }
-bool Tween::IsTweening(const SceneObject& target) { return Tweens().IsTweening(target); }
+void Tween::Cancel(TweenId id) {
+    Tweens().Cancel(id);
+}
+void Tween::CancelAll(const SceneObject& target) {
+    Tweens().CancelAll(target);
+}
+bool Tween::IsTweening(const SceneObject& target) {
+    return Tweens().IsTweening(target);
+}
 
 }  // namespace platform

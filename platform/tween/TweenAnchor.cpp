@@ -6,6 +6,8 @@
 
 namespace platform {
 
-void TweenAnchor::OnDisable() { GetEngine().GetTweens().CancelAll(Object()); }
+void TweenAnchor::OnDisable() {
+    GetEngine().GetTweens().CancelAll(Object());
+}
 
 }  // namespace platform

@@ -153,7 +153,9 @@ void TweenSystem::CancelAll(const SceneObject& target) {
         if (e->target.Get() == &target) e->dead = true;
 }
 
-bool TweenSystem::IsRunning(TweenId id) const { return impl_->Find(id) != nullptr; }
+bool TweenSystem::IsRunning(TweenId id) const {
+    return impl_->Find(id) != nullptr;
+}
 
 bool TweenSystem::IsTweening(const SceneObject& target) const {
     for (const auto& e : impl_->entries)
@@ -166,7 +168,9 @@ std::size_t TweenSystem::Count() const {
                                                   [](const auto& e) { return !e->dead; }));
 }
 
-double TweenSystem::Now() const { return impl_->now; }
+double TweenSystem::Now() const {
+    return impl_->now;
+}
 
 void TweenSystem::Advance(float dt) {
     Impl& m = *impl_;

@@ -69,7 +69,9 @@ platform::LocalDateTime At(int hour, int minute, int second) {
 
 /// Relative luminance of an sRGB colour.
 float Luminance(Color c) {
-    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    auto lin = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
     return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
 }
 
@@ -77,7 +79,9 @@ float Hue(Color c) {
     float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
     float d = mx - mn;
     if (d <= 0) return 0;
-    float h = mx == c.r ? std::fmod((c.g - c.b) / d, 6.0f) : mx == c.g ? (c.b - c.r) / d + 2 : (c.r - c.g) / d + 4;
+    float h = mx == c.r   ? std::fmod((c.g - c.b) / d, 6.0f)
+              : mx == c.g ? (c.b - c.r) / d + 2
+                          : (c.r - c.g) / d + 4;
     h *= 60;
     return h < 0 ? h + 360 : h;
 }
@@ -100,13 +104,13 @@ TEST(ColorFactory, StartPaintsTheBackgroundOfThePeriodOfTheDay) {
     const Color day{1, 0, 0, 1}, afternoon{0, 1, 0, 1}, morning{0, 0, 1, 1}, night{1, 1, 0, 1};
     // The scene starts in AFTERNOON here, so a boundary instant shows it is left alone.
     const Case cases[] = {
-        {At(7, 30, 0), ColorDay::MORNING, morning},   {At(13, 0, 0), ColorDay::DAY, day},
+        {At(7, 30, 0), ColorDay::MORNING, morning},     {At(13, 0, 0), ColorDay::DAY, day},
         {At(19, 0, 0), ColorDay::AFTERNOON, afternoon}, {At(22, 0, 0), ColorDay::NIGHT, night},
-        {At(3, 0, 0), ColorDay::NIGHT, night},        {At(6, 0, 1), ColorDay::MORNING, morning},
-        {At(5, 59, 59), ColorDay::NIGHT, night},      {At(23, 59, 59), ColorDay::NIGHT, night},
-        {At(0, 0, 1), ColorDay::NIGHT, night},        {At(0, 0, 0), ColorDay::AFTERNOON, ZERO},
-        {At(6, 0, 0), ColorDay::AFTERNOON, ZERO},     {At(12, 0, 0), ColorDay::AFTERNOON, ZERO},
-        {At(18, 0, 0), ColorDay::AFTERNOON, ZERO},    {At(20, 0, 0), ColorDay::AFTERNOON, ZERO},
+        {At(3, 0, 0), ColorDay::NIGHT, night},          {At(6, 0, 1), ColorDay::MORNING, morning},
+        {At(5, 59, 59), ColorDay::NIGHT, night},        {At(23, 59, 59), ColorDay::NIGHT, night},
+        {At(0, 0, 1), ColorDay::NIGHT, night},          {At(0, 0, 0), ColorDay::AFTERNOON, ZERO},
+        {At(6, 0, 0), ColorDay::AFTERNOON, ZERO},       {At(12, 0, 0), ColorDay::AFTERNOON, ZERO},
+        {At(18, 0, 0), ColorDay::AFTERNOON, ZERO},      {At(20, 0, 0), ColorDay::AFTERNOON, ZERO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clock.ToIso());
@@ -153,7 +157,8 @@ TEST(ColorFactory, WithoutTheCycleTheBackgroundStays) {
 TEST(ColorFactory, ColourOfAValueIsTheFirstMatchingRowOrWhite) {
     ColorScene scene(At(13, 0, 0));
     ColorFactory& f = *scene.factory;
-    f.colorVariations = {{{1, 0, 0, 1}, 2}, {{0, 1, 0, 1}, 4}, {{0, 0, 1, 1}, 2}, {{0, 0, 0, 1}, 8}};
+    f.colorVariations = {
+        {{1, 0, 0, 1}, 2}, {{0, 1, 0, 1}, 4}, {{0, 0, 1, 1}, 2}, {{0, 0, 0, 1}, 8}};
     EXPECT_EQ(f.GetColorByValue(2), (Color{1, 0, 0, 1})) << "the first of two rows wins";
     EXPECT_EQ(f.GetColorByValue(8), (Color{0, 0, 0, 1}));
     for (int missing : {4096, 0, -2, 3, 1073741824})
@@ -213,7 +218,8 @@ TEST(ColorFactory, PaletteTextSkipsBadLinesAndKeepsTheRest) {
     EXPECT_TRUE(Near(f.GetColorByValue(16), {0, 0, 1, 128 / 255.0f}));
     EXPECT_TRUE(Near(f.nightColor, {16 / 255.0f, 32 / 255.0f, 48 / 255.0f, 1}));
     EXPECT_EQ(platform::Log::Lines().size(), 2u);
-    EXPECT_TRUE(platform::Log::Contains("Colors/Test line 4 skipped: expected a name or value, then #RRGGBB or #RRGGBBAA"));
+    EXPECT_TRUE(platform::Log::Contains(
+        "Colors/Test line 4 skipped: expected a name or value, then #RRGGBB or #RRGGBBAA"));
 
     f.colorVariations = {{{0, 0, 0, 1}, 2}};
     EXPECT_EQ(f.ParsePalette("# nothing here\n", "Colors/Empty"), 0);

@@ -87,10 +87,13 @@ TEST(GenericButtonTween, EachKindEndsWhereItsTableSays) {
 TEST(GenericButtonTween, MoveUpCoinRisesToItsHeightWithAWholeStepAside) {
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
-        TweenScene scene({1, 0, 4}, [](GenericButtonTween& t) {
-            t.tweenType = TweenType::MoveUpCoin;
-            t.to = 3;
-        }, seed);
+        TweenScene scene(
+            {1, 0, 4},
+            [](GenericButtonTween& t) {
+                t.tweenType = TweenType::MoveUpCoin;
+                t.to = 3;
+            },
+            seed);
         scene.world.Seconds(1.1);
         const Vec3 p = scene.Position();
         EXPECT_NEAR(p.y, 3, 1e-3f);
@@ -128,7 +131,10 @@ TEST(GenericButtonTween, PreTweenEventFiresAtSetUp) {
 }
 
 TEST(GenericButtonTween, CodeDrivenMovesRunOnlyForTheirKind) {
-    TweenScene cube({0, 5, 0}, [](GenericButtonTween& t) { t.tweenType = TweenType::Scale; t.to = 1; });
+    TweenScene cube({0, 5, 0}, [](GenericButtonTween& t) {
+        t.tweenType = TweenType::Scale;
+        t.to = 1;
+    });
     cube.world.Seconds(1.1);
     cube.tween->MoveCube({2, 0, 9});
     cube.tween->MoveField();
@@ -154,7 +160,10 @@ TEST(GenericButtonTween, CodeDrivenMovesRunOnlyForTheirKind) {
 }
 
 TEST(GenericButtonTween, LoopCountOnePlaysOnceAndZeroNeverStops) {
-    TweenScene once({}, [](GenericButtonTween& t) { t.tweenType = TweenType::MoveX; t.to = 4; });
+    TweenScene once({}, [](GenericButtonTween& t) {
+        t.tweenType = TweenType::MoveX;
+        t.to = 4;
+    });
     once.world.Seconds(5);
     EXPECT_EQ(once.finished, 1);
 

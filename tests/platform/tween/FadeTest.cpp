@@ -47,7 +47,8 @@ TEST_F(Fades, LoadsTheSceneOnceBehindTheColourThenRemovesItsOverlay) {
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->layer, Fade::LAYER);
     EXPECT_EQ((Color{image->color.r, image->color.g, image->color.b, 1}), Color::Cyan());
-    const UiRect::Rect r = rect->ScreenRect(world.Engine().ScreenWidth(), world.Engine().ScreenHeight());
+    const UiRect::Rect r =
+        rect->ScreenRect(world.Engine().ScreenWidth(), world.Engine().ScreenHeight());
     EXPECT_LE(r.x, 0);
     EXPECT_LE(r.y, 0);
     EXPECT_GE(r.x + r.w, static_cast<float>(world.Engine().ScreenWidth()));

@@ -77,10 +77,28 @@ TEST_F(Tweens, TimingPassesAndPingPongFollowGameTime) {
     };
     // The object starts at x = 0 and moves to x = 10; frames are 1/60 s.
     const Case cases[] = {
-        {"one pass", 0, 1, 1, false, Ease::Linear, {{30, 5, 0}, {59, 10 * 59 / 60.0f, 0}, {60, 10, 1}, {120, 10, 1}}},
+        {"one pass",
+         0,
+         1,
+         1,
+         false,
+         Ease::Linear,
+         {{30, 5, 0}, {59, 10 * 59 / 60.0f, 0}, {60, 10, 1}, {120, 10, 1}}},
         {"delayed", 0.5f, 1, 1, false, Ease::Linear, {{30, 0, 0}, {60, 5, 0}, {90, 10, 1}}},
-        {"two passes restart", 0, 1, 2, false, Ease::Linear, {{60, 0, 0}, {90, 5, 0}, {120, 10, 1}}},
-        {"ping-pong returns", 0, 1, 2, true, Ease::Linear, {{75, 7.5f, 0}, {90, 5, 0}, {120, 0, 1}}},
+        {"two passes restart",
+         0,
+         1,
+         2,
+         false,
+         Ease::Linear,
+         {{60, 0, 0}, {90, 5, 0}, {120, 10, 1}}},
+        {"ping-pong returns",
+         0,
+         1,
+         2,
+         true,
+         Ease::Linear,
+         {{75, 7.5f, 0}, {90, 5, 0}, {120, 0, 1}}},
         {"ping-pong odd ends away", 0, 1, 3, true, Ease::Linear, {{150, 5, 0}, {180, 10, 1}}},
         {"endless", 0, 1, 0, false, Ease::Linear, {{630, 5, 0}, {1200, 0, 0}}},
         {"negative loops are endless", 0, 1, -3, false, Ease::Linear, {{630, 5, 0}}},
@@ -211,7 +229,8 @@ TEST_F(Tweens, CompletionMayChainATweenAndDestroyItsOwnObject) {
     world.Frames(30);
     EXPECT_NEAR(X(o), 10, 1e-3f);
     world.Frames(15);
-    EXPECT_NEAR(o.GetTransform().Position().y, 2.5f, 1e-3f) << "the chained pass counts from the frame that made it";
+    EXPECT_NEAR(o.GetTransform().Position().y, 2.5f, 1e-3f)
+        << "the chained pass counts from the frame that made it";
     world.Frames(15);
     EXPECT_FALSE(ref);
     EXPECT_EQ(System().Count(), 0u);
@@ -230,7 +249,8 @@ TEST_F(Tweens, KindsDriveTheirOwnValues) {
     Tween::MoveLocal(local, {1, 2, 3}, s);
     Tween::Move(global, {1, 2, 3}, s);
     Tween::Rotate(spin, {0, 360, 0}, s);
-    Tween::Value(spin, 1, 0, [&values](float v) { values.push_back(v); }, s);
+    Tween::Value(
+        spin, 1, 0, [&values](float v) { values.push_back(v); }, s);
     world.Frames(15);
     // A whole turn is a turn, not a rotation to where it started.
     EXPECT_NEAR(spin.GetTransform().Rotation().EulerAngles().y, 90, 0.1f);
