@@ -37,10 +37,10 @@ AutoPlayer::AutoPlayer(platform::Engine& engine, platform::ScriptedInput& input,
 
 void AutoPlayer::Frame() {
     engine_.RunFrames(1);
-    // The chain counter restarts at each release; every rise is one more merge.
-    int chain = GameProbe::MergesOfThisThrow();
-    summary_.merges += chain >= lastChain_ ? chain - lastChain_ : chain;
-    lastChain_ = chain;
+    // Every merge scores its new value; merges that land in the same frame count once.
+    int score = GameProbe::Score();
+    if (score > lastScore_) summary_.merges++;
+    lastScore_ = score;
     summary_.highest = std::max(summary_.highest, GameProbe::HighestValue());
 }
 
@@ -97,8 +97,8 @@ void AutoPlayer::Restart() {
     summary_.games++;
     GameplayManager::instance->OnClickRestart();
     // The reload happens at the end of a frame; the new scene starts before its first update.
+    lastScore_ = 0;
     for (int i = 0; i < 3; ++i) Frame();
-    lastChain_ = 0;
 }
 
 AutoplaySummary AutoPlayer::Play(int throws) {

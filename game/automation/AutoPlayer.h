@@ -16,6 +16,7 @@ namespace game {
 /// What a bot session did.
 struct AutoplaySummary {
     int throws = 0;
+    /// Frames in which a merge scored (merges landing in the same frame count once).
     int merges = 0;
     /// Score and best of the last game.
     int score = 0;
@@ -56,7 +57,7 @@ private:
     platform::ScriptedInput& input_;
     platform::RandomSource random_;
     AutoplaySummary summary_;
-    int lastChain_ = 0;
+    int lastScore_ = 0;
 };
 
 }  // namespace game

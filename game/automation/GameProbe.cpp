@@ -136,10 +136,6 @@ int GameProbe::HighestValue() {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-int GameProbe::MergesOfThisThrow() {
-    return CubeSpawnController::instance ? CubeSpawnController::instance->chainMergeCubes : 0;
-}
-
 void GameProbe::Fill(platform::JsonValue& state) {
     state.Set("mode", ModeName())
         .Set("score", Score())

@@ -44,8 +44,6 @@ public:
     static std::vector<CubeView> BoardCubes();
     /// The highest value reached in this scene (0 outside the gameplay scene).
     static int HighestValue();
-    /// Equal-value merges of the running throw.
-    static int MergesOfThisThrow();
 
     static CubeView View(platform::SceneObject& cube);
     /// Fills the drive protocol's state answer.

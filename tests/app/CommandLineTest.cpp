@@ -1,6 +1,7 @@
 // The program's command line, run as a player or a script would run it.
 #include <gtest/gtest.h>
 
+#include "platform/storage/JsonValue.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
@@ -38,4 +39,20 @@ TEST(CommandLine, BadValuesAreRefusedWithAReason) {
         EXPECT_NE(run.exitCode, 0) << c.says;
         EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << run.out << run.err;
     }
+}
+
+TEST(CommandLine, AutoplayMergesAndRepeatsForTheSameSeed) {
+    auto play = [] {
+        TempDir data;
+        return RunProgram({"--headless", "--autoplay", "200", "--seed", "1", "--data-dir",
+                           data.Path(), "--clock", "2027-01-06T12:00:00"});
+    };
+    auto first = play();
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    auto summary = platform::JsonValue::Parse(first.out);
+    ASSERT_TRUE(summary) << first.out;
+    EXPECT_EQ(summary->Find("throws")->AsInt64(), 200);
+    EXPECT_GT(summary->Find("merges")->AsInt64().value_or(0), 0);
+    EXPECT_GE(summary->Find("highest")->AsInt64().value_or(0), 4);
+    EXPECT_EQ(play().out, first.out);
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Scheduler.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/support/TestWorld.h"
 
@@ -41,10 +42,10 @@ protected:
 
 TEST_F(Scheduling, InvokeFiresInTheFirstFramePastItsDelay) {
     host->Invoke("x", 0.5f, [this] { host->times.push_back(Time::Now()); });
-    world.Seconds(0.49);
+    world.Frames(29);  // 0.483 s
     EXPECT_TRUE(host->times.empty());
     EXPECT_TRUE(host->IsInvoking("x"));
-    world.Seconds(0.05);
+    world.Frames(2);
     ASSERT_EQ(host->times.size(), 1u);
     EXPECT_GE(host->times[0], 0.5);
     EXPECT_LT(host->times[0], 0.5 + 1.0 / 60 + 1e-6);
