@@ -90,11 +90,14 @@ struct SqlitePreferenceStore::Impl {
 
     static int OnWalCommit(void* self, sqlite3* db, const char*, int frames) {
         auto* impl = static_cast<Impl*>(self);
-        if (frames >= CHECKPOINT_ON_WRITER_AFTER_FRAMES)
-            // Answers BUSY at once while the helper is copying; the next commit tries again.
+        if (frames >= CHECKPOINT_ON_WRITER_AFTER_FRAMES) {
+            // The helper is not woken again, or it would keep the checkpoint lock for ever; while
+            // it finishes its current copy this answers BUSY at once and the next commit retries.
+            impl->CancelCheckpointRequest();
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        else if (frames >= CHECKPOINT_AFTER_FRAMES)
+        } else if (frames >= CHECKPOINT_AFTER_FRAMES) {
             impl->RequestCheckpoint();
+        }
         return SQLITE_OK;
     }
 
@@ -104,6 +107,11 @@ struct SqlitePreferenceStore::Impl {
             checkpointDue = true;
         }
         wake.notify_one();
+    }
+
+    void CancelCheckpointRequest() {
+        std::lock_guard lock(mutex);
+        checkpointDue = false;
     }
 
     void CheckpointLoop() {

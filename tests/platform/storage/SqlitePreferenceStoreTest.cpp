@@ -147,13 +147,14 @@ TEST(SqlitePreferenceStore, UnusableFileFallsBackToMemoryAndIsLeftAsItWas) {
 
 TEST(SqlitePreferenceStore, ManyWritesKeepTheLogFileSmall) {
     // Without checkpoints the write-ahead log grows by a page per write for as long as the game
-    // runs; checkpoints run on a helper thread, so give them a moment to catch up.
+    // runs. An unbroken stream of writes is the hard case: the helper thread never sees the log
+    // fully copied back, so the log would only ever grow.
     TempDir dir;
     auto store = SqlitePreferenceStore::Open(dir.Path());
     ASSERT_TRUE(IsSqlite(*store));
-    constexpr int WRITES = 4000;
+    constexpr int WRITES = 12000;
     for (int i = 0; i < WRITES; ++i) store->Set("coins", i);
     auto wal = std::filesystem::file_size(PrefsFile(dir) + "-wal");
-    EXPECT_LT(wal, WRITES * 4096u / 2) << "WAL bytes";
+    EXPECT_LT(wal, WRITES * 4096u / 3) << "WAL bytes";
     EXPECT_EQ(store->Get("coins"), WRITES - 1);
 }
