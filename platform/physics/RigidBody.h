@@ -7,9 +7,12 @@
 
 namespace platform {
 
-/// A dynamic body on Bullet. It needs a BoxCollider on the same object (added before the object
-/// wakes). Setting the transform directly moves the body at the next physics step; the body
-/// keeps its velocity unless told otherwise. Disabled objects take no part in the simulation.
+/// A dynamic (or kinematic) body on Bullet, shaped by the first solid BoxCollider on its object;
+/// without an enabled one it still moves but touches nothing. Setting the transform directly
+/// (also through a parent) moves the body at the next physics step and keeps its velocity; the
+/// step then writes the body's placement back to the transform. A disabled body leaves the
+/// world and keeps its velocity; enabled again it comes back at its transform's placement.
+/// Velocity, mass and the setters below may be used before the body is first enabled.
 class RigidBody : public Behaviour {
 public:
     RigidBody() = default;
@@ -18,22 +21,28 @@ public:
 
     /// World velocity, units per second.
     Vec3 Velocity() const;
+    /// Also wakes the body.
     void SetVelocity(Vec3 v);
     /// World turning velocity, radians per second.
     Vec3 AngularVelocity() const;
     void SetAngularVelocity(Vec3 w);
+    /// As set, even when not positive (see RigidBodySettings::mass).
     float Mass() const { return settings_.mass; }
+    /// Takes effect at once; the turning inertia follows the mass.
     void SetMass(float mass);
     bool IsKinematic() const { return settings_.isKinematic; }
     void SetKinematic(bool kinematic);
+    void SetUseGravity(bool useGravity);
+    void SetDrag(float drag);
+    void SetAngularDrag(float angularDrag);
     const RigidBodySettings& Settings() const { return settings_; }
 
     /// A torque that acts during the next physics step only (the original engine's continuous
-    /// force mode), newton metres.
+    /// force mode), newton metres. Lost if the body leaves the world before that step.
     void AddTorque(Vec3 torque);
     /// An instantaneous change of velocity (units per second).
     void AddVelocity(Vec3 dv);
-    /// Moves the body at once, also inside the physics world.
+    /// Moves the body at once, also inside the physics world (ray casts see it there at once).
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
     /// True while Bullet considers the body at rest.
@@ -47,9 +56,10 @@ public:
     void* handle = nullptr;
 
 private:
-    friend class PhysicsWorld;
     RigidBodySettings settings_;
-    Vec3 pendingTorque_{};
+    /// Velocities given before the body first entered a world.
+    Vec3 velocity_{};
+    Vec3 angularVelocity_{};
 };
 
 }  // namespace platform

@@ -3,17 +3,24 @@
 
 namespace platform {
 
+/// How a body moves. Friction and bounciness belong to its BoxCollider, the surface.
 struct RigidBodySettings {
+    /// Kilograms. Values at or below zero are kept as given (the tuning panel may click there)
+    /// but the simulation uses a small positive mass instead.
     float mass = 1.0f;
-    /// Linear and angular damping, per second (the original engine's drag).
+    /// Linear and angular damping, per second (the original engine's drag): each physics step
+    /// scales the velocity by 1 / (1 + drag * step length).
     float drag = 0.0f;
     float angularDrag = 0.05f;
-    float friction = 0.5f;
-    float restitution = 0.0f;
     bool useGravity = true;
+    /// Moved only by its transform; pushes other bodies, is not pushed.
     bool isKinematic = false;
     /// Swept collision for fast bodies, so they do not pass through thin ones.
     bool continuousCollision = true;
+    /// A body at rest may stop being simulated until something touches, moves or pushes it.
+    bool canSleep = true;
+    /// Turning speed limit, radians per second (the original engine's default is 7).
+    float maxAngularVelocity = 7.0f;
 };
 
 }  // namespace platform

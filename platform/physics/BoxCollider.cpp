@@ -1,0 +1,21 @@
+// A box collider registers with the physics world while it is enabled.
+#include "platform/physics/BoxCollider.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace platform {
+
+BoxCollider::~BoxCollider() {
+    if (auto* c = static_cast<PhysicsWorld::Impl::Collider*>(handle)) c->impl.Release(*c);
+}
+
+void BoxCollider::OnEnable() {
+    GetEngine().GetPhysics().Add(*this);
+}
+
+void BoxCollider::OnDisable() {
+    GetEngine().GetPhysics().Remove(*this);
+}
+
+}  // namespace platform

@@ -1,0 +1,187 @@
+// Bullet-side state of the physics world. Included by the physics layer's .cpp files only, so
+// Bullet's headers stay out of everything else.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace platform {
+
+class Transform;
+
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 ToVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat ToQuat(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+struct PhysicsWorld::Impl {
+    /// What every Bullet collision object's user pointer leads to.
+    struct Participant {
+        SceneObject* object = nullptr;
+        /// Order of first entry into this world: orders pairs and events repeatably.
+        std::uint32_t id = 0;
+        /// Times it has left the world (see PhysicsEvent).
+        std::uint32_t leaves = 0;
+        bool trigger = false;
+    };
+
+    /// A box of any size as Bullet sees it: a unit box scaled to the collider's size times the
+    /// object's world scale, so a size or scale change needs no new shape; inside a compound
+    /// only when its centre is off the object's origin.
+    struct BoxShape {
+        btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
+        std::unique_ptr<btCompoundShape> compound;
+        Vec3 size{1, 1, 1};
+        Vec3 center{};
+        Vec3 scale{1, 1, 1};
+
+        /// Takes a collider's box and the object's world scale; returns the shape to use.
+        btCollisionShape* Configure(Vec3 size, Vec3 center, Vec3 scale);
+        /// Follows a new world scale.
+        void Rescale(Vec3 scale);
+        btCollisionShape* Shape() {
+            if (OffCentre()) return compound.get();
+            return &box;
+        }
+        bool OffCentre() const { return center.x != 0 || center.y != 0 || center.z != 0; }
+        /// Half of the shortest edge, world units.
+        float MinHalfExtent() const;
+    };
+
+    struct Collider;
+
+    struct Body {
+        Body(Impl& impl, RigidBody& owner);
+
+        Participant part;
+        Impl& impl;
+        RigidBody& owner;
+        Transform& transform;
+        BoxShape shape;
+        btRigidBody body;
+        /// The collider whose box this body is, if any; it may be disabled.
+        Collider* collider = nullptr;
+        /// Transform version last pushed into or read back from Bullet.
+        std::uint64_t version = 0;
+        /// Index in Impl::bodies, and in Impl::bodiesInWorld while in the world.
+        std::size_t own = 0;
+        std::size_t slot = 0;
+        bool inWorld = false;
+        bool wasActive = false;
+    };
+
+    struct Collider {
+        enum class Role { Static, Trigger, BodyShape };
+        Collider(Impl& impl, BoxCollider& owner);
+
+        Participant part;
+        Impl& impl;
+        BoxCollider& owner;
+        Transform& transform;
+        BoxShape shape;
+        btCollisionObject object;
+        Role role = Role::Static;
+        /// The body this collider shapes, when its role is BodyShape.
+        Body* body = nullptr;
+        std::uint64_t version = 0;
+        std::size_t own = 0;
+        std::size_t slot = 0;
+        bool inWorld = false;
+    };
+
+    /// The dynamics world, with a look at the contacts between collision detection and the
+    /// solver, where the velocities are still those of the approach.
+    class World : public btDiscreteDynamicsWorld {
+    public:
+        World(Impl& impl);
+        void solveConstraints(btContactSolverInfo& info) override;
+        void createPredictiveContacts(btScalar timeStep) override;
+
+    private:
+        Impl& impl_;
+    };
+
+    /// A pair that started touching in the running step.
+    struct Begin {
+        std::uint64_t key;
+        Participant* a;
+        Participant* b;
+        float speed;
+        btVector3 point;
+    };
+
+    Impl();
+    ~Impl();
+
+    Body& EnsureBody(RigidBody& owner);
+    Collider& EnsureCollider(BoxCollider& owner);
+    void Release(Body& b);
+    void Release(Collider& c);
+
+    void AddBody(Body& b);
+    void RemoveBody(Body& b);
+    /// Out and back in, so Bullet takes new flags, shape or collision groups.
+    void Readd(Body& b);
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+
+    /// Mass and turning inertia from the settings and the current shape.
+    void ApplyMass(Body& b);
+    void ApplyDamping(Body& b);
+    /// Swept-collision radius and threshold from the current shape.
+    void ApplyContinuous(Body& b);
+    /// Moves a body to its transform's placement at once. A kinematic body that is not
+    /// teleported keeps its old placement as the start of this step's motion.
+    void MoveToTransform(Body& b, bool teleport);
+    /// Moves a static collider to its transform's placement, waking bodies where it was and is.
+    void MoveToTransform(Collider& c);
+    /// Drops the touching pairs of a part that left the world, so it begins anew on return.
+    void ForgetPairs(std::uint32_t id);
+    /// Wakes sleeping bodies whose boxes overlap the given world box.
+    void WakeIn(const btVector3& min, const btVector3& max);
+
+    void CollectContacts();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    World world;
+
+    std::vector<std::unique_ptr<Body>> bodies;
+    std::vector<std::unique_ptr<Collider>> colliders;
+    std::vector<Body*> bodiesInWorld;
+    std::vector<Collider*> collidersInWorld;
+    /// A pair that touches, and the last step in which it had a contact point.
+    struct Touch {
+        std::uint64_t key;
+        std::uint64_t lastStep;
+    };
+    /// Touching pairs after the last step, sorted by key; the pairs with a contact point in the
+    /// running step; and the next touching list, built from both.
+    std::vector<Touch> touching;
+    std::vector<std::uint64_t> seen;
+    std::vector<Touch> touchingNext;
+    std::uint64_t stepIndex = 0;
+    std::vector<Begin> begins;
+    std::uint32_t nextId = 1;
+    Vec3 appliedGravity{};
+    /// Step length the damping factors were worked out for.
+    float stepLength = 0.02f;
+};
+
+}  // namespace platform

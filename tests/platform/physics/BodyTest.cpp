@@ -1,0 +1,232 @@
+// Rigid bodies: torque, mass, gravity and drag, direct placement, sleeping, kinematic bodies,
+// collider size and scale, and repeatable runs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "tests/platform/physics/PhysicsScene.h"
+#include "tests/support/TestWorld.h"
+
+namespace physics_test {
+namespace {
+
+using testing_support::TestWorld;
+
+TEST(Body, TorqueActsDuringTheNextStepOnly) {
+    TestWorld world;
+    world.Load("Air", [](Scene& s) { AddCube(s, "spinner", {0, 0, 0}, Floating()); });
+    RigidBody& body = Body(*world.Scene().Find("spinner"));
+
+    body.AddTorque({0.5f, 0, 0});
+    StepOnce(world.Engine());
+    // A solid cube turns about an axis through its centre with inertia m * (2 edge^2) / 12.
+    const float inertia = 1.0f * 2 * CUBE * CUBE / 12;
+    const float spin = body.AngularVelocity().x;
+    EXPECT_NEAR(spin, 0.5f / inertia * STEP, 1e-4f);
+    for (int i = 0; i < 5; ++i) StepOnce(world.Engine());
+    EXPECT_FLOAT_EQ(body.AngularVelocity().x, spin);
+
+    // A body that leaves the world before its step loses the torque (a pooled cube put away).
+    body.AddTorque({0.5f, 0, 0});
+    body.Object().SetActive(false);
+    body.Object().SetActive(true);
+    StepOnce(world.Engine());
+    EXPECT_FLOAT_EQ(body.AngularVelocity().x, spin);
+}
+
+TEST(Body, AMassChangedAtRunTimeCarriesTheImpact) {
+    struct Case {
+        float mass;
+        float simulatedMass;
+        bool logged;
+    };
+    // Not a positive mass: kept as given, simulated as a very light body.
+    const Case cases[] = {{1, 1, false}, {3, 3, false}, {-1, 1e-3f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mass);
+        TestWorld world;
+        world.Load("Air", [](Scene& s) {
+            AddCube(s, "thrown", {0, 0, 0}, Floating());
+            AddCube(s, "target", {0, 0, 3}, Floating());
+        });
+        RigidBody& thrown = Body(*world.Scene().Find("thrown"));
+        RigidBody& target = Body(*world.Scene().Find("target"));
+        platform::Log::Clear();
+        thrown.SetMass(c.mass);
+        EXPECT_EQ(platform::Log::Lines().size(), c.logged ? 1u : 0u);
+        EXPECT_EQ(thrown.Mass(), c.mass);
+        thrown.SetVelocity({0, 0, 10});
+        world.Seconds(1);
+        // The target, of mass 1, carries off what momentum the thrown body had.
+        ASSERT_GT(target.GetTransform().Position().z, 3.0f);
+        const float momentum = c.simulatedMass * thrown.Velocity().z + target.Velocity().z;
+        EXPECT_NEAR(momentum, c.simulatedMass * 10, 1e-3f * c.simulatedMass * 10);
+    }
+}
+
+TEST(Body, GravityAndDragActAsSet) {
+    struct Case {
+        const char* what;
+        RigidBodySettings settings;
+        std::function<void(RigidBody&)> change;
+        Vec3 velocityAfterOneSecond;
+    };
+    RigidBodySettings falling = Floating();
+    falling.useGravity = true;
+    RigidBodySettings dragged = Floating();
+    dragged.drag = 1;
+    const Case cases[] = {
+        {"falls", falling, nullptr, {0, -9.81f, 0}},
+        {"floats", Floating(), nullptr, {0, 0, 0}},
+        {"gravity switched off", falling, [](RigidBody& b) { b.SetUseGravity(false); }, {0, 0, 0}},
+        // Each step scales the velocity by 1 / (1 + drag * step), as the original engine does.
+        {"drag",
+         dragged,
+         [](RigidBody& b) {
+             b.SetVelocity({10, 0, 0});
+         },
+         {3.7153f, 0, 0}},
+        {"drag set later",
+         Floating(),
+         [](RigidBody& b) {
+             b.SetDrag(1);
+             b.SetVelocity({10, 0, 0});
+         },
+         {3.7153f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld world;
+        world.Load("Air", [&](Scene& s) { AddCube(s, "box", {0, 0, 0}, c.settings); });
+        RigidBody& body = Body(*world.Scene().Find("box"));
+        if (c.change) c.change(body);
+        for (int i = 0; i < 50; ++i) StepOnce(world.Engine());
+        EXPECT_NEAR(platform::Distance(body.Velocity(), c.velocityAfterOneSecond), 0, 1e-3f);
+    }
+}
+
+TEST(Body, MovingItsTransformMovesTheBodyAtTheNextStep) {
+    TestWorld world;
+    world.Load("Air", [](Scene& s) {
+        AddCube(s, "loose", {0, 0, 0}, Floating());
+        SceneObject& field = s.CreateObject("field");
+        AddCube(s, "carried", {0, 0, 10}, Floating(), CUBE, 0.5f, &field);
+    });
+    SceneObject& loose = *world.Scene().Find("loose");
+    Body(loose).SetVelocity({1, 0, 0});
+    loose.GetTransform().SetPosition({0, 10, 0});
+    StepOnce(world.Engine());
+    EXPECT_NEAR(platform::Distance(loose.GetTransform().Position(), {STEP, 10, 0}), 0, 1e-5f);
+    EXPECT_FLOAT_EQ(Body(loose).Velocity().x, 1.0f);
+
+    // A field sliding away carries its cubes along.
+    SceneObject& carried = *world.Scene().Find("carried");
+    for (int i = 1; i <= 10; ++i) {
+        world.Scene().Find("field")->GetTransform().SetPosition({i * 1.0f, 0, 0});
+        StepOnce(world.Engine());
+    }
+    EXPECT_NEAR(platform::Distance(carried.GetTransform().Position(), {10, 0, 10}), 0, 1e-4f);
+    EXPECT_NEAR(carried.GetTransform().LocalPosition().x, 0, 1e-4f);
+}
+
+TEST(Body, SleepsAtRestAndWakesWhenPushed) {
+    TestWorld world;
+    world.Load("Lane", [](Scene& s) {
+        AddFloor(s);
+        AddCube(s, "box", {0, CUBE / 2, 0});
+    });
+    RigidBody& body = Body(*world.Scene().Find("box"));
+    world.Seconds(4);
+    ASSERT_TRUE(body.IsSleeping());
+    body.SetVelocity({0, 0, 3});
+    EXPECT_FALSE(body.IsSleeping());
+    world.Seconds(0.5);
+    EXPECT_GT(world.Scene().Find("box")->GetTransform().Position().z, 0.5f);
+}
+
+TEST(Body, AKinematicBodyFollowsItsTransformAndPushes) {
+    TestWorld world;
+    RigidBodySettings kinematic;
+    kinematic.isKinematic = true;
+    world.Load("Air", [&](Scene& s) {
+        AddCube(s, "pusher", {0, 0, -2}, kinematic);
+        AddCube(s, "box", {0, 0, 0}, Floating());
+    });
+    SceneObject& pusher = *world.Scene().Find("pusher");
+    for (int i = 1; i <= 40; ++i) {
+        pusher.GetTransform().SetPosition({0, 0, -2 + 0.05f * i});
+        StepOnce(world.Engine());
+    }
+    EXPECT_EQ(pusher.GetTransform().Position().z, -2 + 0.05f * 40);
+    EXPECT_EQ(pusher.GetTransform().Position().y, 0);
+    EXPECT_GT(world.Scene().Find("box")->GetTransform().Position().z, 0.3f);
+    EXPECT_EQ(Heard(pusher).Count("box"), 1);
+}
+
+TEST(Body, TheColliderBoxFollowsSizeCentreAndScale) {
+    struct Case {
+        const char* what;
+        Vec3 scale;
+        Vec3 center;
+        float restingHeight;
+        Vec3 scaleLater;
+    };
+    const Case cases[] = {
+        {"plain", {1, 1, 1}, {}, CUBE / 2, {1, 1, 1}},
+        {"scaled", {2, 2, 2}, {}, CUBE, {2, 2, 2}},
+        {"off centre", {1, 1, 1}, {0, 0.5f, 0}, CUBE / 2 - 0.5f, {1, 1, 1}},
+        {"off centre and scaled", {2, 2, 2}, {0, 0.5f, 0}, CUBE - 1, {2, 2, 2}},
+        {"scaled after landing", {1, 1, 1}, {}, CUBE * 1.5f, {3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld world;
+        world.Load("Lane", [&](Scene& s) {
+            AddFloor(s);
+            SceneObject& box = AddCube(s, "box", {0, 4, 0});
+            box.GetTransform().SetLocalScale(c.scale);
+            box.GetBehaviour<BoxCollider>()->center = c.center;
+        });
+        SceneObject& box = *world.Scene().Find("box");
+        world.Seconds(2);
+        box.GetTransform().SetLocalScale(c.scaleLater);
+        world.Seconds(2);
+        EXPECT_NEAR(box.GetTransform().Position().y, c.restingHeight, 0.05f);
+    }
+}
+
+/// Every body's placement, bit for bit, and every contact heard, after a throw into a pile.
+std::vector<float> ThrowIntoPile() {
+    TestWorld world;
+    world.Load("Pile", [](Scene& s) {
+        AddFloor(s);
+        for (int i = 0; i < 12; ++i)
+            AddCube(s, "c" + std::to_string(i),
+                    {static_cast<float>(i % 3) * 1.7f - 1.7f, CUBE / 2 + (i / 6) * 1.7f,
+                     static_cast<float>((i / 3) % 2) * 1.7f});
+        AddCube(s, "thrown", {0.3f, CUBE / 2, -12});
+    });
+    Body(*world.Scene().Find("thrown")).SetVelocity({0, 0, 45});
+    world.Seconds(3);
+    std::vector<float> out;
+    for (const auto& o : world.Scene().Objects()) {
+        Vec3 p = o->GetTransform().Position();
+        Quat q = o->GetTransform().Rotation();
+        out.insert(out.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+        for (const Recorder::Heard& h : Heard(*o).heard)
+            out.insert(out.end(), {static_cast<float>(h.other.size()), h.speed});
+    }
+    return out;
+}
+
+TEST(Body, TheSameThrowRepeatsExactly) {
+    const std::vector<float> first = ThrowIntoPile();
+    const std::vector<float> second = ThrowIntoPile();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+}  // namespace
+}  // namespace physics_test
