@@ -9,29 +9,39 @@
 namespace platform {
 
 void Animator::SetTrigger(const std::string& name) {
-    auto it = clips.find(name);
     lastTrigger_ = name;
     lastTime_ = GetEngine().GetTime().time;
+    auto it = clips.find(name);
     if (it == clips.end()) return;
     if (!playing_) {
         baseScale_ = GetTransform().LocalScale();
         baseRotation_ = GetTransform().LocalRotation();
     }
     current_ = it->second;
+    elapsed_ = 0;
     playing_ = true;
+}
+
+void Animator::Finish() {
+    Transform& tr = GetTransform();
+    tr.SetLocalScale(baseScale_);
+    tr.SetLocalRotation(baseRotation_);
+    playing_ = false;
+}
+
+void Animator::OnDisable() {
+    if (playing_) Finish();
 }
 
 void Animator::Update() {
     if (!playing_) return;
-    float t = static_cast<float>(GetEngine().GetTime().time - lastTime_) /
-              (current_.duration > 0 ? current_.duration : 0.01f);
-    Transform& tr = GetTransform();
+    elapsed_ += GetEngine().GetTime().deltaTime;
+    const float t = elapsed_ / (current_.duration > 0 ? current_.duration : 0.01f);
     if (t >= 1.0f) {
-        tr.SetLocalScale(baseScale_);
-        tr.SetLocalRotation(baseRotation_);
-        playing_ = false;
+        Finish();
         return;
     }
+    Transform& tr = GetTransform();
     switch (current_.kind) {
     case AnimationClip::Kind::Pop:
         tr.SetLocalScale(baseScale_ * (1.0f + 0.35f * std::sin(t * PI)));

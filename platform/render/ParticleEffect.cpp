@@ -1,3 +1,4 @@
+// Bursts remember only when they started; the renderer works out every particle from that.
 #include "platform/render/ParticleEffect.h"
 
 #include "platform/engine/Engine.h"
@@ -5,5 +6,10 @@
 namespace platform {
 
 void ParticleEffect::Play() { startedAt = GetEngine().GetTime().time; }
+
+bool ParticleEffect::IsPlaying(double now) const {
+    if (startedAt < 0) return false;
+    return loop || now - startedAt <= double(duration);
+}
 
 }  // namespace platform

@@ -1,4 +1,9 @@
+// Button clicks from touches, and the squeeze spring that shows a press.
 #include "platform/render/ui/Button.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
 
 namespace platform {
 
@@ -8,6 +13,24 @@ bool Button::Click() {
     std::vector<std::function<void()>> handlers = onClick_;
     for (auto& h : handlers) h();
     return true;
+}
+
+void Button::Update() {
+    const bool clicked = interactable && EventSystem::TrackPress(*this, press_);
+    if (!interactable) press_ = {};
+    pressed = interactable && EventSystem::IsHeld(*this, press_);
+    // A stiff, lightly damped spring: quick to press, a small overshoot on release.
+    const float dt = std::min(GetEngine().GetTime().deltaTime, 0.05f);
+    const float target = pressed ? 1.0f : 0.0f;
+    squeezeSpeed_ += ((target - squeeze_) * 600.0f - squeezeSpeed_ * 28.0f) * dt;
+    squeeze_ += squeezeSpeed_ * dt;
+    if (clicked) Click();
+}
+
+void Button::OnDisable() {
+    press_ = {};
+    pressed = false;
+    squeeze_ = squeezeSpeed_ = 0;
 }
 
 }  // namespace platform

@@ -6,12 +6,15 @@
 
 namespace platform {
 
-/// Draws a card over its UiRect; with `dimBackground` the whole screen behind it darkens.
+/// Draws a card with a soft shadow over its UiRect; with `dimBackground` the whole screen behind
+/// it darkens and stops touches, so nothing behind an open panel can be pressed.
 class Panel : public Behaviour {
 public:
     Color color{1, 1, 1, 0.96f};
     bool dimBackground = true;
     float cornerRadius = 48;
+    /// How dark the dimmed screen is, 0 to 1.
+    float dimAmount = 0.55f;
 };
 
 }  // namespace platform

@@ -2,16 +2,34 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/render/ui/UiRect.h"
 
 namespace platform {
 
-/// Lays out its children top to bottom, `spacing` reference pixels apart, shifted by `scroll`.
+class SceneObject;
+
+/// Lays out its active children with a UiRect top to bottom, `spacing` reference pixels apart,
+/// in `columns` left to right, shifted up by `scroll` reference pixels; their anchors and
+/// positions are not used. Children outside the list's rectangle are clipped. A finger dragged
+/// over the list scrolls it; a drag does not click the buttons it started on.
 class ScrollList : public Behaviour {
 public:
     float spacing = 20;
     float scroll = 0;
     /// Number of columns; children fill rows left to right.
     int columns = 1;
+
+    /// Index of `child` among the laid-out children; -1 when it is not one of them.
+    int SlotOf(const SceneObject& child) const;
+    /// Largest `scroll` that still shows the last row, in reference pixels (0 when all fit).
+    float MaxScroll() const;
+    /// UI runs before the game's behaviours, so a drag is handled before anything reads touches.
+    int ExecutionOrder() const override { return -1000; }
+    void Update() override;
+
+private:
+    int finger_ = -1;
+    float lastY_ = 0;
 };
 
 }  // namespace platform

@@ -9,7 +9,9 @@ namespace platform {
 /// Where a UI element sits. `anchor` is a point of the parent's rectangle (0,0 top left, 1,1
 /// bottom right); `position` offsets the element's `pivot` from it in reference pixels (1080 wide
 /// screen; y grows downwards); `size` is in reference pixels. Children of a UI element are
-/// placed against its rectangle. Drawn in creation order, later on top.
+/// placed against its rectangle; children of a ScrollList are laid out by the list instead.
+/// The object's local scale (x, y) scales the element around its pivot, and its children with
+/// it, so the generic scale tweens pop panels and buttons. Drawn in creation order, later on top.
 class UiRect : public Behaviour {
 public:
     Vec2 anchor{0.5f, 0.5f};
@@ -25,7 +27,20 @@ public:
         bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
         Vec2 Center() const { return {x + w / 2, y + h / 2}; }
     };
+    /// A placed element: its rectangle and the scale its tree applies to it (its own local scale
+    /// times its UI parents'), which sizes its text and corners too.
+    struct Placement {
+        Rect rect;
+        Vec2 scale{1, 1};
+    };
+
     Rect ScreenRect(int screenW, int screenH) const;
+    /// The placement through every UI parent up to the screen.
+    Placement Place(int screenW, int screenH) const;
+    /// The placement inside a parent placed at `parent` (the screen for a root element).
+    Placement PlaceIn(const Placement& parent, int screenW, int screenH) const;
+    /// The UI parent: the direct parent object's UiRect, or nullptr for a root element.
+    UiRect* ParentRect() const;
     /// Reference pixels to screen pixels: the reference width fits the screen width, or the
     /// height when the screen is wider than 9:16.
     static float ReferenceScale(int screenW, int screenH);

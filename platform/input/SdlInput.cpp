@@ -1,0 +1,125 @@
+// SDL events to the engine's touches: finger bookkeeping across frames, keys, quit and resize.
+#include "platform/input/SdlInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Window.h"
+
+namespace platform {
+
+SdlInput::Finger* SdlInput::Find(std::int64_t device, std::int64_t finger) {
+    for (Finger& f : fingers_)
+        if (f.device == device && f.id == finger && f.stage != Stage::Lifted) return &f;
+    return nullptr;
+}
+
+void SdlInput::FingerDown(std::int64_t device, std::int64_t finger, float x, float y) {
+    if (Finger* old = Find(device, finger)) {
+        // A down without the up before it: the system lost the lift; start over.
+        old->stage = Stage::New;
+        old->position = {x, y};
+        old->moved = false;
+        return;
+    }
+    int id = 0;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.fingerId == id; })) ++id;
+    fingers_.push_back({device, finger, id, {x, y}, Stage::New, false});
+}
+
+void SdlInput::FingerMotion(std::int64_t device, std::int64_t finger, float x, float y) {
+    if (Finger* f = Find(device, finger)) {
+        f->position = {x, y};
+        f->moved = true;
+    }
+}
+
+void SdlInput::FingerUp(std::int64_t device, std::int64_t finger, float x, float y) {
+    Finger* f = Find(device, finger);
+    if (!f) return;
+    f->position = {x, y};
+    f->stage = f->stage == Stage::New ? Stage::LiftedAfterNew : Stage::Lifted;
+}
+
+void SdlInput::Emit(InputState& state, int screenW, int screenH) {
+    for (Finger& f : fingers_) {
+        Touch t;
+        t.fingerId = f.fingerId;
+        t.position = {f.position.x * float(screenW), f.position.y * float(screenH)};
+        switch (f.stage) {
+        case Stage::New:
+            t.phase = TouchPhase::Began;
+            f.stage = Stage::Down;
+            break;
+        case Stage::LiftedAfterNew:
+            // Seen for the first time and already lifted: began now, ends next frame.
+            t.phase = TouchPhase::Began;
+            f.stage = Stage::Lifted;
+            f.moved = false;
+            state.touches.push_back(t);
+            continue;
+        case Stage::Lifted:
+            t.phase = TouchPhase::Ended;
+            f.fingerId = -1;
+            break;
+        case Stage::Down:
+            t.phase = f.moved ? TouchPhase::Moved : TouchPhase::Stationary;
+            break;
+        }
+        f.moved = false;
+        state.touches.push_back(t);
+    }
+    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.fingerId < 0; }),
+                   fingers_.end());
+    if (!state.touches.empty()) state.pointer = state.touches.back().position;
+    state.keysDown.insert(keys_.begin(), keys_.end());
+    keys_.clear();
+}
+
+void SdlInput::Poll(InputState& state) {
+    Engine& engine = Engine::Current();
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                Application::Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (window_ && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    engine.SetScreenSize(window_->DrawableWidth(), window_->DrawableHeight());
+                break;
+            case SDL_FINGERDOWN:
+                FingerDown(e.tfinger.touchId, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+                break;
+            case SDL_FINGERMOTION:
+                FingerMotion(e.tfinger.touchId, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+                break;
+            case SDL_FINGERUP:
+                FingerUp(e.tfinger.touchId, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                switch (e.key.keysym.sym) {
+                case SDLK_a: KeyDown(Key::A); break;
+                case SDLK_s: KeyDown(Key::S); break;
+                case SDLK_d: KeyDown(Key::D); break;
+                case SDLK_p: KeyDown(Key::P); break;
+                case SDLK_SPACE: KeyDown(Key::Space); break;
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK: KeyDown(Key::Escape); break;
+                default: break;
+                }
+                break;
+            default:
+                // Mouse button and motion events are the mouse's own copy of finger 0: ignored.
+                break;
+            }
+        }
+    }
+    Emit(state, engine.ScreenWidth(), engine.ScreenHeight());
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// Touches and keys from SDL's event queue.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "platform/input/Input.h"
+
+namespace platform {
+
+class Window;
+
+/// Reads SDL's events once per frame. Finger events become touches with small finger ids (the
+/// lowest free one, so the mouse, which SDL turns into touches, is finger 0); plain mouse
+/// events are ignored, so a mouse click arrives exactly once. Every finger down reports Began,
+/// then Moved or Stationary each frame, then Ended; a finger pressed and lifted within one frame
+/// still reports Began, and Ended in the next frame. Keys A, S, D, P, Space, Escape (and a
+/// phone's back key as Escape) are reported on the frame they go down. Closing the window asks
+/// the application to quit.
+class SdlInput : public InputBackend {
+public:
+    /// Without a window (tests) positions scale by the engine's screen size alone.
+    explicit SdlInput(Window* window = nullptr) : window_(window) {}
+
+    void Poll(InputState& state) override;
+
+    /// The translation of SDL's finger events; positions are fractions of the window (0..1).
+    void FingerDown(std::int64_t device, std::int64_t finger, float x, float y);
+    void FingerMotion(std::int64_t device, std::int64_t finger, float x, float y);
+    void FingerUp(std::int64_t device, std::int64_t finger, float x, float y);
+    void KeyDown(Key key) { keys_.insert(key); }
+    /// Hands the frame's touches (in pixels of a screenW x screenH screen) and keys to `state`.
+    void Emit(InputState& state, int screenW, int screenH);
+
+private:
+    enum class Stage { New, Down, Lifted, LiftedAfterNew };
+    struct Finger {
+        std::int64_t device, id;
+        int fingerId;
+        Vec2 position;
+        Stage stage;
+        bool moved;
+    };
+    Finger* Find(std::int64_t device, std::int64_t finger);
+
+    Window* window_;
+    std::vector<Finger> fingers_;
+    std::set<Key> keys_;
+};
+
+}  // namespace platform

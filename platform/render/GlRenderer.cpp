@@ -1,0 +1,971 @@
+// One frame: gather what the scene shows, then for each camera draw background, solid meshes,
+// contact shadows, face labels, see-through meshes, trails and aim lines, particles; then the UI,
+// resolve, present. Solid meshes of one kind and all labels each go out in one instanced draw.
+#include "platform/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DashedLineRenderer.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/ParticleSimulator.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/TextAtlas.h"
+#include "platform/render/TextLabel.h"
+#include "platform/render/TextRasterizer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/render/UiPainter.h"
+#include "platform/render/Window.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/ShaderSources.h"
+#include "platform/render/ui/UiLayout.h"
+
+namespace platform {
+
+namespace {
+
+// Pixels of a face label's square picture: sharp on the launch cube at phone resolutions.
+constexpr int LABEL_CELL = 128;
+constexpr int LABEL_ATLAS = 1024;
+constexpr int UI_ATLAS = 2048;
+// The scene's light: from above and from the player's side, slightly from the left.
+const Vec3 LIGHT_DIR = Vec3{-0.32f, 1.0f, -0.62f}.Normalized();
+constexpr float LIGHT_COLOR[3] = {0.66f, 0.64f, 0.6f};
+constexpr float SKY_AMBIENT[3] = {0.6f, 0.62f, 0.68f};
+constexpr float GROUND_AMBIENT[3] = {0.36f, 0.34f, 0.34f};
+constexpr float FOG_RANGE[2] = {28.0f, 95.0f};
+// Never black: what the screen shows when no camera draws it.
+constexpr Color NO_CAMERA{0.19f, 0.30f, 0.47f, 1};
+
+struct MeshInstance {
+    float model[16];
+    float color[4];
+    float params[4];
+    float accent[4];
+};
+struct LabelInstance {
+    float model[16];
+    float uv[4];
+    float color[4];
+};
+struct ShadowInstance {
+    float center[4];
+    float shape[4];
+};
+struct ParticleGpu {
+    float pos[4];
+    float size[4];
+    float uv[4];
+    float color[4];
+};
+struct RibbonVertex {
+    float pos[3];
+    float color[4];
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+};
+
+struct RenderTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int w = 0, h = 0;
+    std::uint64_t lastFrame = 0;
+};
+
+struct MeshItem {
+    MeshKind kind;
+    MeshInstance gpu;
+    Vec3 position;
+};
+
+struct LabelItem {
+    const TextLabel* label;
+    Mat4 model;
+    Vec3 position;
+    float size;
+    const TextAtlas::Entry* entry = nullptr;
+};
+
+struct Receiver {
+    Vec3 position;
+    Quat rotation;
+    Vec3 half;
+    float top;
+};
+
+void CopyMat(float out[16], const Mat4& m) { std::memcpy(out, m.m, sizeof(float) * 16); }
+void CopyColor(float out[4], Color c) { out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a; }
+
+/// Pattern number of a Textured material and its parameter (lanes: the lane count).
+int PatternId(const std::string& name, float& param) {
+    param = 0;
+    if (name.rfind("lanes", 0) == 0) {
+        param = 5;
+        if (auto colon = name.find(':'); colon != std::string::npos) param = float(std::atoi(name.c_str() + colon + 1));
+        return 6;
+    }
+    static const char* names[] = {"stripes", "dots", "checker", "waves", "grid"};
+    for (int i = 0; i < 5; ++i)
+        if (name == names[i]) return i + 1;
+    if (name.empty()) return 0;
+    unsigned h = 2166136261u;
+    for (char c : name) h = (h ^ unsigned(static_cast<unsigned char>(c))) * 16777619u;
+    return int(h % 5u) + 1;
+}
+
+bool IsRound(MeshKind k) {
+    return k == MeshKind::Sphere || k == MeshKind::Cylinder || k == MeshKind::Coin || k == MeshKind::Gem;
+}
+
+void SetInstancePointers(GLuint firstLocation, int vec4Count, GLsizei stride, std::size_t offset) {
+    for (int i = 0; i < vec4Count; ++i)
+        glVertexAttribPointer(firstLocation + GLuint(i), 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset + std::size_t(i) * 16));
+}
+
+void EnableInstanced(GLuint firstLocation, int vec4Count) {
+    for (int i = 0; i < vec4Count; ++i) {
+        glEnableVertexAttribArray(firstLocation + GLuint(i));
+        glVertexAttribDivisor(firstLocation + GLuint(i), 1);
+    }
+}
+
+void Upload(GLuint vbo, const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    // Orphan, then fill: the driver need not wait for last frame's draws from this buffer.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    explicit Impl(Window& w) : window(w) {}
+
+    Window& window;
+    bool gles = false;
+    bool ready = false;
+    bool showFps = false;
+    GlProgram meshProgram, shadowProgram, labelProgram, particleProgram, ribbonProgram, backgroundProgram, uiProgram;
+    std::array<GpuMesh, MESH_KIND_COUNT> meshes{};
+    GLuint quadVbo = 0, labelVao = 0, particleVao = 0, shadowVao = 0, emptyVao = 0;
+    GLuint meshInstVbo = 0, transInstVbo = 0, labelInstVbo = 0, shadowInstVbo = 0, particleInstVbo = 0;
+    GLuint ribbonVao = 0, ribbonVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    int uiIndexQuads = 0;
+    GLuint spriteTex = 0, labelTex = 0, uiTex = 0;
+    SpriteAtlas sprites;
+    TextAtlas labelAtlas{LABEL_ATLAS};
+    TextAtlas uiAtlas{UI_ATLAS};
+    std::unique_ptr<TextRasterizer> raster;
+    bool textOverflow = false;
+    std::set<std::string> overflowReported;
+
+    int samples = 0;
+    int frameW = 0, frameH = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    bool hasFrame = false;
+    std::map<std::string, RenderTarget> targets;
+    std::uint64_t frameNumber = 0;
+
+    RenderStats stats;
+    std::chrono::steady_clock::time_point lastPresent{};
+    float fps = 0;
+
+    // Gathered once per frame.
+    std::vector<MeshItem> opaque, transparent;
+    std::vector<LabelItem> labels;
+    std::vector<ShadowInstance> shadows;
+    std::vector<ParticleGpu> particles;
+    std::vector<const TrailRenderer*> trails;
+    std::vector<const DashedLineRenderer*> lines;
+    std::vector<Camera*> cameras;
+    struct Batch {
+        MeshKind kind;
+        int first, count;
+    };
+    std::vector<Batch> opaqueBatches;
+
+    bool Init();
+    void Destroy();
+    GpuMesh& Mesh(MeshKind kind);
+    void EnsureFrameBuffers(int w, int h);
+    RenderTarget& Target(const std::string& name, int w, int h);
+    unsigned TargetTexture(const std::string& name);
+    const TextAtlas::Entry* LabelEntry(const std::string& text);
+    const TextAtlas::Entry* UiEntry(const UiTextKey& key);
+    void UploadAtlas(TextAtlas& atlas, GLuint tex, bool mipmaps);
+
+    void Gather(Scene& scene, double now);
+    void DrawCamera(Camera& cam, double now);
+    void DrawUi(Scene& scene, int w, int h);
+    void SetWorldUniforms(GlProgram& p, const Mat4& viewProj, Vec3 camPos, Color fog);
+    void Draw(GLenum mode, GLsizei count, GLsizei instances = 0) {
+        if (instances > 0)
+            glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, nullptr, instances);
+        stats.drawCalls++;
+    }
+};
+
+bool GlRenderer::Impl::Init() {
+    gles = window.IsGles();
+    using namespace shaders;
+    ready = meshProgram.Build("mesh", MESH_VS, MESH_FS, gles) &&
+            shadowProgram.Build("shadow", SHADOW_VS, SHADOW_FS, gles) &&
+            labelProgram.Build("label", LABEL_VS, LABEL_FS, gles) &&
+            particleProgram.Build("particle", PARTICLE_VS, PARTICLE_FS, gles) &&
+            ribbonProgram.Build("ribbon", RIBBON_VS, RIBBON_FS, gles) &&
+            backgroundProgram.Build("background", BACKGROUND_VS, BACKGROUND_FS, gles) &&
+            uiProgram.Build("ui", UI_VS, UI_FS, gles);
+
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenBuffers(1, &quadVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    GLuint instVbos[5];
+    glGenBuffers(5, instVbos);
+    meshInstVbo = instVbos[0], transInstVbo = instVbos[1], labelInstVbo = instVbos[2];
+    shadowInstVbo = instVbos[3], particleInstVbo = instVbos[4];
+
+    auto quadVao = [&](GLuint& vao, int instanceVec4s) {
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+        EnableInstanced(3, instanceVec4s);
+    };
+    quadVao(labelVao, 6);
+    quadVao(particleVao, 4);
+    quadVao(shadowVao, 2);
+    glGenVertexArrays(1, &emptyVao);
+
+    glGenVertexArrays(1, &ribbonVao);
+    glGenBuffers(1, &ribbonVbo);
+    glBindVertexArray(ribbonVao);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), reinterpret_cast<const void*>(12));
+
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    const GLsizei stride = sizeof(UiVertex);
+    const int sizes[7] = {2, 2, 4, 2, 4, 4, 4};
+    std::size_t offset = 0;
+    for (GLuint i = 0; i < 7; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        offset += std::size_t(sizes[i]) * 4;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBindVertexArray(0);
+
+    auto texture = [&](GLuint& tex, const Pixmap& px, bool mipmaps) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (mipmaps) {
+            // Deeper levels would blend neighbouring cells into each other.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+    };
+    texture(spriteTex, sprites.Pixels(), true);
+    texture(labelTex, labelAtlas.Pixels(), true);
+    texture(uiTex, uiAtlas.Pixels(), false);
+    int y0, y1;
+    labelAtlas.TakeDirtyRows(y0, y1);
+    uiAtlas.TakeDirtyRows(y0, y1);
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::min(window.Options().msaaSamples, int(maxSamples));
+    if (samples < 2) samples = 0;
+
+    raster = TextRasterizer::Create(Engine::HasCurrent() ? Engine::Current().AssetsDir() : std::string());
+    lastPresent = std::chrono::steady_clock::now();
+    return ready;
+}
+
+void GlRenderer::Impl::Destroy() {
+    for (GpuMesh& m : meshes) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    }
+    GLuint vaos[] = {labelVao, particleVao, shadowVao, emptyVao, ribbonVao, uiVao};
+    glDeleteVertexArrays(6, vaos);
+    GLuint bufs[] = {quadVbo, meshInstVbo, transInstVbo, labelInstVbo, shadowInstVbo, particleInstVbo, ribbonVbo, uiVbo, uiIbo};
+    glDeleteBuffers(9, bufs);
+    GLuint texs[] = {spriteTex, labelTex, uiTex};
+    glDeleteTextures(3, texs);
+    EnsureFrameBuffers(0, 0);
+    for (auto& [name, t] : targets) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    targets.clear();
+}
+
+GpuMesh& GlRenderer::Impl::Mesh(MeshKind kind) {
+    GpuMesh& m = meshes[std::size_t(kind)];
+    if (m.vao) return m;
+    // Made on first use: most scenes show only a few kinds.
+    const MeshData data = MeshFactory::Make(kind);
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(24));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * 4), data.indices.data(), GL_STATIC_DRAW);
+    EnableInstanced(3, 7);
+    glBindVertexArray(0);
+    m.count = GLsizei(data.indices.size());
+    return m;
+}
+
+void GlRenderer::Impl::EnsureFrameBuffers(int w, int h) {
+    if (w == frameW && h == frameH && (frameFbo || w == 0)) return;
+    if (msFbo) glDeleteFramebuffers(1, &msFbo);
+    if (msColor) glDeleteRenderbuffers(1, &msColor);
+    if (msDepth) glDeleteRenderbuffers(1, &msDepth);
+    if (frameFbo) glDeleteFramebuffers(1, &frameFbo);
+    if (frameColor) glDeleteTextures(1, &frameColor);
+    if (frameDepth) glDeleteRenderbuffers(1, &frameDepth);
+    msFbo = msColor = msDepth = frameFbo = frameColor = frameDepth = 0;
+    frameW = w, frameH = h;
+    hasFrame = false;
+    if (w <= 0 || h <= 0) return;
+
+    glGenTextures(1, &frameColor);
+    glBindTexture(GL_TEXTURE_2D, frameColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenFramebuffers(1, &frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor, 0);
+    if (samples == 0) {
+        glGenRenderbuffers(1, &frameDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+    } else {
+        glGenRenderbuffers(1, &msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Info("Multisampling is not available here; drawing without it");
+            samples = 0;
+            frameW = frameH = -1;
+            EnsureFrameBuffers(w, h);
+            return;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+RenderTarget& GlRenderer::Impl::Target(const std::string& name, int w, int h) {
+    RenderTarget& t = targets[name];
+    w = std::clamp(w, 1, 4096), h = std::clamp(h, 1, 4096);
+    t.lastFrame = frameNumber;
+    if (t.fbo && t.w == w && t.h == h) return t;
+    if (t.fbo) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    t.w = w, t.h = h;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    return t;
+}
+
+unsigned GlRenderer::Impl::TargetTexture(const std::string& name) {
+    auto it = targets.find(name);
+    return it == targets.end() ? 0u : it->second.color;
+}
+
+const TextAtlas::Entry* GlRenderer::Impl::LabelEntry(const std::string& text) {
+    if (!raster || text.empty()) return nullptr;
+    const std::string key = "label|" + text;
+    if (const TextAtlas::Entry* e = labelAtlas.Find(key)) return e;
+    if (textOverflow) return nullptr;
+    const TextAtlas::Entry* e = labelAtlas.Insert(key, raster->Label(text, LABEL_CELL));
+    if (!e) textOverflow = true;
+    return e;
+}
+
+const TextAtlas::Entry* GlRenderer::Impl::UiEntry(const UiTextKey& key) {
+    if (!raster) return nullptr;
+    const std::string k = key.Key();
+    if (const TextAtlas::Entry* e = uiAtlas.Find(k)) return e;
+    if (textOverflow) return nullptr;
+    Pixmap px = raster->Line(key.text, key.pixelSize, key.bold, key.shadow, key.align, key.maxWidth, key.maxHeight);
+    if (px.Empty()) return nullptr;
+    const TextAtlas::Entry* e = uiAtlas.Insert(k, px);
+    if (!e) {
+        if (px.width + 4 > UI_ATLAS || px.height + 4 > UI_ATLAS) {
+            if (overflowReported.insert(k).second) Log::Info("A text is too large to draw: " + key.text.substr(0, 40));
+            return nullptr;
+        }
+        textOverflow = true;
+    }
+    return e;
+}
+
+void GlRenderer::Impl::UploadAtlas(TextAtlas& atlas, GLuint tex, bool mipmaps) {
+    int y0 = 0, y1 = 0;
+    if (!atlas.TakeDirtyRows(y0, y1)) return;
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, atlas.Size(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                    atlas.Pixels().At(0, y0));
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlRenderer::Impl::Gather(Scene& scene, double now) {
+    opaque.clear(), transparent.clear(), labels.clear(), shadows.clear(), particles.clear();
+    trails.clear(), lines.clear(), cameras.clear(), opaqueBatches.clear();
+    std::vector<std::pair<const MeshRenderer*, Mat4>> casters;
+    std::vector<Receiver> receivers;
+
+    for (const auto& owned : scene.Objects()) {
+        const SceneObject& o = *owned;
+        if (!o.IsAlive() || o.Behaviours().empty() || !o.ActiveInHierarchy()) continue;
+        for (const auto& bp : o.Behaviours()) {
+            Behaviour* b = bp.get();
+            if (!b->Enabled()) continue;
+            if (auto* mr = dynamic_cast<MeshRenderer*>(b)) {
+                const Transform& t = o.GetTransform();
+                const Mat4 model = t.LocalToWorld();
+                MeshItem item{mr->mesh, {}, t.Position()};
+                CopyMat(item.gpu.model, model);
+                CopyColor(item.gpu.color, mr->material.color);
+                float param = 0;
+                int pattern = mr->material.surface == Material::Surface::Textured ? PatternId(mr->material.pattern, param) : 0;
+                item.gpu.params[0] = float(int(mr->material.surface));
+                item.gpu.params[1] = std::clamp(mr->material.glossiness, 0.0f, 1.0f);
+                item.gpu.params[2] = float(pattern);
+                item.gpu.params[3] = param;
+                CopyColor(item.gpu.accent, mr->material.accent);
+                (mr->material.color.a < 0.999f ? transparent : opaque).push_back(item);
+                const bool flat = mr->mesh == MeshKind::Plane || mr->mesh == MeshKind::Cube;
+                const Quat rot = t.Rotation();
+                if (flat && mr->receiveShadows && (rot * Vec3::Up()).y > 0.95f) {
+                    const Vec3 s = t.LossyScale();
+                    const float top = t.Position().y + (mr->mesh == MeshKind::Cube ? 0.5f * s.y : 0.0f);
+                    receivers.push_back({t.Position(), rot, s * 0.5f, top});
+                }
+                if (mr->castShadows && mr->mesh != MeshKind::Plane && mr->material.color.a > 0.3f)
+                    casters.emplace_back(mr, model);
+            } else if (auto* tl = dynamic_cast<TextLabel*>(b)) {
+                if (tl->text.empty() || tl->color.a <= 0) continue;
+                const Transform& t = o.GetTransform();
+                const Vec3 s = t.LossyScale();
+                const float size = tl->size * std::max(s.x, s.y);
+                labels.push_back({tl, Mat4::TRS(t.Position(), t.Rotation(), {size, size, size}), t.Position(), size});
+            } else if (auto* pe = dynamic_cast<ParticleEffect*>(b)) {
+                if (!pe->IsPlaying(now)) continue;
+                float age = float(now - pe->startedAt);
+                if (pe->loop && pe->duration > 0) age = std::fmod(age, pe->duration);
+                ParticleSimulator::Burst burst{pe->kind, pe->color, pe->count, pe->duration, pe->size,
+                                               std::uint32_t(o.Serial() * 2654435761u) ^
+                                                   std::uint32_t(std::llround(pe->startedAt * 1000.0))};
+                std::vector<ParticleInstance> out;
+                ParticleSimulator::Sample(burst, age, o.GetTransform().Position(), out);
+                for (const ParticleInstance& p : out) {
+                    ParticleGpu g{};
+                    g.pos[0] = p.position.x, g.pos[1] = p.position.y, g.pos[2] = p.position.z;
+                    g.pos[3] = p.rotation * DEG2RAD;
+                    g.size[0] = p.size.x, g.size[1] = p.size.y;
+                    UvRect uv = sprites.Find(p.sprite).value_or(UvRect{});
+                    g.uv[0] = uv.u0, g.uv[1] = uv.v0, g.uv[2] = uv.u1, g.uv[3] = uv.v1;
+                    CopyColor(g.color, p.color);
+                    particles.push_back(g);
+                }
+            } else if (auto* tr = dynamic_cast<TrailRenderer*>(b)) {
+                trails.push_back(tr);
+            } else if (auto* dl = dynamic_cast<DashedLineRenderer*>(b)) {
+                lines.push_back(dl);
+            } else if (auto* cam = dynamic_cast<Camera*>(b)) {
+                cameras.push_back(cam);
+            }
+        }
+    }
+
+    std::stable_sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.kind < b.kind; });
+    for (int i = 0; i < int(opaque.size()); ++i) {
+        if (opaqueBatches.empty() || opaqueBatches.back().kind != opaque[std::size_t(i)].kind)
+            opaqueBatches.push_back({opaque[std::size_t(i)].kind, i, 0});
+        opaqueBatches.back().count++;
+    }
+
+    // Contact shadows: each caster darkens the highest receiver under it, fading as it rises.
+    for (const auto& [mr, model] : casters) {
+        const Transform& t = mr->Object().GetTransform();
+        const Vec3 p = t.Position(), s = t.LossyScale();
+        const float bottom = p.y - 0.5f * s.y;
+        const Receiver* best = nullptr;
+        for (const Receiver& r : receivers) {
+            if (r.top > bottom + 0.05f || (best && r.top < best->top)) continue;
+            Vec3 q = r.rotation.Conjugate() * (p - r.position);
+            if (std::fabs(q.x) > r.half.x || std::fabs(q.z) > r.half.z) continue;
+            best = &r;
+        }
+        if (!best) continue;
+        const float h = std::max(0.0f, bottom - best->top);
+        const float alpha = 0.42f * std::clamp(1.0f - h / 2.5f, 0.0f, 1.0f);
+        if (alpha <= 0.01f) continue;
+        const Vec3 f = t.Rotation() * Vec3::Forward();
+        const float grow = 1.04f + 0.25f * h;
+        ShadowInstance si{};
+        si.center[0] = p.x, si.center[1] = best->top + 0.012f, si.center[2] = p.z;
+        si.center[3] = std::atan2(f.x, f.z);
+        si.shape[0] = 0.5f * s.x * grow, si.shape[1] = 0.5f * s.z * grow;
+        si.shape[2] = IsRound(mr->mesh) ? std::min(si.shape[0], si.shape[1]) : 0.3f * std::min(si.shape[0], si.shape[1]);
+        si.shape[3] = alpha;
+        shadows.push_back(si);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        // Render-texture cameras first, so the screen's UI can show what they drew.
+        if (a->targetTexture.empty() != b->targetTexture.empty()) return !a->targetTexture.empty();
+        return a->depth < b->depth;
+    });
+}
+
+void GlRenderer::Impl::SetWorldUniforms(GlProgram& p, const Mat4& viewProj, Vec3 camPos, Color fog) {
+    p.Use();
+    glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+    glUniform3f(p.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
+    glUniform3f(p.Uniform("uLightDir"), LIGHT_DIR.x, LIGHT_DIR.y, LIGHT_DIR.z);
+    glUniform3fv(p.Uniform("uLightColor"), 1, LIGHT_COLOR);
+    glUniform3fv(p.Uniform("uSkyAmbient"), 1, SKY_AMBIENT);
+    glUniform3fv(p.Uniform("uGroundAmbient"), 1, GROUND_AMBIENT);
+    glUniform3f(p.Uniform("uFogColor"), fog.r, fog.g, fog.b);
+    glUniform2fv(p.Uniform("uFogRange"), 1, FOG_RANGE);
+}
+
+void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
+    const bool toTexture = !cam.targetTexture.empty();
+    int w = frameW, h = frameH;
+    if (toTexture) {
+        RenderTarget& t = Target(cam.targetTexture, cam.targetWidth, cam.targetHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        w = t.w, h = t.h;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, samples ? msFbo : frameFbo);
+    }
+    glViewport(0, 0, w, h);
+    stats.cameras++;
+
+    const Color bg = cam.backgroundColor;
+    glDepthMask(GL_TRUE);
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // A soft vertical gradient: lighter towards the top, like sky over the field.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    backgroundProgram.Use();
+    glUniform3f(backgroundProgram.Uniform("uTop"), bg.r + (1 - bg.r) * 0.22f, bg.g + (1 - bg.g) * 0.22f,
+                bg.b + (1 - bg.b) * 0.22f);
+    glUniform3f(backgroundProgram.Uniform("uBottom"), bg.r * 0.8f, bg.g * 0.8f, bg.b * 0.82f);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.drawCalls++;
+
+    const Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
+    const Transform& ct = cam.GetTransform();
+    const Vec3 camPos = ct.Position();
+    const Vec3 camRight = ct.Right(), camUp = ct.Up(), camFwd = ct.Forward();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+
+    // Solid meshes, one instanced draw per kind.
+    SetWorldUniforms(meshProgram, viewProj, camPos, bg);
+    constexpr GLsizei meshStride = sizeof(MeshInstance);
+    for (const Batch& batch : opaqueBatches) {
+        GpuMesh& m = Mesh(batch.kind);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, meshInstVbo);
+        SetInstancePointers(3, 7, meshStride, std::size_t(batch.first) * meshStride);
+        Draw(GL_TRIANGLES, m.count, batch.count);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+
+    if (!shadows.empty()) {
+        SetWorldUniforms(shadowProgram, viewProj, camPos, bg);
+        glBindVertexArray(shadowVao);
+        glBindBuffer(GL_ARRAY_BUFFER, shadowInstVbo);
+        SetInstancePointers(3, 2, sizeof(ShadowInstance), 0);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(shadows.size()));
+        stats.drawCalls++;
+    }
+
+    // Face labels, all from one atlas in one draw.
+    std::vector<LabelInstance> labelData;
+    labelData.reserve(labels.size());
+    for (const LabelItem& l : labels) {
+        if (!l.entry) continue;
+        LabelInstance li{};
+        Mat4 model = l.model;
+        if (l.label->faceCamera) {
+            Vec3 r = camRight * l.size, u = camUp * l.size, n = camFwd * l.size;
+            model = Mat4::Identity();
+            model.m[0] = r.x, model.m[1] = r.y, model.m[2] = r.z;
+            model.m[4] = u.x, model.m[5] = u.y, model.m[6] = u.z;
+            model.m[8] = n.x, model.m[9] = n.y, model.m[10] = n.z;
+            model.m[12] = l.position.x, model.m[13] = l.position.y, model.m[14] = l.position.z;
+        }
+        CopyMat(li.model, model);
+        li.uv[0] = l.entry->uv.u0, li.uv[1] = l.entry->uv.v0, li.uv[2] = l.entry->uv.u1, li.uv[3] = l.entry->uv.v1;
+        CopyColor(li.color, l.label->color);
+        labelData.push_back(li);
+    }
+    if (!labelData.empty()) {
+        SetWorldUniforms(labelProgram, viewProj, camPos, bg);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, labelTex);
+        glUniform1i(labelProgram.Uniform("uAtlas"), 0);
+        Upload(labelInstVbo, labelData.data(), labelData.size() * sizeof(LabelInstance));
+        glBindVertexArray(labelVao);
+        SetInstancePointers(3, 6, sizeof(LabelInstance), 0);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(labelData.size()));
+        stats.drawCalls++;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    // See-through meshes, far to near.
+    if (!transparent.empty()) {
+        std::vector<const MeshItem*> order;
+        for (const MeshItem& m : transparent) order.push_back(&m);
+        std::sort(order.begin(), order.end(), [&](const MeshItem* a, const MeshItem* b) {
+            return Distance(a->position, camPos) > Distance(b->position, camPos);
+        });
+        std::vector<MeshInstance> data;
+        for (const MeshItem* m : order) data.push_back(m->gpu);
+        Upload(transInstVbo, data.data(), data.size() * sizeof(MeshInstance));
+        SetWorldUniforms(meshProgram, viewProj, camPos, bg);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_CULL_FACE);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            GpuMesh& m = Mesh(order[i]->kind);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, transInstVbo);
+            SetInstancePointers(3, 7, meshStride, i * meshStride);
+            Draw(GL_TRIANGLES, m.count, 1);
+        }
+        glDisable(GL_CULL_FACE);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    // Trails and aim lines, built for this camera.
+    std::vector<RibbonVertex> ribbon;
+    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color ca, Color cb) {
+        // a-b at one end (colour ca), d-c at the other (colour cb).
+        const Vec3 p[6] = {a, b, c, a, c, d};
+        const Color col[6] = {ca, ca, cb, ca, cb, cb};
+        for (int i = 0; i < 6; ++i) ribbon.push_back({{p[i].x, p[i].y, p[i].z}, {col[i].r, col[i].g, col[i].b, col[i].a}});
+    };
+    for (const TrailRenderer* tr : trails) {
+        std::vector<TrailRenderer::Point> pts(tr->Points().begin(), tr->Points().end());
+        const Vec3 head = tr->GetTransform().Position();
+        if (pts.empty() || Distance(pts.back().position, head) > 1e-3f) pts.push_back({head, now});
+        if (pts.size() < 2 || tr->time <= 0) continue;
+        Color col = tr->color;
+        if (tr->matchMeshColor)
+            if (const MeshRenderer* mr = tr->Object().GetBehaviourInParent<MeshRenderer>()) col = mr->material.color;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            auto side = [&](std::size_t k, float& fade) {
+                const Vec3 dir = (pts[std::min(k + 1, pts.size() - 1)].position - pts[k > 0 ? k - 1 : 0].position).Normalized();
+                const Vec3 view = (pts[k].position - camPos).Normalized();
+                fade = std::clamp(1.0f - float(now - pts[k].time) / tr->time, 0.0f, 1.0f);
+                return Cross(dir, view).Normalized() * (0.5f * tr->width * fade);
+            };
+            float fa = 0, fb = 0;
+            const Vec3 sa = side(i, fa), sb = side(i + 1, fb);
+            Color ca = col, cb = col;
+            ca.a *= 0.75f * fa * fa;
+            cb.a *= 0.75f * fb * fb;
+            quad(pts[i].position - sa, pts[i].position + sa, pts[i + 1].position + sb, pts[i + 1].position - sb, ca, cb);
+        }
+    }
+    for (const DashedLineRenderer* dl : lines) {
+        const Transform& t = dl->GetTransform();
+        const Vec3 f = t.Forward(), r = t.Right() * (0.5f * dl->width);
+        const Vec3 origin = t.Position() + t.Up() * 0.015f;
+        const float period = std::max(0.05f, dl->dashLength + dl->gapLength);
+        const float shift = std::fmod(float(now) * dl->scrollSpeed, period);
+        for (float a = shift - period; a < dl->length; a += period) {
+            const float s0 = std::max(0.0f, a), s1 = std::min(dl->length, a + dl->dashLength);
+            if (s1 <= s0) continue;
+            auto fade = [&](float s) {
+                Color c = dl->color;
+                if (dl->fadeOut) c.a *= std::pow(std::clamp(1.0f - s / dl->length, 0.0f, 1.0f), 1.3f);
+                return c;
+            };
+            const Vec3 p0 = origin + f * s0, p1 = origin + f * s1;
+            quad(p0 - r, p0 + r, p1 + r, p1 - r, fade(s0), fade(s1));
+        }
+    }
+    if (!ribbon.empty()) {
+        SetWorldUniforms(ribbonProgram, viewProj, camPos, bg);
+        Upload(ribbonVbo, ribbon.data(), ribbon.size() * sizeof(RibbonVertex));
+        glBindVertexArray(ribbonVao);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(ribbon.size()));
+        stats.drawCalls++;
+    }
+
+    if (!particles.empty()) {
+        SetWorldUniforms(particleProgram, viewProj, camPos, bg);
+        glUniform3f(particleProgram.Uniform("uCamRight"), camRight.x, camRight.y, camRight.z);
+        glUniform3f(particleProgram.Uniform("uCamUp"), camUp.x, camUp.y, camUp.z);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, spriteTex);
+        glUniform1i(particleProgram.Uniform("uSprites"), 0);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleInstVbo);
+        SetInstancePointers(3, 4, sizeof(ParticleGpu), 0);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(particles.size()));
+        stats.drawCalls++;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
+    std::vector<UiElement> elements = UiLayout::Collect(scene, w, h);
+    UiPainter painter(
+        sprites, [this](const UiTextKey& k) { return UiEntry(k); },
+        [this](const std::string& name) { return TargetTexture(name); }, w, h);
+    painter.Paint(elements);
+    if (showFps) painter.PaintFps(fps);
+    if (textOverflow) return;
+    UploadAtlas(uiAtlas, uiTex, false);
+    stats.uiQuads = painter.QuadCount();
+    if (painter.QuadCount() == 0) return;
+
+    if (uiIndexQuads < painter.QuadCount()) {
+        uiIndexQuads = std::max(painter.QuadCount(), uiIndexQuads * 2);
+        std::vector<std::uint32_t> idx;
+        idx.reserve(std::size_t(uiIndexQuads) * 6);
+        for (std::uint32_t q = 0; q < std::uint32_t(uiIndexQuads); ++q)
+            idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, samples ? msFbo : frameFbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    uiProgram.Use();
+    glUniform2f(uiProgram.Uniform("uScreen"), float(w), float(h));
+    glUniform1i(uiProgram.Uniform("uSprites"), 0);
+    glUniform1i(uiProgram.Uniform("uText"), 1);
+    glUniform1i(uiProgram.Uniform("uImage"), 2);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, spriteTex);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, uiTex);
+    glBindVertexArray(uiVao);
+    Upload(uiVbo, painter.Vertices().data(), painter.Vertices().size() * sizeof(UiVertex));
+    for (const UiBatch& b : painter.Batches()) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : spriteTex);
+        glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(std::size_t(b.firstQuad) * 6 * 4));
+        stats.drawCalls++;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+}
+
+GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) {
+    window.renderer_ = this;
+    impl_->showFps = window.Options().showFps;
+    if (!impl_->Init()) Log::Error("The renderer's shaders did not build; the window shows a plain colour");
+}
+
+GlRenderer::~GlRenderer() {
+    impl_->Destroy();
+    if (impl_->window.renderer_ == this) impl_->window.renderer_ = nullptr;
+}
+
+bool GlRenderer::Ready() const { return impl_->ready; }
+const RenderStats& GlRenderer::Stats() const { return impl_->stats; }
+void GlRenderer::SetShowFps(bool show) { impl_->showFps = show; }
+
+void GlRenderer::Render(Scene& scene) {
+    Impl& r = *impl_;
+    r.frameNumber++;
+    r.stats = {};
+    Engine& engine = scene.GetEngine();
+    const int w = std::max(1, r.window.DrawableWidth()), h = std::max(1, r.window.DrawableHeight());
+    engine.SetScreenSize(w, h);
+    r.EnsureFrameBuffers(w, h);
+
+    if (r.ready) {
+        const double now = engine.GetTime().time;
+        r.Gather(scene, now);
+        // Texts first: if the atlases fill up mid-frame, clear them and fetch this frame's again.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            r.textOverflow = false;
+            for (LabelItem& l : r.labels) l.entry = r.LabelEntry(l.label->text);
+            if (!r.textOverflow) break;
+            r.labelAtlas.Clear();
+        }
+        r.UploadAtlas(r.labelAtlas, r.labelTex, true);
+
+        std::vector<MeshInstance> inst;
+        inst.reserve(r.opaque.size());
+        for (const MeshItem& m : r.opaque) inst.push_back(m.gpu);
+        Upload(r.meshInstVbo, inst.data(), inst.size() * sizeof(MeshInstance));
+        Upload(r.shadowInstVbo, r.shadows.data(), r.shadows.size() * sizeof(ShadowInstance));
+        Upload(r.particleInstVbo, r.particles.data(), r.particles.size() * sizeof(ParticleGpu));
+        r.stats.meshInstances = int(r.opaque.size() + r.transparent.size());
+        r.stats.labels = int(r.labels.size());
+        r.stats.shadows = int(r.shadows.size());
+        r.stats.particles = int(r.particles.size());
+
+        bool screenDrawn = false;
+        for (Camera* cam : r.cameras) {
+            r.DrawCamera(*cam, now);
+            screenDrawn = screenDrawn || cam->targetTexture.empty();
+        }
+        if (!screenDrawn) {
+            glBindFramebuffer(GL_FRAMEBUFFER, r.samples ? r.msFbo : r.frameFbo);
+            glViewport(0, 0, w, h);
+            glClearColor(NO_CAMERA.r, NO_CAMERA.g, NO_CAMERA.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            r.textOverflow = false;
+            r.DrawUi(scene, w, h);
+            if (!r.textOverflow) break;
+            r.uiAtlas.Clear();
+        }
+        // Render textures no camera drew into for a while belong to objects that are gone.
+        for (auto it = r.targets.begin(); it != r.targets.end();) {
+            if (r.frameNumber - it->second.lastFrame > 120) {
+                glDeleteFramebuffers(1, &it->second.fbo);
+                glDeleteTextures(1, &it->second.color);
+                glDeleteRenderbuffers(1, &it->second.depth);
+                it = r.targets.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, r.frameFbo);
+        glViewport(0, 0, w, h);
+        glClearColor(NO_CAMERA.r, NO_CAMERA.g, NO_CAMERA.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    if (r.samples && r.ready) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.frameFbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    r.hasFrame = true;
+    r.window.Present();
+
+    const auto t = std::chrono::steady_clock::now();
+    const float dt = std::chrono::duration<float>(t - r.lastPresent).count();
+    r.lastPresent = t;
+    if (dt > 0) r.fps = r.fps <= 0 ? 1.0f / dt : r.fps * 0.9f + 0.1f / dt;
+}
+
+std::optional<Pixmap> GlRenderer::ReadFrame() const {
+    const Impl& r = *impl_;
+    if (!r.hasFrame || !r.frameFbo) return std::nullopt;
+    Pixmap px(r.frameW, r.frameH);
+    std::vector<std::uint8_t> raw(px.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, r.frameW, r.frameH, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's rows run bottom to top.
+    const std::size_t row = std::size_t(r.frameW) * 4;
+    for (int y = 0; y < r.frameH; ++y)
+        std::memcpy(px.At(0, y), raw.data() + std::size_t(r.frameH - 1 - y) * row, row);
+    for (std::size_t i = 3; i < px.rgba.size(); i += 4) px.rgba[i] = 255;
+    return px;
+}
+
+}  // namespace platform

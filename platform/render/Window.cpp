@@ -1,0 +1,174 @@
+// SDL2 window and OpenGL context: core 3.3 on desktops, ES 3.0 where only that exists, and
+// SDL's EGL offscreen driver when there is no display at all.
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/engine/Assert.h"
+#include "platform/engine/Log.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/GlRenderer.h"
+
+namespace platform {
+
+struct Window::Handles {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+namespace {
+
+struct Profile {
+    int major, minor, mask;
+    bool gles;
+};
+
+bool IsDisplaylessDriver(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    // The mouse plays finger 0 (SDL makes touch events of it) and real touches make no mouse
+    // events, so the input reads finger events only and sees every touch exactly once.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("Could not start SDL's video: ") + SDL_GetError();
+        if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        return nullptr;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!options.offscreen && IsDisplaylessDriver(driver) && !(asked && driver == asked)) {
+        // SDL falls back to a driver without a screen; a window there would never be seen.
+        error = "No display found (SDL could only start its '" + driver +
+                "' video driver): run on a desktop, set DISPLAY or WAYLAND_DISPLAY, or render offscreen";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+
+    int w = std::max(64, options.width), h = std::max(64, options.height);
+    SDL_Rect usable;
+    if (!options.offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h) {
+        // Keep the shape, lose the size: a phone-tall window must fit a laptop screen.
+        const float k = float(usable.h) * 0.94f / float(h);
+        w = int(float(w) * k), h = int(float(h) * k);
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+
+    std::unique_ptr<Window> win(new Window());
+    win->options_ = options;
+    win->sdl_ = std::make_unique<Handles>();
+    const Profile profiles[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, false}, {3, 0, SDL_GL_CONTEXT_PROFILE_ES, true}};
+    std::string lastError;
+    for (const Profile& p : profiles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p.minor);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p.mask);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        // The renderer draws into its own buffers; the window's only receives finished frames.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        SDL_Window* sw = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!sw) {
+            lastError = SDL_GetError();
+            continue;
+        }
+        SDL_GLContext ctx = SDL_GL_CreateContext(sw);
+        if (!ctx) {
+            lastError = SDL_GetError();
+            SDL_DestroyWindow(sw);
+            continue;
+        }
+        win->sdl_->window = sw;
+        win->sdl_->context = ctx;
+        win->gles_ = p.gles;
+        break;
+    }
+    if (!win->sdl_->window) {
+        error = "Could not make an OpenGL 3.3 or OpenGL ES 3.0 context: " + lastError;
+        win->sdl_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(win->sdl_->window, win->sdl_->context);
+    const int version = epoxy_gl_version();
+    win->gles_ = !epoxy_is_desktop_gl();
+    if (version < (win->gles_ ? 30 : 33)) {
+        error = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                " is too old: the renderer needs OpenGL 3.3 or OpenGL ES 3.0";
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
+    auto str = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    win->glDescription_ = str(GL_VERSION) + ", " + str(GL_RENDERER);
+    Log::Info("Window " + std::to_string(win->DrawableWidth()) + "x" + std::to_string(win->DrawableHeight()) +
+              " on " + driver + ", OpenGL " + win->glDescription_);
+    return win;
+}
+
+Window::~Window() {
+    MERGELANE_ASSERT(renderer_ == nullptr, "destroy the engine (and its renderer) before its window");
+    if (!sdl_) return;
+    if (sdl_->context) SDL_GL_DeleteContext(sdl_->context);
+    if (sdl_->window) SDL_DestroyWindow(sdl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (options_.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+std::unique_ptr<RenderBackend> Window::CreateRenderer() {
+    MERGELANE_ASSERT(renderer_ == nullptr, "a window has one renderer at a time");
+    return std::make_unique<GlRenderer>(*this);
+}
+
+std::unique_ptr<InputBackend> Window::CreateInput() { return std::make_unique<SdlInput>(this); }
+
+bool Window::SaveScreenshot(const std::string& pngPath) {
+    std::optional<Pixmap> frame = ReadPixels();
+    if (!frame) {
+        Log::Error("No screenshot written to " + pngPath + ": no frame has been rendered yet");
+        return false;
+    }
+    return PngFile::Write(pngPath, *frame);
+}
+
+std::optional<Pixmap> Window::ReadPixels() {
+    if (!renderer_) return std::nullopt;
+    return renderer_->ReadFrame();
+}
+
+int Window::DrawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+    return w;
+}
+
+int Window::DrawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+    return h;
+}
+
+std::string Window::VideoDriver() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "";
+}
+
+void Window::Finish() { glFinish(); }
+
+void Window::Present() { SDL_GL_SwapWindow(sdl_->window); }
+
+}  // namespace platform

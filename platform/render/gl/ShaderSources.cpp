@@ -1,0 +1,365 @@
+// The shader sources. Colours leave the 2D passes premultiplied; the meshes blend straight alpha.
+#include "platform/render/gl/ShaderSources.h"
+
+namespace platform::shaders {
+
+// Shared by the world passes: light from above the player's shoulder, fog into the background.
+#define WORLD_UNIFORMS                                                                            \
+    "uniform mat4 uViewProj;\n"                                                                   \
+    "uniform vec3 uCameraPos;\n"                                                                  \
+    "uniform vec3 uLightDir;\n"                                                                   \
+    "uniform vec3 uLightColor;\n"                                                                 \
+    "uniform vec3 uSkyAmbient;\n"                                                                 \
+    "uniform vec3 uGroundAmbient;\n"                                                              \
+    "uniform vec3 uFogColor;\n"                                                                   \
+    "uniform vec2 uFogRange;\n"
+
+const char* const MESH_VS = WORLD_UNIFORMS R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iParams;
+layout(location = 9) in vec4 iAccent;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec3 vScale;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vParams;
+out vec4 vAccent;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    // Normals through the inverse transpose of rotation * scale: rotation * (n / scale^2).
+    vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
+    vScale = sqrt(s2);
+    vWorld = world.xyz;
+    vLocal = aPos;
+    vUv = aUv;
+    vColor = iColor;
+    vParams = iParams;
+    vAccent = iAccent;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const MESH_FS = WORLD_UNIFORMS R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec3 vScale;
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vParams;
+in vec4 vAccent;
+out vec4 fragColor;
+
+float hash13(vec3 p) {
+    p = fract(p * 0.1031);
+    p += dot(p, p.zyx + 31.32);
+    return fract((p.x + p.y) * p.z);
+}
+float vnoise(vec3 p) {
+    vec3 i = floor(p);
+    vec3 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = mix(hash13(i), hash13(i + vec3(1, 0, 0)), f.x);
+    float b = mix(hash13(i + vec3(0, 1, 0)), hash13(i + vec3(1, 1, 0)), f.x);
+    float c = mix(hash13(i + vec3(0, 0, 1)), hash13(i + vec3(1, 0, 1)), f.x);
+    float d = mix(hash13(i + vec3(0, 1, 1)), hash13(i + vec3(1, 1, 1)), f.x);
+    return mix(mix(a, b, f.y), mix(c, d, f.y), f.z);
+}
+float fbm(vec3 p) {
+    float sum = 0.0, amp = 0.5;
+    for (int i = 0; i < 4; ++i) {
+        sum += amp * vnoise(p);
+        p = p * 2.03 + 1.7;
+        amp *= 0.5;
+    }
+    return sum;
+}
+float lineMask(float d, float halfWidth) {
+    float aa = max(fwidth(d), 1e-4);
+    return 1.0 - smoothstep(halfWidth - aa, halfWidth + aa, d);
+}
+float patternMask(int id, vec2 uv, float param) {
+    if (id == 1) return lineMask(abs(fract((uv.x + uv.y) * 3.0) - 0.5), 0.18);
+    if (id == 2) return lineMask(length(fract(uv * 4.0) - 0.5), 0.22);
+    if (id == 3) return mod(floor(uv.x * 4.0) + floor(uv.y * 4.0), 2.0);
+    if (id == 4) return lineMask(abs(sin(uv.x * 12.0 + sin(uv.y * 9.0) * 1.5)), 0.35);
+    if (id == 5) return max(lineMask(abs(fract(uv.x * 5.0) - 0.5), 0.05), lineMask(abs(fract(uv.y * 5.0) - 0.5), 0.05));
+    if (id == 6) {
+        // Lane lines along the field: N lanes, lines between them, none at the edges.
+        float n = max(param, 1.0);
+        float d = abs(fract(uv.x * n + 0.5) - 0.5) / n * vScale.x;
+        float inside = step(0.5 / n, uv.x) * step(uv.x, 1.0 - 0.5 / n);
+        return lineMask(d, 0.035) * inside;
+    }
+    return 0.0;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 albedo = vColor.rgb;
+    int surface = int(vParams.x + 0.5);
+    float gloss = vParams.y;
+    float specStrength = gloss;
+    float specPower = mix(10.0, 90.0, gloss);
+    vec3 lp = vLocal * vScale;
+    if (surface == 1) {
+        // Wood: growth rings around the z axis, wavy and fibrous.
+        float r = length(lp.xy * vec2(1.0, 0.7) + vec2(0.41, -0.23)) + 0.07 * vnoise(lp * 5.0);
+        float ring = fract(r * 7.5);
+        float band = smoothstep(0.0, 0.2, ring) * smoothstep(1.0, 0.6, ring);
+        float fibre = vnoise(vec3(lp.x * 40.0, lp.y * 40.0, lp.z * 3.0));
+        albedo *= mix(0.7, 1.1, band) * (0.9 + 0.14 * fibre);
+        specStrength *= 0.35;
+    } else if (surface == 2) {
+        // Iron: fine brushed streaks and a brighter, tighter highlight.
+        float streak = vnoise(vec3(lp.x * 2.0, (lp.y + lp.z) * 110.0, lp.x * 3.0));
+        float blotch = vnoise(lp * 3.0);
+        albedo *= (0.82 + 0.26 * streak) * (0.9 + 0.15 * blotch);
+        specStrength = 0.9;
+        specPower = 70.0;
+    } else if (surface == 3) {
+        // Rock: mottled stone with dark cracks.
+        float f = fbm(lp * 2.6);
+        float crack = 1.0 - smoothstep(0.0, 0.05, abs(vnoise(lp * 4.2 + 3.1) - 0.5));
+        albedo *= (0.68 + 0.6 * f) * (1.0 - 0.45 * crack);
+        specStrength *= 0.15;
+    } else if (surface == 4) {
+        float m = patternMask(int(vParams.z + 0.5), vUv, vParams.w);
+        albedo = mix(albedo, vAccent.rgb, m * vAccent.a);
+    }
+    vec3 v = normalize(uCameraPos - vWorld);
+    float ndl = max(dot(n, uLightDir), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 h = normalize(uLightDir + v);
+    float spec = pow(max(dot(n, h), 0.0), specPower) * specStrength;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0);
+    vec3 col = albedo * (ambient + uLightColor * ndl) + uLightColor * spec * 0.55 + rim * 0.1 * uSkyAmbient;
+    float fog = smoothstep(uFogRange.x, uFogRange.y, length(uCameraPos - vWorld)) * 0.55;
+    fragColor = vec4(mix(col, uFogColor, fog), vColor.a);
+}
+)";
+
+const char* const SHADOW_VS = WORLD_UNIFORMS R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 3) in vec4 iCenter;
+layout(location = 4) in vec4 iShape;
+out vec2 vLocal;
+out vec4 vShape;
+out float vBlur;
+void main() {
+    float blur = 0.3 * max(iShape.x, iShape.y) + 0.05;
+    vec2 extent = iShape.xy + vec2(blur);
+    vec2 local = aCorner * 2.0 * extent;
+    float c = cos(iCenter.w), s = sin(iCenter.w);
+    vec3 world = iCenter.xyz + vec3(c * local.x + s * local.y, 0.0, -s * local.x + c * local.y);
+    vLocal = local;
+    vShape = iShape;
+    vBlur = blur;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const SHADOW_FS = R"(
+in vec2 vLocal;
+in vec4 vShape;
+in float vBlur;
+out vec4 fragColor;
+void main() {
+    vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float a = vShape.w * (1.0 - smoothstep(-vBlur * 0.7, vBlur, d));
+    fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+const char* const LABEL_VS = WORLD_UNIFORMS R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iUv;
+layout(location = 8) in vec4 iColor;
+out vec2 vUv;
+out vec4 vColor;
+out float vFog;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aCorner, 0.0, 1.0);
+    // The picture's rows run top to bottom; local +y is up.
+    vUv = mix(iUv.xy, iUv.zw, vec2(aCorner.x + 0.5, 0.5 - aCorner.y));
+    vec3 facing = normalize(-iModel2.xyz);
+    float shade = 0.82 + 0.18 * max(dot(facing, uLightDir), 0.0);
+    vColor = vec4(iColor.rgb * shade, iColor.a);
+    vFog = smoothstep(uFogRange.x, uFogRange.y, length(uCameraPos - world.xyz)) * 0.55;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const LABEL_FS = WORLD_UNIFORMS R"(
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+in float vFog;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uAtlas, vUv) * vec4(vColor.rgb, 1.0) * vColor.a;
+    fragColor = vec4(mix(t.rgb, uFogColor * t.a, vFog), t.a);
+}
+)";
+
+const char* const PARTICLE_VS = WORLD_UNIFORMS R"(
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+layout(location = 0) in vec2 aCorner;
+layout(location = 3) in vec4 iPos;
+layout(location = 4) in vec4 iSize;
+layout(location = 5) in vec4 iUv;
+layout(location = 6) in vec4 iColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    float c = cos(iPos.w), s = sin(iPos.w);
+    vec2 k = aCorner * iSize.xy;
+    vec2 r = vec2(c * k.x - s * k.y, s * k.x + c * k.y);
+    vec3 world = iPos.xyz + uCamRight * r.x + uCamUp * r.y;
+    vUv = mix(iUv.xy, iUv.zw, vec2(aCorner.x + 0.5, 0.5 - aCorner.y));
+    vColor = vec4(iColor.rgb * iColor.a, iColor.a);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const PARTICLE_FS = R"(
+uniform sampler2D uSprites;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uSprites, vUv) * vColor;
+}
+)";
+
+const char* const RIBBON_VS = WORLD_UNIFORMS R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+out vec4 vColor;
+void main() {
+    float fog = smoothstep(uFogRange.x, uFogRange.y, length(uCameraPos - aPos)) * 0.55;
+    vec3 rgb = mix(aColor.rgb, uFogColor, fog);
+    vColor = vec4(rgb * aColor.a, aColor.a);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const RIBBON_FS = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+const char* const BACKGROUND_VS = R"(
+out vec2 vPos;
+void main() {
+    // One triangle over the whole screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vPos = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* const BACKGROUND_FS = R"(
+uniform vec3 uTop;
+uniform vec3 uBottom;
+in vec2 vPos;
+out vec4 fragColor;
+void main() {
+    vec3 c = mix(uBottom, uTop, smoothstep(0.0, 1.0, vPos.y));
+    vec2 d = vPos - vec2(0.5, 0.62);
+    c *= 1.0 - 0.12 * dot(d, d);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const UI_VS = R"(
+uniform vec2 uScreen;
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec4 aMode;
+layout(location = 6) in vec4 aClip;
+out vec2 vPos;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
+flat out vec4 vMode;
+flat out vec4 vClip;
+void main() {
+    vPos = aPos;
+    vUv = aUv;
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+    vLocal = aLocal;
+    vShape = aShape;
+    vMode = aMode;
+    vClip = aClip;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const UI_FS = R"(
+uniform sampler2D uSprites;
+uniform sampler2D uText;
+uniform sampler2D uImage;
+in vec2 vPos;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
+flat in vec4 vMode;
+flat in vec4 vClip;
+out vec4 fragColor;
+void main() {
+    if (vPos.x < vClip.x || vPos.y < vClip.y || vPos.x > vClip.z || vPos.y > vClip.w) discard;
+    int mode = int(vMode.x + 0.5);
+    vec4 c;
+    if (mode == 0) {
+        vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        float soft = max(vShape.w, 0.75);
+        c = vColor * clamp(0.5 - d / soft, 0.0, 1.0);
+    } else if (mode == 1) {
+        c = texture(uSprites, vUv) * vColor;
+    } else if (mode == 2) {
+        c = texture(uText, vUv) * vColor;
+    } else {
+        c = vec4(texture(uImage, vUv).rgb, 1.0) * vColor;
+    }
+    if (vMode.z > 0.5) {
+        // Radial fill, clockwise from the top (screen y grows downwards).
+        float a = atan(vLocal.x, -vLocal.y);
+        if (a < 0.0) a += 6.2831853;
+        if (a / 6.2831853 > vMode.y) discard;
+    }
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
+#undef WORLD_UNIFORMS
+
+}  // namespace platform::shaders

@@ -1,0 +1,196 @@
+// Real frames through the OpenGL renderer in an offscreen window (Mesa's software renderer in
+// CI): what the scene holds must show up at the pixels where the camera puts it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextLabel.h"
+#include "platform/render/Window.h"
+#include "platform/render/ui/Image.h"
+#include "platform/render/ui/Panel.h"
+#include "platform/render/ui/UiRect.h"
+#include "platform/storage/PreferenceStore.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using namespace platform;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const Pixmap& p, Vec3 screen) {
+    const std::uint8_t* px = p.At(int(screen.x), int(screen.y));
+    return {px[0], px[1], px[2]};
+}
+
+/// A window, its renderer and an engine drawing into it; skipped where no OpenGL exists.
+class RenderFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        WindowOptions options;
+        options.offscreen = true;
+        window_ = Window::Open(options, error);
+        if (!window_) GTEST_SKIP() << "no OpenGL here (" << error << "); install Mesa (libgl1-mesa-dri, libegl1)";
+        EngineConfig config;
+        config.render = window_->CreateRenderer();
+        config.assetsDir = std::string(MERGELANE_SOURCE_DIR) + "/assets";
+        engine_ = std::make_unique<Engine>(std::move(config));
+    }
+    void TearDown() override { engine_.reset(); }
+
+    /// Builds the scene, renders a few frames and returns the last one.
+    Pixmap Show(std::function<void(Scene&)> build) {
+        engine_->RegisterScene("test", std::move(build));
+        engine_->LoadSceneNow("test");
+        engine_->RunFrames(3);
+        auto frame = window_->ReadPixels();
+        EXPECT_TRUE(frame);
+        return frame ? *frame : Pixmap();
+    }
+
+    static Camera& MainCamera(Scene& s) {
+        SceneObject& o = s.CreateObject("Main Camera");
+        o.SetTag("MainCamera");
+        o.GetTransform().SetPosition({0, 6, -8});
+        o.GetTransform().SetRotation(Quat::Euler(30, 0, 0));
+        Camera& c = o.AddBehaviour<Camera>();
+        c.backgroundColor = {0.6f, 0.75f, 0.9f, 1};
+        return c;
+    }
+
+    static SceneObject& Cube(Scene& s, Vec3 at, Color color, const std::string& label) {
+        SceneObject& o = s.CreateObject("cube");
+        o.GetTransform().SetPosition(at);
+        o.AddBehaviour<MeshRenderer>().material.color = color;
+        if (!label.empty()) {
+            SceneObject& face = s.CreateObject("front label", &o);
+            face.GetTransform().SetLocalPosition({0, 0, -0.501f});
+            auto& l = face.AddBehaviour<TextLabel>();
+            l.text = label;
+            l.size = 0.9f;
+        }
+        return o;
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(RenderFrame, ACubeShowsItsColourAndItsLabelWhereTheCameraSeesIt) {
+    Camera* cam = nullptr;
+    SceneObject* labelled = nullptr;
+    const Pixmap frame = Show([&](Scene& s) {
+        cam = &MainCamera(s);
+        labelled = &Cube(s, {-1.2f, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1}, "2048");
+        Cube(s, {1.2f, 0.5f, 0}, {0.1f, 0.2f, 0.9f, 1}, "");
+    });
+    ASSERT_FALSE(frame.Empty());
+    EXPECT_EQ(engine_->ScreenWidth(), window_->DrawableWidth());
+    EXPECT_EQ(frame.width, window_->DrawableWidth());
+
+    // Near a corner of the front face, clear of the label: the cube's red.
+    const Rgb red = At(frame, cam->WorldToScreenPoint({-1.2f - 0.36f, 0.5f - 0.36f, -0.5f}));
+    EXPECT_GT(red.r, 120);
+    EXPECT_LT(red.g, 60);
+    EXPECT_LT(red.b, 60);
+    const Rgb blue = At(frame, cam->WorldToScreenPoint({1.2f, 0.5f, -0.5f}));
+    EXPECT_GT(blue.b, 120);
+    EXPECT_LT(blue.r, 60);
+
+    // The label's middle: white glyphs and their dark outline among the red.
+    auto countAround = [&](Vec3 centre, auto test) {
+        const Vec3 c = cam->WorldToScreenPoint(centre);
+        int n = 0;
+        for (int y = int(c.y) - 8; y <= int(c.y) + 8; ++y)
+            for (int x = int(c.x) - 20; x <= int(c.x) + 20; ++x) {
+                const std::uint8_t* p = frame.At(x, y);
+                n += test(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    };
+    auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    auto dark = [](int r, int g, int b) { return r < 70 && g < 70 && b < 70; };
+    EXPECT_GT(countAround({-1.2f, 0.5f, -0.5f}, white), 30);
+    EXPECT_GT(countAround({-1.2f, 0.5f, -0.5f}, dark), 10);
+    EXPECT_EQ(countAround({1.2f, 0.5f, -0.5f}, white), 0) << "the unlabelled cube has no white on its face";
+
+    // Above the cubes: the background, never black.
+    const Rgb sky = At(frame, {10, 10, 0});
+    EXPECT_GT(sky.r + sky.g + sky.b, 300);
+}
+
+TEST_F(RenderFrame, AnOpenPanelDimsTheScreenBehindItsCard) {
+    const Pixmap without = Show([&](Scene& s) { MainCamera(s); });
+    const Pixmap with = Show([&](Scene& s) {
+        MainCamera(s);
+        SceneObject& p = s.CreateObject("Game Over");
+        p.AddBehaviour<UiRect>().size = {800, 900};
+        p.AddBehaviour<Panel>().color = {0.2f, 0.8f, 0.3f, 1};
+    });
+    const Rgb card = At(with, {270, 480, 0});
+    EXPECT_NEAR(card.r, 51, 6);
+    EXPECT_NEAR(card.g, 204, 6);
+    EXPECT_NEAR(card.b, 77, 6);
+    const Rgb dimmed = At(with, {20, 900, 0}), bright = At(without, {20, 900, 0});
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (bright.r + bright.g + bright.b) / 2);
+}
+
+TEST_F(RenderFrame, ARenderTextureCameraFeedsAnImage) {
+    const Pixmap frame = Show([&](Scene& s) {
+        MainCamera(s);
+        SceneObject& previewCam = s.CreateObject("Skin Camera");
+        previewCam.GetTransform().SetPosition({100, 0.5f, -3});
+        Camera& c = previewCam.AddBehaviour<Camera>();
+        c.targetTexture = "preview-0";
+        c.backgroundColor = {1, 1, 1, 1};
+        Cube(s, {100, 0.5f, 0}, {0.1f, 0.8f, 0.2f, 1}, "");
+        SceneObject& img = s.CreateObject("Preview");
+        auto& r = img.AddBehaviour<UiRect>();
+        r.anchor = {0, 0};
+        r.pivot = {0, 0};
+        r.size = {400, 400};
+        img.AddBehaviour<Image>().texture = "preview-0";
+    });
+    const Rgb middle = At(frame, {100, 100, 0});
+    EXPECT_GT(middle.g, 120);
+    EXPECT_LT(middle.r, 80);
+}
+
+TEST_F(RenderFrame, AScreenshotIsThePngOfTheLastFrame) {
+    Show([&](Scene& s) {
+        MainCamera(s);
+        Cube(s, {0, 0.5f, 0}, {0.9f, 0.6f, 0.1f, 1}, "8");
+    });
+    testing_support::TempDir dir;
+    ASSERT_TRUE(window_->SaveScreenshot(dir.File("shot.png")));
+    auto png = PngFile::Read(dir.File("shot.png"));
+    ASSERT_TRUE(png);
+    auto frame = window_->ReadPixels();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(png->width, frame->width);
+    EXPECT_EQ(png->height, frame->height);
+    EXPECT_EQ(png->rgba, frame->rgba);
+}
+
+TEST(RenderWindow, AScreenshotBeforeAnyFrameIsRefused) {
+    std::string error;
+    WindowOptions options;
+    options.offscreen = true;
+    auto window = Window::Open(options, error);
+    if (!window) GTEST_SKIP() << error;
+    testing_support::TempDir dir;
+    EXPECT_FALSE(window->SaveScreenshot(dir.File("none.png")));
+}
+
+}  // namespace
