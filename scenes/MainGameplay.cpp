@@ -54,6 +54,8 @@ constexpr Color INK{0.16f, 0.18f, 0.24f, 1};
 constexpr Color PRIMARY{0.20f, 0.62f, 0.98f, 1};
 constexpr Color SECONDARY{0.93f, 0.94f, 0.97f, 1};
 constexpr Color GOLD{1.0f, 0.80f, 0.22f, 1};
+/// Behind HUD texts, so white reads on a pale sky as well as on a night one.
+constexpr Color BACKDROP{0.05f, 0.08f, 0.16f, 0.28f};
 
 SceneObject& Ui(platform::Scene& scene, const std::string& name, SceneObject* parent, Vec2 anchor,
                 Vec2 pivot, Vec2 position, Vec2 size) {
@@ -202,14 +204,18 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     SceneObject& scoreLabel =
         Ui(scene, "ScoreText", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 70}, {700, 170});
     score.scoreText = AddText(scoreLabel, "0", 150, Color::White());
+    SceneObject& bestLine =
+        Ui(scene, "BestLine", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 236}, {640, 68});
+    AddImage(bestLine, "rounded", BACKDROP).cornerRadius = 34;
     SceneObject& bestLabel =
-        Ui(scene, "BestText", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 240}, {700, 64});
-    score.higScoreText = AddText(bestLabel, "Best: 0", 46, Color{1, 1, 1, 0.9f});
+        Ui(scene, "BestText", &bestLine, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {640, 68});
+    score.higScoreText = AddText(bestLabel, "Best: 0", 44, Color::White());
     SceneObject& waveGroup =
-        Ui(scene, "WaveObject", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 310}, {500, 60});
+        Ui(scene, "WaveObject", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 316}, {300, 60});
+    AddImage(waveGroup, "rounded", BACKDROP).cornerRadius = 30;
     score.waveObject = waveGroup;
     SceneObject& waveLabel =
-        Ui(scene, "WaveText", &waveGroup, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {500, 60});
+        Ui(scene, "WaveText", &waveGroup, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {300, 60});
     score.waveText = AddText(waveLabel, "Wave: 0", 42, Color::White());
 
     // Top left: home during play, and the elapsed time under it.
@@ -222,14 +228,17 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     hudHome.AddBehaviour<platform::Button>().AddListener([gm] {
         if (gm) gm->OnClickHome();
     });
-    SceneObject& timerLabel = Ui(scene, "TimerText", nullptr, {0, 0}, {0, 0},
-                                 {MARGIN, MARGIN + 170}, {300, 60});
-    time.timerText = AddText(timerLabel, "00:00:00", 42, Color::White(), platform::Text::Align::Left);
+    SceneObject& timerLine =
+        Ui(scene, "TimerLine", nullptr, {0, 0}, {0, 0}, {MARGIN, MARGIN + 168}, {230, 64});
+    AddImage(timerLine, "rounded", BACKDROP).cornerRadius = 32;
+    SceneObject& timerLabel =
+        Ui(scene, "TimerText", &timerLine, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {230, 64});
+    time.timerText = AddText(timerLabel, "00:00:00", 40, Color::White());
 
     // Top right: the coin counter with its icon, and the gain shown for 2 s after a payment.
     SceneObject& coins = Ui(scene, "CoinCounter", nullptr, {1, 0}, {1, 0}, {-MARGIN, MARGIN + 30},
                             {340, 110});
-    AddImage(coins, "rounded", Color{0, 0, 0, 0.25f}).cornerRadius = 55;
+    AddImage(coins, "rounded", BACKDROP).cornerRadius = 55;
     SceneObject& coinIcon = Ui(scene, "CoinIcon", &coins, {0, 0.5f}, {0, 0.5f}, {16, 0}, {80, 80});
     AddImage(coinIcon, "coin", GOLD);
     SceneObject& coinLabel =
@@ -239,7 +248,7 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
                                 {-MARGIN - 28, MARGIN + 150}, {220, 60});
     score.gainCoinText = AddText(gainLabel, "+0", 46, GOLD, platform::Text::Align::Right);
 
-    // Bottom: the three power-ups, and in ARCADE the wave countdown above them.
+    // Bottom: the three power-ups.
     PowerUpControls bomb = PowerUpButton(scene, hud::BOMB_BUTTON, "bomb", -260);
     PowerUpControls heart = PowerUpButton(scene, hud::HEART_BUTTON, "heart", 0);
     PowerUpControls tornado = PowerUpButton(scene, hud::TORNADO_BUTTON, "tornado", 260);
@@ -268,15 +277,17 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
         sc->SpawnTornado();
         sc->SetTornado(true);
     });
-    SceneObject& waveIndicator = Ui(scene, "WaveButton", nullptr, {0.5f, 1}, {0.5f, 1},
-                                    {0, -MARGIN - 260}, {140, 140});
+    // The arcade countdown: a ring under the coin counter, and the next-wave call under the
+    // wave count, clear of the launch cube.
+    SceneObject& waveIndicator = Ui(scene, "WaveButton", nullptr, {1, 0}, {1, 0},
+                                    {-MARGIN - 20, MARGIN + 240}, {120, 120});
     AddImage(waveIndicator, "circle", Color{1, 1, 1, 0.9f});
     SceneObject& waveFill =
-        Ui(scene, "WaveColdDown", &waveIndicator, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {140, 140});
-    auto& waveOverlay = AddImage(waveFill, "circle", Color{0.20f, 0.62f, 0.98f, 0.7f});
+        Ui(scene, "WaveColdDown", &waveIndicator, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {120, 120});
+    auto& waveOverlay = AddImage(waveFill, "circle", Color{0.20f, 0.62f, 0.98f, 0.8f});
     waveOverlay.radialFill = true;
-    SceneObject& nextWave = Ui(scene, "NextWaveUI", nullptr, {0.5f, 1}, {0.5f, 1},
-                               {0, -MARGIN - 410}, {500, 60});
+    SceneObject& nextWave =
+        Ui(scene, "NextWaveUI", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 380}, {500, 60});
     AddText(nextWave, "Next wave!", 44, GOLD);
     spawn.waveButton = waveIndicator;
     spawn.coldDownWave = waveOverlay;
@@ -285,7 +296,7 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     // The game-over panel: a dimmed screen, a card, the heading, the best score large, and the
     // ways out.
     SceneObject& panel = Ui(scene, "GameOverPanel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                            {880, 1280});
+                            {880, 1080});
     panel.GetBehaviour<platform::UiRect>()->layer = PANEL_LAYER;
     panel.AddBehaviour<platform::Panel>();
     SceneObject& success =
