@@ -109,7 +109,8 @@ struct PowerUpControls {
 PowerUpControls PowerUpButton(platform::Scene& scene, const std::string& name,
                               const std::string& sprite, float x) {
     constexpr float SIZE = 190;
-    SceneObject& o = Ui(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {x, -MARGIN - 40}, {SIZE, SIZE});
+    SceneObject& o =
+        Ui(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {x, -MARGIN - 40}, {SIZE, SIZE});
     AddImage(o, "circle", Color{1, 1, 1, 0.92f});
     auto& button = o.AddBehaviour<platform::Button>();
     SceneObject& icon = Ui(scene, name + "Icon", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {120, 120});
@@ -120,8 +121,8 @@ PowerUpControls PowerUpButton(platform::Scene& scene, const std::string& name,
     fill.radialFill = true;
     SceneObject& badge = Ui(scene, name + "Count", &o, {1, 0}, {0.5f, 0.5f}, {-24, 24}, {76, 76});
     AddImage(badge, "circle", Color{0.93f, 0.27f, 0.30f, 1});
-    SceneObject& badgeText = Ui(scene, name + "CountText", &badge, {0.5f, 0.5f}, {0.5f, 0.5f}, {},
-                                {76, 76});
+    SceneObject& badgeText =
+        Ui(scene, name + "CountText", &badge, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {76, 76});
     auto& count = AddText(badgeText, "0", 40, Color::White(), platform::Text::Align::Center, false);
     return {&button, &fill, &count};
 }
@@ -195,7 +196,8 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     // Where coins fly: a world point just below the coin counter, seen through the camera.
     SceneObject& store = scene.CreateObject("PositionStore");
     if (platform::Camera* camera = parts.mainCamera.Get()) {
-        const float s = platform::UiRect::ReferenceScale(camera->PixelWidth(), camera->PixelHeight());
+        const float s =
+            platform::UiRect::ReferenceScale(camera->PixelWidth(), camera->PixelHeight());
         const platform::Vec3 screen{camera->PixelWidth() - (MARGIN + 90) * s, (MARGIN + 80) * s, 8};
         store.GetTransform().SetPosition(camera->ScreenToWorldPoint(screen));
     }
@@ -219,8 +221,8 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     score.waveText = AddText(waveLabel, "Wave: 0", 42, Color::White());
 
     // Top left: home during play, and the elapsed time under it.
-    SceneObject& hudHome = Ui(scene, hud::HUD_HOME_BUTTON, nullptr, {0, 0}, {0, 0},
-                              {MARGIN, MARGIN + 30}, {120, 120});
+    SceneObject& hudHome =
+        Ui(scene, hud::HUD_HOME_BUTTON, nullptr, {0, 0}, {0, 0}, {MARGIN, MARGIN + 30}, {120, 120});
     AddImage(hudHome, "circle", Color{1, 1, 1, 0.9f});
     SceneObject& hudHomeIcon =
         Ui(scene, "HudHomeIcon", &hudHome, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {72, 72});
@@ -236,16 +238,17 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     time.timerText = AddText(timerLabel, "00:00:00", 40, Color::White());
 
     // Top right: the coin counter with its icon, and the gain shown for 2 s after a payment.
-    SceneObject& coins = Ui(scene, "CoinCounter", nullptr, {1, 0}, {1, 0}, {-MARGIN, MARGIN + 30},
-                            {340, 110});
+    SceneObject& coins =
+        Ui(scene, "CoinCounter", nullptr, {1, 0}, {1, 0}, {-MARGIN, MARGIN + 30}, {340, 110});
     AddImage(coins, "rounded", BACKDROP).cornerRadius = 55;
     SceneObject& coinIcon = Ui(scene, "CoinIcon", &coins, {0, 0.5f}, {0, 0.5f}, {16, 0}, {80, 80});
     AddImage(coinIcon, "coin", GOLD);
     SceneObject& coinLabel =
         Ui(scene, "CoinCounterText", &coins, {1, 0.5f}, {1, 0.5f}, {-28, 0}, {220, 80});
-    score.coinCounterText = AddText(coinLabel, "0", 52, Color::White(), platform::Text::Align::Right);
-    SceneObject& gainLabel = Ui(scene, "GainCoinText", nullptr, {1, 0}, {1, 0},
-                                {-MARGIN - 28, MARGIN + 150}, {220, 60});
+    score.coinCounterText =
+        AddText(coinLabel, "0", 52, Color::White(), platform::Text::Align::Right);
+    SceneObject& gainLabel =
+        Ui(scene, "GainCoinText", nullptr, {1, 0}, {1, 0}, {-MARGIN - 28, MARGIN + 150}, {220, 60});
     score.gainCoinText = AddText(gainLabel, "+0", 46, GOLD, platform::Text::Align::Right);
 
     // Bottom: the three power-ups.
@@ -279,8 +282,8 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     });
     // The arcade countdown: a ring under the coin counter, and the next-wave call under the
     // wave count, clear of the launch cube.
-    SceneObject& waveIndicator = Ui(scene, "WaveButton", nullptr, {1, 0}, {1, 0},
-                                    {-MARGIN - 20, MARGIN + 240}, {120, 120});
+    SceneObject& waveIndicator =
+        Ui(scene, "WaveButton", nullptr, {1, 0}, {1, 0}, {-MARGIN - 20, MARGIN + 240}, {120, 120});
     AddImage(waveIndicator, "circle", Color{1, 1, 1, 0.9f});
     SceneObject& waveFill =
         Ui(scene, "WaveColdDown", &waveIndicator, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {120, 120});
@@ -295,21 +298,23 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
 
     // The game-over panel: a dimmed screen, a card, the heading, the best score large, and the
     // ways out.
-    SceneObject& panel = Ui(scene, "GameOverPanel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                            {880, 1080});
+    SceneObject& panel =
+        Ui(scene, "GameOverPanel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {880, 1080});
     panel.GetBehaviour<platform::UiRect>()->layer = PANEL_LAYER;
     panel.AddBehaviour<platform::Panel>();
     SceneObject& success =
         Ui(scene, "SuccessObject", &panel, {0.5f, 0}, {0.5f, 0}, {0, 70}, {800, 90});
-    AddText(success, "YOU MADE IT!", 72, Color{0.15f, 0.68f, 0.38f, 1}, platform::Text::Align::Center,
-            false);
-    SceneObject& failed = Ui(scene, "FailedObject", &panel, {0.5f, 0}, {0.5f, 0}, {0, 70}, {800, 90});
+    AddText(success, "YOU MADE IT!", 72, Color{0.15f, 0.68f, 0.38f, 1},
+            platform::Text::Align::Center, false);
+    SceneObject& failed =
+        Ui(scene, "FailedObject", &panel, {0.5f, 0}, {0.5f, 0}, {0, 70}, {800, 90});
     AddText(failed, "GAME OVER", 72, INK, platform::Text::Align::Center, false);
     SceneObject& heading =
         Ui(scene, "NewHighScoreText", &panel, {0.5f, 0}, {0.5f, 0}, {0, 200}, {800, 70});
-    gameplay.newhighscore = AddText(heading, "HIGH SCORE", 54, PRIMARY, platform::Text::Align::Center,
-                                    false);
-    SceneObject& best = Ui(scene, "HighScoreText", &panel, {0.5f, 0}, {0.5f, 0}, {0, 280}, {800, 180});
+    gameplay.newhighscore =
+        AddText(heading, "HIGH SCORE", 54, PRIMARY, platform::Text::Align::Center, false);
+    SceneObject& best =
+        Ui(scene, "HighScoreText", &panel, {0.5f, 0}, {0.5f, 0}, {0, 280}, {800, 180});
     gameplay.highscore = AddText(best, "0", 150, INK, platform::Text::Align::Center, false);
     gameplay.restartButton = TextButton(scene, hud::RESTART_BUTTON, panel, {0, 560}, {640, 150},
                                         "RESTART", PRIMARY, Color::White());

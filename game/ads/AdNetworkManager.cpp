@@ -14,9 +14,13 @@ void AdNetworkManager::Awake() {
     }
 }
 
-bool AdNetworkManager::isLoadedInterstitialAd() const { return false; }
+bool AdNetworkManager::isLoadedInterstitialAd() const {
+    return false;
+}
 
-bool AdNetworkManager::isLoadedVideoAd() const { return false; }
+bool AdNetworkManager::isLoadedVideoAd() const {
+    return false;
+}
 
 void AdNetworkManager::ShowInterstitialAd() {}
 

@@ -9,9 +9,9 @@ namespace game {
 
 void CoinManager::Update() {
     platform::Transform& t = GetTransform();
-    t.SetLocalRotation(t.LocalRotation() *
-                       platform::Quat::AngleAxis(3.0f * platform::Time::DeltaTime(),
-                                                 platform::Vec3::Up()));
+    t.SetLocalRotation(
+        t.LocalRotation() *
+        platform::Quat::AngleAxis(3.0f * platform::Time::DeltaTime(), platform::Vec3::Up()));
 }
 
 void CoinManager::OnCollisionEnter(const platform::Collision&) {}

@@ -98,7 +98,8 @@ void GameplayManager::OnClickRestart() {
 bool GameplayManager::InterstitialDue() const {
     const AdNetworkManager* ads = AdNetworkManager::instance.Get();
     return platform::Application::Platform() == platform::RuntimePlatform::Android &&
-           activeAdvertising && ads && ads->isLoadedInterstitialAd() && AdvertinsingManager::instance;
+           activeAdvertising && ads && ads->isLoadedInterstitialAd() &&
+           AdvertinsingManager::instance;
 }
 
 void GameplayManager::OnClickSpawnField() {
@@ -130,9 +131,13 @@ void GameplayManager::OnClickHome() {
     platform::Fade::LoadScene(GameScenes::MAIN_SCENE_START, platform::Color::White());
 }
 
-void GameplayManager::ExitGame() { platform::Application::Quit(); }
+void GameplayManager::ExitGame() {
+    platform::Application::Quit();
+}
 
-void GameplayManager::SetAdvertising() { StartRoutine(AdvertisingCoolDown()); }
+void GameplayManager::SetAdvertising() {
+    StartRoutine(AdvertisingCoolDown());
+}
 
 platform::Routine GameplayManager::AdvertisingCoolDown() {
     activeAdvertising = false;
@@ -189,7 +194,8 @@ platform::Routine GameplayManager::ChangeField() {
     if (auto* tween = field->GetBehaviour<GenericButtonTween>()) tween->SetEnabled(false);
     spawn->cubeSpawnPoint = field->FindChild("CUBE_SPAWN_POINT");
     gm->lineGameOver = field->FindChild("GAMEOVER_LINE");
-    if (auto* line = field->GetBehaviourInChildren<GameoverLine>(true)) line->GameplayManagerRef = gm;
+    if (auto* line = field->GetBehaviourInChildren<GameoverLine>(true))
+        line->GameplayManagerRef = gm;
     spawn->StartGame();
 }
 

@@ -63,8 +63,8 @@ void ScoreManager::Awake() {
             SetText(waveText, "Wave: " + std::to_string(wave));
             break;
         case GAME_MODE::NORMAL:
-            SetText(higScoreText,
-                    "Best: " + std::to_string(platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE, 0)));
+            SetText(higScoreText, "Best: " + std::to_string(platform::PlayerPrefs::GetInt(
+                                                 GamePrefs::HIGHSCORE, 0)));
             break;
         default:
             break;
@@ -72,7 +72,9 @@ void ScoreManager::Awake() {
     SetUICoin();
 }
 
-void ScoreManager::Update() { AnimationCoins(amount, restAmount); }
+void ScoreManager::Update() {
+    AnimationCoins(amount, restAmount);
+}
 
 void ScoreManager::AddScore(int valueToAdd) {
     score = SaturatingAdd(score, valueToAdd);
@@ -84,7 +86,8 @@ void ScoreManager::AddScore(int valueToAdd) {
                 SetText(higScoreText, "Best: " + std::to_string(score));
                 if (NotificationManager* n = NotificationManager::instance.Get())
                     n->SendNotification(std::to_string(score));
-                if (ArchivmentManager* a = ArchivmentManager::instance.Get()) a->SetHighScore(score);
+                if (ArchivmentManager* a = ArchivmentManager::instance.Get())
+                    a->SetHighScore(score);
             }
             break;
         case GAME_MODE::ARCADE:
@@ -140,7 +143,9 @@ void ScoreManager::UICoin(platform::Vec3 pos) {
     StartRoutine(CountCoin());
 }
 
-void ScoreManager::SetUICoin() { SetText(coinCounterText, std::to_string(GameConstants::COIN_COUNTER())); }
+void ScoreManager::SetUICoin() {
+    SetText(coinCounterText, std::to_string(GameConstants::COIN_COUNTER()));
+}
 
 platform::Routine ScoreManager::CountCoin() {
     co_await platform::WaitForSeconds(2);
@@ -179,6 +184,8 @@ void ScoreManager::AnimationCoins(float amount_, float restAmount_) {
     SetText(coinCounterText, text);
 }
 
-void ScoreManager::RestartCoins() { SetShown(gainCoinText, false); }
+void ScoreManager::RestartCoins() {
+    SetShown(gainCoinText, false);
+}
 
 }  // namespace game

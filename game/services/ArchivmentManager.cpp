@@ -5,7 +5,9 @@ namespace game {
 
 platform::ObjectRef<ArchivmentManager> ArchivmentManager::instance;
 
-void ArchivmentManager::Start() { instance = this; }
+void ArchivmentManager::Start() {
+    instance = this;
+}
 
 void ArchivmentManager::CubeCheckValue(int) {}
 

@@ -5,7 +5,9 @@ namespace game {
 
 platform::ObjectRef<NotificationManager> NotificationManager::instance;
 
-void NotificationManager::Awake() { instance = this; }
+void NotificationManager::Awake() {
+    instance = this;
+}
 
 void NotificationManager::SendNotification(const std::string&) {}
 

@@ -14,8 +14,12 @@ void PublisherReport::GameFinished(bool levelComplete, float score) {
     Store().push_back({levelComplete, score});
 }
 
-const std::vector<PublisherReport::Report>& PublisherReport::Reports() { return Store(); }
+const std::vector<PublisherReport::Report>& PublisherReport::Reports() {
+    return Store();
+}
 
-void PublisherReport::Clear() { Store().clear(); }
+void PublisherReport::Clear() {
+    Store().clear();
+}
 
 }  // namespace game

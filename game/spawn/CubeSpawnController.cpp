@@ -12,8 +12,8 @@
 #include "game/play/TimeManager.h"
 #include "game/rules/GameConstants.h"
 #include "game/tournament/TournamentManager.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/ui/Button.h"
 #include "platform/render/ui/Image.h"
@@ -65,9 +65,12 @@ void CubeSpawnController::Update() {
     CheckChainMergeForCoins();
     if (GameConstants::gameMode() == GAME_MODE::ARCADE) ColdDownWave();
     // Developer keys of a physical keyboard; each is tested on its own, so several may fire.
-    if (platform::Input::GetKeyDown(platform::Key::A)) StartRoutine(SpecialCubeSpawn(Cube::HEAVY_TYPE::WOOD));
-    if (platform::Input::GetKeyDown(platform::Key::S)) StartRoutine(SpecialCubeSpawn(Cube::HEAVY_TYPE::IRON));
-    if (platform::Input::GetKeyDown(platform::Key::D)) StartRoutine(SpecialCubeSpawn(Cube::HEAVY_TYPE::ROCK));
+    if (platform::Input::GetKeyDown(platform::Key::A))
+        StartRoutine(SpecialCubeSpawn(Cube::HEAVY_TYPE::WOOD));
+    if (platform::Input::GetKeyDown(platform::Key::S))
+        StartRoutine(SpecialCubeSpawn(Cube::HEAVY_TYPE::IRON));
+    if (platform::Input::GetKeyDown(platform::Key::D))
+        StartRoutine(SpecialCubeSpawn(Cube::HEAVY_TYPE::ROCK));
 }
 
 void CubeSpawnController::StartGame() {
@@ -85,7 +88,8 @@ void CubeSpawnController::StartGame() {
 void CubeSpawnController::SpawnCube() {
     // The save comes before the game-over test: a spawn that falls due after the end still saves.
     if (!firstTime) {
-        if (StorageManager* storage = StorageManager::instance.Get()) storage->SaveCubes(cubesSpawns);
+        if (StorageManager* storage = StorageManager::instance.Get())
+            storage->SaveCubes(cubesSpawns);
     }
     if (GameplayManager* gm = GameplayManagerRef.Get(); gm && gm->isGameOver) return;
     Pool_Manager* pool = Pool_Manager::instance.Get();
@@ -135,11 +139,16 @@ void CubeSpawnController::AddValue(int _value) {
 float CubeSpawnController::GetPorcentHeavyBasedOnPlayField() const {
     const int top = playfieldValues.empty() ? 0 : playfieldValues.back();
     switch (top) {
-        case 1024: return GameConstants::PERCENET_TO_HEAVY_LEVEL_1;
-        case 2048: return GameConstants::PERCENET_TO_HEAVY_LEVEL_2;
-        case 4096: return GameConstants::PERCENET_TO_HEAVY_LEVEL_3;
-        case 8192: return GameConstants::PERCENET_TO_HEAVY_LEVEL_4;
-        default: return GameConstants::PERCENET_TO_HEAVY_LEVEL_1;
+        case 1024:
+            return GameConstants::PERCENET_TO_HEAVY_LEVEL_1;
+        case 2048:
+            return GameConstants::PERCENET_TO_HEAVY_LEVEL_2;
+        case 4096:
+            return GameConstants::PERCENET_TO_HEAVY_LEVEL_3;
+        case 8192:
+            return GameConstants::PERCENET_TO_HEAVY_LEVEL_4;
+        default:
+            return GameConstants::PERCENET_TO_HEAVY_LEVEL_1;
     }
 }
 
@@ -202,7 +211,9 @@ void CubeSpawnController::SpawnSpecialCube(Cube::HEAVY_TYPE type) {
     StartRoutine(SpecialCubeSpawn(type));
 }
 
-platform::Routine CubeSpawnController::SpecialCubeSpawn(Cube::HEAVY_TYPE) { co_return; }
+platform::Routine CubeSpawnController::SpecialCubeSpawn(Cube::HEAVY_TYPE) {
+    co_return;
+}
 
 void CubeSpawnController::ExplotionParticle(platform::Transform&) {}
 void CubeSpawnController::ExplotionSmokeParticle(platform::Transform&) {}
@@ -213,9 +224,13 @@ void CubeSpawnController::ExplotionHeartParticle(platform::Transform&) {}
 
 void CubeSpawnController::ColdDownWave() {}
 
-void CubeSpawnController::SpawnCubeArcade() { StartRoutine(ArcadeCubeSpawn()); }
+void CubeSpawnController::SpawnCubeArcade() {
+    StartRoutine(ArcadeCubeSpawn());
+}
 
-platform::Routine CubeSpawnController::ArcadeCubeSpawn() { co_return; }
+platform::Routine CubeSpawnController::ArcadeCubeSpawn() {
+    co_return;
+}
 
 void CubeSpawnController::ChainMerge() {}
 

@@ -5,7 +5,9 @@ namespace game {
 
 platform::ObjectRef<TournamentManager> TournamentManager::instance;
 
-void TournamentManager::Start() { instance = this; }
+void TournamentManager::Start() {
+    instance = this;
+}
 
 void TournamentManager::Win() {}
 

@@ -33,8 +33,8 @@ TEST(PowerUpStock, AFreshBoardResetsItAndAResumedBoardKeepsIt) {
         GameplayWorld g([&c](platform::PreferenceStore& prefs) {
             if (c.firstTime) prefs.Set(GamePrefs::FIRST_TIME, *c.firstTime);
             if (c.stored)
-                for (const char* k :
-                     {GamePrefs::COUNTER_BOMB, GamePrefs::COUNTER_HEARTH, GamePrefs::COUNTER_TORNADO})
+                for (const char* k : {GamePrefs::COUNTER_BOMB, GamePrefs::COUNTER_HEARTH,
+                                      GamePrefs::COUNTER_TORNADO})
                     prefs.Set(k, *c.stored);
             prefs.Set(GamePrefs::ONE_TIME_RATE, 0);
         });
@@ -164,7 +164,8 @@ TEST(NewField, ReplacesTheFieldOnceAndKeepsTimeAndValues) {
     EXPECT_NE(field, oldField);
     EXPECT_EQ(spawn.cubeSpawnPoint.Get(), field->FindChild("CUBE_SPAWN_POINT"));
     EXPECT_EQ(gm.lineGameOver.Get(), field->FindChild("GAMEOVER_LINE"));
-    EXPECT_EQ(field->GetBehaviourInChildren<game::GameoverLine>(true)->GameplayManagerRef.Get(), &gm);
+    EXPECT_EQ(field->GetBehaviourInChildren<game::GameoverLine>(true)->GameplayManagerRef.Get(),
+              &gm);
     // The old board went back to the pool; the new game has its own launch cube.
     ASSERT_EQ(spawn.cubesSpawns.size(), 1u);
     EXPECT_EQ(spawn.cubesSpawns[0].Get(), spawn.tempCube.Get());

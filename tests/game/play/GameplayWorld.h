@@ -31,7 +31,8 @@ public:
     explicit GameplayWorld(const std::function<void(platform::PreferenceStore&)>& prefs = {}) {
         if (prefs) prefs(world.Engine().GetPrefs());
         world.Engine().RegisterScene("Main", scenes::BuildMainScene);
-        world.Engine().RegisterScene("Start", [](platform::Scene& s) { s.CreateObject("StartScreen"); });
+        world.Engine().RegisterScene("Start",
+                                     [](platform::Scene& s) { s.CreateObject("StartScreen"); });
         world.Load("Main");
         // Scene start: the managers start the game and place the first launch cube.
         world.Frames(1);
