@@ -75,10 +75,10 @@ Material HeavyMaterial(const char* name, Material::Surface surface, Color color,
     return m;
 }
 
-/// Meshes shown in place of the rounded cube by skins of type 1, 2, ...
+/// The models shown in place of the rounded cube by skins of type 1, 2 and 3. Each hidden child
+/// costs every frame until it is first shown, so only the skin models are built.
 constexpr platform::MeshKind ALTERNATIVE_MESHES[] = {
-    platform::MeshKind::Sphere, platform::MeshKind::Gem, platform::MeshKind::Cylinder,
-    platform::MeshKind::Star, platform::MeshKind::Heart};
+    platform::MeshKind::ChamferCube, platform::MeshKind::PillowCube, platform::MeshKind::PanelCube};
 
 void AddFaceLabels(SceneObject& cube, game::Cube& behaviour) {
     struct Face {
@@ -109,18 +109,21 @@ void AddFaceLabels(SceneObject& cube, game::Cube& behaviour) {
 
 void AddAimLine(SceneObject& cube, game::Cube& behaviour) {
     SceneObject& line = cube.GetScene().CreateObject("AimLine", &cube);
-    // Dashes along the floor straight ahead, fading with distance.
-    constexpr int DASHES = 9;
+    // A few long dashes along the floor straight ahead, fading with distance; few, because a
+    // board cube carries its hidden aim line for good.
+    constexpr int DASHES = 3;
+    constexpr float DASH = 2.0f, GAP = 1.2f;
     for (int i = 0; i < DASHES; ++i) {
         SceneObject& dash = cube.GetScene().CreateObject("AimDash", &line);
-        const float z = HALF + 0.9f + static_cast<float>(i) * 1.6f;
+        const float z = HALF + GAP + DASH / 2 + static_cast<float>(i) * (DASH + GAP);
         dash.GetTransform().SetLocalPosition({0, -HALF + 0.02f, z});
-        dash.GetTransform().SetLocalScale({0.14f, 0.01f, 0.8f});
+        dash.GetTransform().SetLocalScale({0.16f, 1.0f, DASH});
         auto& r = dash.AddBehaviour<platform::MeshRenderer>();
-        r.mesh = platform::MeshKind::Cube;
+        r.mesh = platform::MeshKind::Plane;
         r.castShadows = false;
+        r.receiveShadows = false;
         r.material.name = "aim";
-        r.material.color = {1, 1, 1, 0.75f * (1.0f - static_cast<float>(i) / DASHES)};
+        r.material.color = {1, 1, 1, 0.8f - 0.22f * static_cast<float>(i)};
         r.material.glossiness = 0;
     }
     behaviour.aimLine = line;

@@ -54,23 +54,15 @@ void Box(SceneObject& o, Vec3 meshCenter, Vec3 meshSize, Color color, Vec3 colli
 }
 
 void BuildFloor(SceneObject& root) {
-    const Color floorColor{0.94f, 0.90f, 0.83f, 1};
     SceneObject& floor = Child(root, "Floor", {0, -0.5f, FIELD_MID_Z});
     floor.SetTag(game::GameTags::FLOOR);
     const Vec3 size{2 * OUTER_X, 1.0f, FIELD_LENGTH};
-    Box(floor, {}, size, floorColor, {}, size, 0.4f);
-
+    Box(floor, {}, size, {0.94f, 0.90f, 0.83f, 1}, {}, size, 0.4f);
     // Faint lanes running away from the player, one per cube width.
-    const float lanes[] = {-3.2f, -1.6f, 0.0f, 1.6f, 3.2f};
-    for (float x : lanes) {
-        SceneObject& lane = Child(root, "Lane", {x, 0.004f, FIELD_MID_Z + 1.0f});
-        lane.GetTransform().SetLocalScale({0.04f, 0.004f, FIELD_LENGTH - 4.0f});
-        auto& r = lane.AddBehaviour<platform::MeshRenderer>();
-        r.mesh = platform::MeshKind::Cube;
-        r.material.name = "lane";
-        r.material.color = {0.84f, 0.80f, 0.73f, 1};
-        r.castShadows = false;
-    }
+    platform::Material& m = floor.FindChild("Floor_Mesh")->GetBehaviour<platform::MeshRenderer>()->material;
+    m.surface = platform::Material::Surface::Textured;
+    m.pattern = "lanes:6";
+    m.accent = {0.78f, 0.73f, 0.65f, 0.45f};
 }
 
 void BuildWalls(SceneObject& root) {

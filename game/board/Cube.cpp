@@ -240,8 +240,11 @@ void Cube::OnTouchDrag(Vec3 screen) {
 
 void Cube::OnTouchUp(Vec3) {
     if (isShooted) return;
-    if (auto* trail = Object().GetBehaviourInChildren<platform::TrailRenderer>(true))
+    if (auto* trail = Object().GetBehaviourInChildren<platform::TrailRenderer>(true)) {
+        // The trail wears the cube's own colour, whatever value it was given while waiting.
+        if (!meshRenderer.empty() && meshRenderer[0]) trail->color = meshRenderer[0]->material.color;
         trail->SetEnabled(true);
+    }
     isShooted = true;
     if (aimLine) aimLine->SetActive(false);
     if (auto* body = Object().GetBehaviour<platform::RigidBody>())

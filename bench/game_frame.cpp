@@ -1,0 +1,302 @@
+// One whole headless frame of the gameplay scene "Main" (every behaviour, the physics steps, the
+// contact rules) with 60 board cubes at rest and one cube in flight, against raw Bullet stepping
+// the same bodies in the same process. Prints ours / raw.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/board/Cube.h"
+#include "game/board/Pool_Manager.h"
+#include "game/spawn/CubeSpawnController.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/storage/PreferenceStore.h"
+#include "scenes/FieldLayout.h"
+#include "scenes/MainScene.h"
+
+namespace {
+
+using platform::Quat;
+using platform::Vec3;
+namespace field = scenes::field;
+
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr float STEP = 0.02f;
+constexpr double MAX_RATIO = 1.25;
+/// The cube in flight goes back to the launch point this often, so one is always flying.
+constexpr int FRAMES_PER_THROW = 30;
+constexpr float THROW_SPEED = 45.0f;
+/// Must match the cube template's surfaces and body, and the field's.
+constexpr float CUBE_FRICTION = 0.4f;
+constexpr float CUBE_RESTITUTION = 0.1f;
+constexpr float CUBE_DRAG = 0.35f;
+constexpr float CUBE_ANGULAR_DRAG = 1.5f;
+constexpr float FLOOR_FRICTION = 0.4f;
+
+/// Four columns of fifteen, clear of the middle lane the thrown cube runs down and not touching
+/// each other, so the board stays at rest.
+std::vector<Vec3> BoardLayout() {
+    std::vector<Vec3> out;
+    for (float x : {-4.0f, -2.2f, 2.2f, 4.0f})
+        for (int row = 0; row < 15; ++row)
+            out.push_back({x, field::CUBE_SIZE / 2 + 0.01f, -5.0f + 1.7f * static_cast<float>(row)});
+    return out;
+}
+
+/// The game as it runs: the real scene, its managers and HUD, the pool and the field.
+class Game {
+public:
+    Game() : engine_(platform::EngineConfig{}) {
+        engine_.RegisterScene("Main", scenes::BuildMainScene);
+        engine_.LoadSceneNow("Main");
+        // The starting pattern would add cubes of its own; the board is laid out here.
+        if (platform::SceneObject* patterns = engine_.GetScene().Find("PatternManager"))
+            patterns->SetActive(false);
+        engine_.RunFrame(FRAME);
+
+        game::CubeSpawnController& spawn = *game::CubeSpawnController::instance;
+        int i = 0;
+        for (Vec3 p : BoardLayout()) {
+            platform::SceneObject& o = game::Pool_Manager::instance->GetCube(
+                p, Quat::Identity(), false, game::Cube::Type::NORMAL);
+            game::Cube& c = *o.GetBehaviour<game::Cube>();
+            c.SetRef(spawn);
+            c.SetValue(i++ % 2 ? 4 : 2);
+            spawn.cubesSpawns.emplace_back(o);
+        }
+        thrown_ = spawn.tempCube->GetBehaviour<game::Cube>();
+        thrown_->SetValue(1024);
+        for (int f = 0; f < 180; ++f) engine_.RunFrame(FRAME);
+    }
+
+    void Frame() {
+        if (frame_++ % FRAMES_PER_THROW == 0) {
+            auto* body = thrown_->Object().GetBehaviour<platform::RigidBody>();
+            body->SetPosition(field::LAUNCH_POINT);
+            body->SetRotation(Quat::Identity());
+            body->SetAngularVelocity(Vec3::Zero());
+            body->SetVelocity({0, 0, THROW_SPEED});
+            // Each return crosses the game-over line again; the game must go on.
+            thrown_->crossCount = 0;
+        }
+        engine_.RunFrame(FRAME);
+    }
+
+    /// Placements of the 60 board cubes.
+    std::vector<std::pair<Vec3, Quat>> Board() const {
+        std::vector<std::pair<Vec3, Quat>> out;
+        for (const auto& e : game::CubeSpawnController::instance->cubesSpawns)
+            if (e && e.Get() != &thrown_->Object())
+                out.push_back({e->GetTransform().Position(), e->GetTransform().Rotation()});
+        return out;
+    }
+    Vec3 ThrownAt() const { return thrown_->GetTransform().Position(); }
+
+private:
+    platform::Engine engine_;
+    game::Cube* thrown_ = nullptr;
+    int frame_ = 0;
+};
+
+/// Our physics layer steps without Bullet's predictive contacts (a pair must really touch to
+/// begin); the baseline does the same work.
+class TouchOnlyWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void createPredictiveContacts(btScalar) override {}
+};
+
+/// Bullet's damping per second that scales a step's velocity by 1 / (1 + drag * step).
+float Damping(float drag) { return 1.0f - std::pow(1.0f + drag * STEP, -1.0f / STEP); }
+
+/// The same bodies straight on Bullet: floor, walls, the game-over volume, the 60 cubes where
+/// the game's came to rest, and the thrown cube, stepped at 50 steps per second of frames.
+class Raw {
+public:
+    explicit Raw(const std::vector<std::pair<Vec3, Quat>>& board) {
+        world_.setGravity(btVector3(0, -9.81f, 0));
+        world_.setForceUpdateAllAabbs(false);
+        const float length = field::FLOOR_FAR_Z - field::FLOOR_NEAR_Z;
+        const float mid = (field::FLOOR_FAR_Z + field::FLOOR_NEAR_Z) / 2;
+        const float outer = field::WALL_INNER_X + field::WALL_THICKNESS;
+        const float wallX = field::WALL_INNER_X + field::WALL_THICKNESS / 2;
+        const float h = field::WALL_COLLIDER_HEIGHT;
+        AddStatic({outer, 0.5f, length / 2}, {0, -0.5f, mid}, FLOOR_FRICTION, false);
+        AddStatic({field::WALL_THICKNESS / 2, h / 2, length / 2}, {-wallX, h / 2, mid}, 0, false);
+        AddStatic({field::WALL_THICKNESS / 2, h / 2, length / 2}, {wallX, h / 2, mid}, 0, false);
+        AddStatic({outer, h / 2, field::WALL_THICKNESS / 2},
+                  {0, h / 2, field::FLOOR_FAR_Z + field::WALL_THICKNESS / 2}, 0, false);
+        AddStatic({outer, field::BACK_STOP_HEIGHT / 2, field::WALL_THICKNESS / 2},
+                  {0, field::BACK_STOP_HEIGHT / 2, field::FLOOR_NEAR_Z - field::WALL_THICKNESS / 2},
+                  0, false);
+        AddStatic({field::WALL_INNER_X, field::LINE_HEIGHT / 2, field::LINE_DEPTH / 2},
+                  {0, field::LINE_HEIGHT / 2, field::LINE_Z}, 0, true);
+
+        cube_.setMargin(0.04f);
+        for (const auto& [p, r] : board) AddCube(p, r);
+        thrown_ = AddCube(field::LAUNCH_POINT, Quat::Identity());
+    }
+    ~Raw() {
+        for (auto& b : bodies_) world_.removeRigidBody(b.get());
+        for (auto& s : statics_) world_.removeCollisionObject(s.object.get());
+    }
+
+    void Frame() {
+        if (frame_++ % FRAMES_PER_THROW == 0) {
+            const btVector3 launch(field::LAUNCH_POINT.x, field::LAUNCH_POINT.y,
+                                   field::LAUNCH_POINT.z);
+            thrown_->setWorldTransform(btTransform(btQuaternion::getIdentity(), launch));
+            thrown_->setAngularVelocity(btVector3(0, 0, 0));
+            thrown_->setLinearVelocity(btVector3(0, 0, THROW_SPEED));
+            thrown_->activate(true);
+        }
+        accumulator_ += FRAME;
+        while (accumulator_ >= STEP - 1e-7) {
+            accumulator_ -= STEP;
+            world_.stepSimulation(STEP, 0, STEP);
+        }
+    }
+
+    Vec3 ThrownAt() const {
+        const btVector3& o = thrown_->getWorldTransform().getOrigin();
+        return {o.x(), o.y(), o.z()};
+    }
+
+private:
+    struct Static {
+        std::unique_ptr<btBoxShape> shape;
+        std::unique_ptr<btCollisionObject> object;
+    };
+
+    void AddStatic(Vec3 half, Vec3 at, float friction, bool trigger) {
+        Static s;
+        s.shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+        s.object = std::make_unique<btCollisionObject>();
+        s.object->setCollisionShape(s.shape.get());
+        s.object->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+        s.object->setFriction(friction);
+        if (trigger)
+            s.object->setCollisionFlags(s.object->getCollisionFlags() |
+                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world_.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
+                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        statics_.push_back(std::move(s));
+    }
+
+    btRigidBody* AddCube(Vec3 p, Quat r) {
+        btVector3 inertia;
+        cube_.calculateLocalInertia(1.0f, inertia);
+        auto body = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &cube_, inertia));
+        body->setWorldTransform(
+            btTransform(btQuaternion(r.x, r.y, r.z, r.w), btVector3(p.x, p.y, p.z)));
+        body->setFriction(CUBE_FRICTION);
+        body->setRestitution(CUBE_RESTITUTION);
+        body->setDamping(Damping(CUBE_DRAG), Damping(CUBE_ANGULAR_DRAG));
+        body->setSleepingThresholds(0.1f, 0.1f);
+        const float half = field::CUBE_SIZE / 2;
+        body->setCcdMotionThreshold(0.5f * half);
+        body->setCcdSweptSphereRadius(0.9f * half);
+        world_.addRigidBody(body.get());
+        bodies_.push_back(std::move(body));
+        return bodies_.back().get();
+    }
+
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    TouchOnlyWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    btBoxShape cube_{btVector3(field::CUBE_SIZE / 2, field::CUBE_SIZE / 2, field::CUBE_SIZE / 2)};
+    std::vector<Static> statics_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    btRigidBody* thrown_ = nullptr;
+    float accumulator_ = 0;
+    int frame_ = 0;
+};
+
+void BM_GameFrame(benchmark::State& state) {
+    Game game;
+    Raw raw(game.Board());
+    for (int f = 0; f < 120; ++f) raw.Frame();
+    using Clock = std::chrono::steady_clock;
+    double gameSeconds = 0, rawSeconds = 0;
+    bool gameFirst = true;
+    for (auto _ : state) {
+        // Alternating who goes first, so neither always finds the caches warmed by the other.
+        double g = 0, r = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isGame = (turn == 0) == gameFirst;
+            auto t0 = Clock::now();
+            if (isGame)
+                game.Frame();
+            else
+                raw.Frame();
+            (isGame ? g : r) = std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+        gameFirst = !gameFirst;
+        gameSeconds += g;
+        rawSeconds += r;
+        state.SetIterationTime(g);
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["raw_us"] = rawSeconds / frames * 1e6;
+    state.counters["ratio"] = rawSeconds > 0 ? gameSeconds / rawSeconds : 0;
+    // Both throws must really fly down the field, or the comparison is of two idle worlds.
+    state.counters["flight_gap"] = platform::Distance(game.ThrownAt(), raw.ThrownAt());
+}
+BENCHMARK(BM_GameFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+/// Prints the usual table, then keeps the ratio for the summary.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            auto ratio = run.counters.find("ratio");
+            if (ratio != run.counters.end())
+                results.push_back({run.benchmark_name(), ratio->second.value});
+        }
+    }
+    struct Result {
+        std::string name;
+        double ratio;
+    };
+    std::vector<Result> results;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::Log::SetQuiet(true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    bool within = !reporter.results.empty();
+    std::printf("\nOne frame of Main with 60 resting cubes and one in flight, ours / raw Bullet "
+                "(at most %.2f):\n",
+                MAX_RATIO);
+    for (const RatioReporter::Result& r : reporter.results) {
+        const bool ok = r.ratio <= MAX_RATIO;
+        within = within && ok;
+        std::printf("  %-20s %.3f  %s\n", r.name.c_str(), r.ratio, ok ? "ok" : "OVER");
+    }
+    return within ? 0 : 1;
+}
