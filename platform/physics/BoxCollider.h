@@ -8,10 +8,11 @@ namespace platform {
 
 /// A box centred on `center` (object space) with full edge lengths `size`, scaled by the
 /// object's world scale (followed every physics step). On an object with a RigidBody the first
-/// solid one is that body's shape and takes part while the body does; otherwise it is a static
-/// solid, or a trigger volume when `isTrigger` is set (also on a body's object), and follows its
-/// transform every physics step. Triggers report entries and never push. `center`, `size`,
-/// `isTrigger`, `friction` and `restitution` are read when the collider is enabled.
+/// solid one is that body's shape and takes part while the body does (further solid ones take
+/// no part); otherwise it is a static solid, or a trigger volume when `isTrigger` is set (also
+/// on a body's object), and follows its transform every physics step. Triggers report entries
+/// and never push. `center`, `size`, `isTrigger`, `friction` and `restitution` are read when
+/// the collider is enabled.
 ///
 /// Two touching surfaces use the product of their frictions and of their restitutions.
 class BoxCollider : public Behaviour {

@@ -216,8 +216,8 @@ void Impl::AddBody(Body& b) {
     }
     if (source) {
         Collider& c = EnsureCollider(*source);
+        MERGELANE_ASSERT(!c.body || c.body == &b, "an object carries one RigidBody at most");
         if (c.inWorld) RemoveCollider(c);
-        c.role = Collider::Role::BodyShape;
         c.body = &b;
         b.collider = &c;
     }
@@ -275,7 +275,6 @@ void Impl::Readd(Body& b) {
 
 void Impl::AddCollider(Collider& c) {
     const BoxCollider& bc = c.owner;
-    c.role = bc.isTrigger ? Collider::Role::Trigger : Collider::Role::Static;
     c.part.trigger = bc.isTrigger;
     c.object.setCollisionShape(c.shape.Configure(bc.size, bc.center, c.transform.LossyScale()));
     c.object.setWorldTransform(PlacementOf(c.transform));
@@ -615,7 +614,6 @@ void PhysicsWorld::Add(BoxCollider& collider) {
         impl_->Readd(*was);
     }
     if (rb) {
-        c.role = Impl::Collider::Role::BodyShape;
         auto* b = static_cast<Impl::Body*>(rb->handle);
         if (b && (!b->collider || b->collider == &c)) {
             c.body = b;

@@ -88,6 +88,7 @@ public:
     /// Bodies taking part in the simulation now.
     std::size_t BodyCount() const;
 
+    /// Internal to the physics layer.
     struct Impl;
     Impl& GetImpl() { return *impl_; }
 

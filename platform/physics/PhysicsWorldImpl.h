@@ -85,7 +85,6 @@ struct PhysicsWorld::Impl {
     };
 
     struct Collider {
-        enum class Role { Static, Trigger, BodyShape };
         Collider(Impl& impl, BoxCollider& owner);
 
         Participant part;
@@ -94,8 +93,7 @@ struct PhysicsWorld::Impl {
         Transform& transform;
         BoxShape shape;
         btCollisionObject object;
-        Role role = Role::Static;
-        /// The body this collider shapes, when its role is BodyShape.
+        /// The body this collider shapes; such a collider is never in the world itself.
         Body* body = nullptr;
         std::uint64_t version = 0;
         std::size_t own = 0;

@@ -7,12 +7,13 @@
 
 namespace platform {
 
-/// A dynamic (or kinematic) body on Bullet, shaped by the first solid BoxCollider on its object;
-/// without an enabled one it still moves but touches nothing. Setting the transform directly
-/// (also through a parent) moves the body at the next physics step and keeps its velocity; the
-/// step then writes the body's placement back to the transform. A disabled body leaves the
-/// world and keeps its velocity; enabled again it comes back at its transform's placement.
-/// Velocity, mass and the setters below may be used before the body is first enabled.
+/// A dynamic (or kinematic) body on Bullet, one per object at most, shaped by the first solid
+/// BoxCollider on its object; without an enabled one it still moves but touches nothing.
+/// Setting the transform directly (also through a parent) moves the body at the next physics
+/// step and keeps its velocity; the step then writes the body's placement back to the
+/// transform. A disabled body leaves the world and keeps its velocity; enabled again it comes
+/// back at its transform's placement. Velocity, mass and the setters below may be used before
+/// the body is first enabled.
 class RigidBody : public Behaviour {
 public:
     RigidBody() = default;

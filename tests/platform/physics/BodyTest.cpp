@@ -197,6 +197,56 @@ TEST(Body, TheColliderBoxFollowsSizeCentreAndScale) {
     }
 }
 
+TEST(Body, ItsColliderIsItsShapeWhicheverCameFirst) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> build;
+        std::function<void(Scene&)> afterLoad;
+    };
+    auto box = [](Scene& s) -> SceneObject& {
+        SceneObject& o = s.CreateObject("box");
+        o.GetTransform().SetPosition({0, 4, 0});
+        return o;
+    };
+    const Case cases[] = {
+        {"body first",
+         [&](Scene& s) {
+             SceneObject& o = box(s);
+             o.AddBehaviour<RigidBody>();
+             o.AddBehaviour<BoxCollider>().size = {CUBE, CUBE, CUBE};
+         },
+         nullptr},
+        {"collider first",
+         [&](Scene& s) {
+             SceneObject& o = box(s);
+             o.AddBehaviour<BoxCollider>().size = {CUBE, CUBE, CUBE};
+             o.AddBehaviour<RigidBody>();
+         },
+         nullptr},
+        {"body added to a standing box",
+         [&](Scene& s) {
+             box(s).AddBehaviour<BoxCollider>().size = {CUBE, CUBE, CUBE};
+         },
+         [](Scene& s) { s.Find("box")->AddBehaviour<RigidBody>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld world;
+        world.Load("Lane", [&](Scene& s) {
+            AddFloor(s);
+            c.build(s);
+        });
+        if (c.afterLoad) c.afterLoad(world.Scene());
+        world.Seconds(2);
+        EXPECT_EQ(world.Engine().GetPhysics().BodyCount(), 1u);
+        // Nothing is left standing where the box was: from above, the first thing is its top.
+        auto hit = platform::Physics::Raycast({{0, 10, 0}, {0, -1, 0}});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->Name(), "box");
+        EXPECT_NEAR(hit->point.y, CUBE, 0.05f);
+    }
+}
+
 /// Every body's placement, bit for bit, and every contact heard, after a throw into a pile.
 std::vector<float> ThrowIntoPile() {
     TestWorld world;
