@@ -28,7 +28,10 @@ bool Fade::LoadScene(const std::string& name, Color color, float seconds) {
     o.SetSurvivesSceneChange(true);
     o.AddBehaviour<UiRect>().layer = LAYER;
     Image& image = o.AddBehaviour<Image>();
-    image.cornerRadius = 0;
+    image.sprite = "square";
+    image.preserveAspect = false;
+    // Touches during a scene change would press buttons or throw cubes that are about to go.
+    image.raycastTarget = true;
     Fade& fade = o.AddBehaviour<Fade>();
     fade.image_ = image;
     scene.Wake(o);

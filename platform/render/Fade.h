@@ -12,9 +12,9 @@ namespace platform {
 class Image;
 
 /// The overlay of one fade: a top-layer full-screen image on an object that survives the scene
-/// change. It fades in over `seconds`, asks for the scene at the end of that frame, fades out
-/// over `seconds` in the new scene and then removes itself. Timing is game time, so headless
-/// runs fade the same way. Main thread only.
+/// change, catching every touch while it lasts. It fades in over `seconds`, asks for the scene at
+/// the end of that frame, fades out over `seconds` in the new scene and then removes itself. Timing
+/// is game time, so headless runs fade the same way. Main thread only.
 class Fade : public Behaviour {
 public:
     static constexpr float DEFAULT_SECONDS = 0.5f;

@@ -46,6 +46,7 @@ TEST_F(Fades, LoadsTheSceneOnceBehindTheColourThenRemovesItsOverlay) {
     ASSERT_NE(image, nullptr);
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->layer, Fade::LAYER);
+    EXPECT_TRUE(image->raycastTarget) << "no touch reaches the scene being left";
     EXPECT_EQ((Color{image->color.r, image->color.g, image->color.b, 1}), Color::Cyan());
     const UiRect::Rect r =
         rect->ScreenRect(world.Engine().ScreenWidth(), world.Engine().ScreenHeight());
