@@ -51,7 +51,8 @@ std::vector<Vec3> BoardLayout() {
     std::vector<Vec3> out;
     for (float x : {-4.0f, -2.2f, 2.2f, 4.0f})
         for (int row = 0; row < 15; ++row)
-            out.push_back({x, field::CUBE_SIZE / 2 + 0.01f, -5.0f + 1.7f * static_cast<float>(row)});
+            out.push_back(
+                {x, field::CUBE_SIZE / 2 + 0.01f, -5.0f + 1.7f * static_cast<float>(row)});
     return out;
 }
 
@@ -121,7 +122,9 @@ protected:
 };
 
 /// Bullet's damping per second that scales a step's velocity by 1 / (1 + drag * step).
-float Damping(float drag) { return 1.0f - std::pow(1.0f + drag * STEP, -1.0f / STEP); }
+float Damping(float drag) {
+    return 1.0f - std::pow(1.0f + drag * STEP, -1.0f / STEP);
+}
 
 /// The same bodies straight on Bullet: floor, walls, the game-over volume, the 60 cubes where
 /// the game's came to rest, and the thrown cube, stepped at 50 steps per second of frames.
@@ -290,9 +293,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     bool within = !reporter.results.empty();
-    std::printf("\nOne frame of Main with 60 resting cubes and one in flight, ours / raw Bullet "
-                "(at most %.2f):\n",
-                MAX_RATIO);
+    std::printf(
+        "\nOne frame of Main with 60 resting cubes and one in flight, ours / raw Bullet "
+        "(at most %.2f):\n",
+        MAX_RATIO);
     for (const RatioReporter::Result& r : reporter.results) {
         const bool ok = r.ratio <= MAX_RATIO;
         within = within && ok;

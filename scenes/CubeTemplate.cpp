@@ -123,7 +123,7 @@ void AddAimLine(SceneObject& cube, game::Cube& behaviour) {
         r.castShadows = false;
         r.receiveShadows = false;
         r.material.name = "aim";
-        r.material.color = {1, 1, 1, 0.8f - 0.22f * static_cast<float>(i)};
+        r.material.color = {0.30f, 0.42f, 0.62f, 0.55f - 0.15f * static_cast<float>(i)};
         r.material.glossiness = 0;
     }
     behaviour.aimLine = line;

@@ -1,4 +1,5 @@
-// The handles of the gameplay scene's physical content that the gameplay side wires its managers to.
+// The handles of the gameplay scene's physical content that the gameplay side wires its managers
+// to.
 #pragma once
 
 #include <memory>

@@ -58,11 +58,15 @@ void BuildFloor(SceneObject& root) {
     floor.SetTag(game::GameTags::FLOOR);
     const Vec3 size{2 * OUTER_X, 1.0f, FIELD_LENGTH};
     Box(floor, {}, size, {0.94f, 0.90f, 0.83f, 1}, {}, size, 0.4f);
-    // Faint lanes running away from the player, one per cube width.
-    platform::Material& m = floor.FindChild("Floor_Mesh")->GetBehaviour<platform::MeshRenderer>()->material;
+    // Faint lanes running away from the player, one between each two cube widths. The pattern
+    // spaces its lines along the mesh's own z, so the mesh is turned a quarter round.
+    SceneObject& mesh = *floor.FindChild("Floor_Mesh");
+    mesh.GetTransform().SetLocalRotation(platform::Quat::AngleAxis(90, Vec3::Up()));
+    mesh.GetTransform().SetLocalScale({size.z, size.y, size.x});
+    platform::Material& m = mesh.GetBehaviour<platform::MeshRenderer>()->material;
     m.surface = platform::Material::Surface::Textured;
     m.pattern = "lanes:6";
-    m.accent = {0.78f, 0.73f, 0.65f, 0.45f};
+    m.accent = {0.74f, 0.68f, 0.58f, 0.8f};
 }
 
 void BuildWalls(SceneObject& root) {
@@ -73,9 +77,10 @@ void BuildWalls(SceneObject& root) {
     for (float side : {-1.0f, 1.0f}) {
         SceneObject& wall =
             Child(root, side < 0 ? "WallLeft" : "WallRight", {side * wallX, 0, FIELD_MID_Z});
-        Box(wall, {0, WALL_VISIBLE_HEIGHT / 2, 0}, {WALL_THICKNESS, WALL_VISIBLE_HEIGHT, FIELD_LENGTH},
-            wallColor, {0, WALL_COLLIDER_HEIGHT / 2, 0},
-            {WALL_THICKNESS, WALL_COLLIDER_HEIGHT, FIELD_LENGTH}, 0.0f);
+        Box(wall, {0, WALL_VISIBLE_HEIGHT / 2, 0},
+            {WALL_THICKNESS, WALL_VISIBLE_HEIGHT, FIELD_LENGTH}, wallColor,
+            {0, WALL_COLLIDER_HEIGHT / 2, 0}, {WALL_THICKNESS, WALL_COLLIDER_HEIGHT, FIELD_LENGTH},
+            0.0f);
     }
     SceneObject& far = Child(root, "WallFar", {0, 0, FLOOR_FAR_Z + WALL_THICKNESS / 2});
     Box(far, {0, WALL_VISIBLE_HEIGHT / 2, 0}, {2 * OUTER_X, WALL_VISIBLE_HEIGHT, WALL_THICKNESS},

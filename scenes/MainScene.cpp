@@ -62,7 +62,8 @@ FieldParts BuildMainField(platform::Scene& scene) {
 
     parts.mainCamera = BuildCamera(scene);
 
-    SceneObject& fieldObject = scene.Instantiate(*parts.fieldTemplate, Vec3::Zero(), Quat::Identity());
+    SceneObject& fieldObject =
+        scene.Instantiate(*parts.fieldTemplate, Vec3::Zero(), Quat::Identity());
     parts.field = fieldObject;
     parts.cubeSpawnPoint = fieldObject.FindChild("CUBE_SPAWN_POINT");
     parts.gameOverLine = fieldObject.FindChild("GAMEOVER_LINE");

@@ -33,7 +33,9 @@ using platform::Vec3;
 
 namespace {
 
-bool SoundEffectsOn() { return SoundManager::instance && SoundManager::instance->SoundToogle(); }
+bool SoundEffectsOn() {
+    return SoundManager::instance && SoundManager::instance->SoundToogle();
+}
 
 /// The shared controller's sound manager, which holds the cube clips.
 SoundManager* CubeSounds() {
@@ -145,7 +147,8 @@ bool Cube::LiftAndPush(float force) {
         return false;
     if (auto* body = Object().GetBehaviour<platform::RigidBody>())
         body->SetVelocity(Vec3::Up() * force);
-    StartRoutine(PushBottom(GameConstants::TIME_TO_PUSH, GameConstants::PUSH_FORCE_STRENGTH_FOR_CUBE));
+    StartRoutine(
+        PushBottom(GameConstants::TIME_TO_PUSH, GameConstants::PUSH_FORCE_STRENGTH_FOR_CUBE));
     return true;
 }
 
@@ -171,9 +174,13 @@ void Cube::MergeLift(float force, bool offerReward) {
     UpdateValue();
 }
 
-void Cube::FlyUp() { MergeLift(GameConstants::UP_FORCE_STRENGTH_FOR_CUBE, true); }
+void Cube::FlyUp() {
+    MergeLift(GameConstants::UP_FORCE_STRENGTH_FOR_CUBE, true);
+}
 
-void Cube::FlyUp(float force) { MergeLift(force, false); }
+void Cube::FlyUp(float force) {
+    MergeLift(force, false);
+}
 
 void Cube::SetValue(int _value) {
     value = _value;
@@ -242,7 +249,8 @@ void Cube::OnTouchUp(Vec3) {
     if (isShooted) return;
     if (auto* trail = Object().GetBehaviourInChildren<platform::TrailRenderer>(true)) {
         // The trail wears the cube's own colour, whatever value it was given while waiting.
-        if (!meshRenderer.empty() && meshRenderer[0]) trail->color = meshRenderer[0]->material.color;
+        if (!meshRenderer.empty() && meshRenderer[0])
+            trail->color = meshRenderer[0]->material.color;
         trail->SetEnabled(true);
     }
     isShooted = true;
@@ -269,9 +277,9 @@ void Cube::OnCollisionEnter(const platform::Collision& collision) {
     }
     if (SoundEffectsOn() && cubeAudio)
         if (SoundManager* sounds = CubeSounds())
-            cubeAudio->PlayOneShot(sounds->cubeCollideAudio,
-                                   collision.relativeSpeed /
-                                       GameConstants::FORWARD_FORCE_STRENGTH_FOR_CUBE);
+            cubeAudio->PlayOneShot(
+                sounds->cubeCollideAudio,
+                collision.relativeSpeed / GameConstants::FORWARD_FORCE_STRENGTH_FOR_CUBE);
 
     if (!other->CompareTag(GameTags::CUBE) || isCollided) return;
     Cube* otherCube = other->GetBehaviour<Cube>();

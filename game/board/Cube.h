@@ -27,7 +27,14 @@ class CubeSpawnController;
 /// `isCollided` marks keep a pair from acting twice.
 class Cube : public platform::Behaviour {
 public:
-    enum class Type : std::int32_t { NORMAL = 0, PLAYER = 1, BOMB = 2, HEART = 3, TORNADO = 4, HEAVY = 5 };
+    enum class Type : std::int32_t {
+        NORMAL = 0,
+        PLAYER = 1,
+        BOMB = 2,
+        HEART = 3,
+        TORNADO = 4,
+        HEAVY = 5
+    };
     enum class HEAVY_TYPE : std::int32_t { NONE = 0, WOOD = 1, IRON = 2, ROCK = 3 };
 
     Type type = Type::NORMAL;

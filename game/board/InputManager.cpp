@@ -39,17 +39,15 @@ void InputManager::Update() {
                 }
                 break;
             case TouchPhase::Ended: {
-                auto it = std::find_if(toucheLocations.begin(), toucheLocations.end(),
-                                       [&](const TouchLocation& l) {
-                                           return l.touchId == touch.fingerId;
-                                       });
+                auto it = std::find_if(
+                    toucheLocations.begin(), toucheLocations.end(),
+                    [&](const TouchLocation& l) { return l.touchId == touch.fingerId; });
                 if (it == toucheLocations.end()) break;
                 if (Cube* cube = CubeOf(*it)) cube->OnTouchUp(Input::MousePosition());
                 // The release may have spawned or removed cubes; find the entry again.
-                it = std::find_if(toucheLocations.begin(), toucheLocations.end(),
-                                  [&](const TouchLocation& l) {
-                                      return l.touchId == touch.fingerId;
-                                  });
+                it = std::find_if(
+                    toucheLocations.begin(), toucheLocations.end(),
+                    [&](const TouchLocation& l) { return l.touchId == touch.fingerId; });
                 if (it != toucheLocations.end()) toucheLocations.erase(it);
                 break;
             }

@@ -31,26 +31,21 @@ struct ContactCase {
     T touchedTypeAfter;
 };
 
+// clang-format off
 const ContactCase CASES[] = {
-    {"BombRemovesANumberedCubeWithoutScore", {T::BOMB}, {T::NORMAL, HT::NONE, 1024}, false,
-     false, "", "", 0, false, T::NORMAL},
-    {"BombRemovesAHeavyCube", {T::BOMB}, {T::HEAVY, HT::IRON}, false, false, "", "", 0, false,
-     T::NORMAL},
-    {"HeartUpgradesANumberedCube", {T::HEART}, {T::NORMAL, HT::NONE, 512}, false, true, "",
-     "1024", 1024, true, T::NORMAL},
-    {"HeartWearsAnIronCubeDown", {T::HEART}, {T::HEAVY, HT::IRON}, false, true, "", "9", 0, true,
-     T::HEAVY},
-    {"TornadoLeavesTheLiftedCubeListed", {T::TORNADO}, {T::NORMAL, HT::NONE, 8}, false, true, "",
-     "8", 0, true, T::NORMAL},
-    {"HeavyCountsAThrownCube", {T::HEAVY, HT::WOOD}, {T::PLAYER, HT::NONE, 8}, true, true, "4",
-     "8", 0, true, T::NORMAL},
-    {"HeavyIgnoresABoardCube", {T::HEAVY, HT::WOOD}, {T::NORMAL, HT::NONE, 8}, true, true, "5",
-     "8", 0, true, T::NORMAL},
-    {"RockCountsFromFifteen", {T::HEAVY, HT::ROCK}, {T::PLAYER, HT::NONE, 2}, true, true, "14",
-     "2", 0, true, T::NORMAL},
-    {"UnequalCubesDoNothing", {T::PLAYER, HT::NONE, 8}, {T::NORMAL, HT::NONE, 4}, true, true, "8",
-     "4", 0, true, T::NORMAL},
+    // name                                   acting               touched                       acting  touched  acting  touched  score  touched  touched
+    //                                                                                           stays   stays    faces   faces    gain   listed   type after
+    {"BombRemovesANumberedCubeWithoutScore", {T::BOMB},            {T::NORMAL, HT::NONE, 1024},  false,  false,   "",     "",      0,     false,   T::NORMAL},
+    {"BombRemovesAHeavyCube",                {T::BOMB},            {T::HEAVY, HT::IRON},         false,  false,   "",     "",      0,     false,   T::NORMAL},
+    {"HeartUpgradesANumberedCube",           {T::HEART},           {T::NORMAL, HT::NONE, 512},   false,  true,    "",     "1024",  1024,  true,    T::NORMAL},
+    {"HeartWearsAnIronCubeDown",             {T::HEART},           {T::HEAVY, HT::IRON},         false,  true,    "",     "9",     0,     true,    T::HEAVY},
+    {"TornadoLeavesTheLiftedCubeListed",     {T::TORNADO},         {T::NORMAL, HT::NONE, 8},     false,  true,    "",     "8",     0,     true,    T::NORMAL},
+    {"HeavyCountsAThrownCube",               {T::HEAVY, HT::WOOD}, {T::PLAYER, HT::NONE, 8},     true,   true,    "4",    "8",     0,     true,    T::NORMAL},
+    {"HeavyIgnoresABoardCube",               {T::HEAVY, HT::WOOD}, {T::NORMAL, HT::NONE, 8},     true,   true,    "5",    "8",     0,     true,    T::NORMAL},
+    {"RockCountsFromFifteen",                {T::HEAVY, HT::ROCK}, {T::PLAYER, HT::NONE, 2},     true,   true,    "14",   "2",     0,     true,    T::NORMAL},
+    {"UnequalCubesDoNothing",                {T::PLAYER, HT::NONE, 8}, {T::NORMAL, HT::NONE, 4}, true,   true,    "8",    "4",     0,     true,    T::NORMAL},
 };
+// clang-format on
 
 Cube& Make(BoardScene& s, const Side& side, Vec3 at) {
     Cube* c = nullptr;
@@ -177,7 +172,8 @@ TEST(HeavyCube, LandingOnTheFloorOrACubeStopsTheFallingSound) {
         const char* tag;
         bool landed;
     };
-    const Row rows[] = {{"floor", "floor", true}, {"cube", "cube", true}, {"wall", "Untagged", false}};
+    const Row rows[] = {
+        {"floor", "floor", true}, {"cube", "cube", true}, {"wall", "Untagged", false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         BoardScene s;

@@ -18,8 +18,12 @@ TEST(CubeValue, DoublingNeverOverflows) {
     constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
     const std::pair<std::int32_t, std::int32_t> cases[] = {
-        {2, 4},          {536870912, 1073741824}, {1073741824, 1073741824},
-        {MAX, 1073741824}, {-3, -6},              {MIN, MIN},
+        {2, 4},
+        {536870912, 1073741824},
+        {1073741824, 1073741824},
+        {MAX, 1073741824},
+        {-3, -6},
+        {MIN, MIN},
         {0, 0},
     };
     for (auto [in, out] : cases) EXPECT_EQ(game::DoubleCubeValue(in), out) << in;
@@ -112,8 +116,7 @@ TEST(CubeLook, ValueSetsColourFacesAndSkin) {
     BoardScene s;
     Cube& c = s.Place(32, {0, 0, 6});
     EXPECT_EQ(BoardScene::Faces(c), "32");
-    EXPECT_EQ(c.meshRenderer[0]->material.color,
-              s.Spawner().ColorFactoryRef->GetColorByValue(32));
+    EXPECT_EQ(c.meshRenderer[0]->material.color, s.Spawner().ColorFactoryRef->GetColorByValue(32));
 
     // One unlocked skin of each kind: a material for 64, the second alternative mesh for 128.
     game::SkinCube material{"Gold", "", 0, "test_gold", 64, 0};

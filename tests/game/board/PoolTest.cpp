@@ -92,8 +92,7 @@ TEST_F(PoolTest, AReusedLaunchCubeShowsItsAimLineAndIgnoresTheRotation) {
 
 TEST_F(PoolTest, HeavyAndSpecialCubesAreMadeFreshAndDestroyedOnReturn) {
     for (Cube::Type type : {Cube::Type::HEAVY, Cube::Type::BOMB, Cube::Type::TORNADO}) {
-        platform::ObjectRef<SceneObject> c(
-            pool.GetCube({0, 1, 0}, Quat::Identity(), true, type));
+        platform::ObjectRef<SceneObject> c(pool.GetCube({0, 1, 0}, Quat::Identity(), true, type));
         EXPECT_TRUE(pool.Cubes().empty());
         EXPECT_EQ(c->Name().rfind("RoundedCube_", 0), std::string::npos);
         pool.DesactiveCube(*c);
