@@ -8,9 +8,11 @@
 #include "game/automation/GameProbe.h"
 #include "game/board/Cube.h"
 #include "game/play/GameplayManager.h"
+#include "game/spawn/CubeSpawnController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 
 namespace game {
@@ -20,6 +22,9 @@ namespace {
 constexpr double LAUNCH_WAIT_SECONDS = 10;
 /// Frames the finger spends on the way, as a quick swipe.
 constexpr int DRAG_FRAMES = 3;
+/// Like a player, the bot lets the board come to rest before it aims, but not for ever.
+constexpr double SETTLE_WAIT_SECONDS = 2.5;
+
 }  // namespace
 
 std::string AutoplaySummary::ToJson() const {
@@ -44,14 +49,27 @@ void AutoPlayer::Frame() {
     summary_.highest = std::max(summary_.highest, GameProbe::HighestValue());
 }
 
+bool AutoPlayer::BoardIsSettled() const {
+    if (!CubeSpawnController::instance) return true;
+    for (const auto& ref : CubeSpawnController::instance->cubesSpawns) {
+        platform::SceneObject* cube = ref.Get();
+        if (!cube || !cube->ActiveInHierarchy()) continue;
+        auto* body = cube->GetBehaviour<platform::RigidBody>();
+        if (body && !body->IsSleeping()) return false;
+    }
+    return true;
+}
+
 bool AutoPlayer::WaitForLaunchCube() {
-    double until = engine_.GetTime().time + LAUNCH_WAIT_SECONDS;
+    const double waitingSince = engine_.GetTime().time;
+    double until = waitingSince + LAUNCH_WAIT_SECONDS;
     while (engine_.GetTime().time < until && !engine_.QuitRequested()) {
         if (GameProbe::IsGameOver()) Restart();
         if (platform::SceneObject* cube = GameProbe::LaunchCubeObject()) {
             // Wait until it has settled on the launch point and can be picked.
             Cube* c = cube->GetBehaviour<Cube>();
-            if (c && !c->IsShooted()) return true;
+            bool patient = engine_.GetTime().time < waitingSince + SETTLE_WAIT_SECONDS;
+            if (c && !c->IsShooted() && (BoardIsSettled() || !patient)) return true;
         }
         Frame();
     }

@@ -34,7 +34,7 @@ struct AutoplaySummary {
     std::string ToJson() const;
 };
 
-/// Throws cubes by touch: it aims at a board cube of the launch cube's value that lies ahead,
+/// Throws cubes by touch once the board has come to rest: it aims at a board cube of the launch cube's value that lies ahead,
 /// else at a random x, and restarts after a game over. Its own random source (seeded) keeps the
 /// game's draws the same as a player's.
 class AutoPlayer {
@@ -49,6 +49,8 @@ private:
     void Frame();
     /// Runs frames until a cube waits on the launch point; false when none comes.
     bool WaitForLaunchCube();
+    /// Every board cube at rest.
+    bool BoardIsSettled() const;
     float ChooseTargetX();
     void Throw(float targetX);
     void Restart();
