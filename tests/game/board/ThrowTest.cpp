@@ -96,6 +96,15 @@ TEST(Throw, TwoFingersHoldTwoCubesAndLiftingOneReleasesOnlyItsOwn) {
     EXPECT_TRUE(board.IsShooted()) << "a board cube never thrown is thrown like the launch cube";
 }
 
+TEST(Throw, ThrowingAHeartShowsItsHearts) {
+    BoardScene s;
+    Cube& heart = s.PlaceSpecial(Cube::Type::HEART, field::LAUNCH_POINT);
+    platform::SceneObject& hearts = s.world.Scene().CreateObject("HeartParticle", &heart.Object());
+    hearts.SetActive(false);
+    heart.OnTouchUp({});
+    EXPECT_TRUE(hearts.ActiveSelf());
+}
+
 TEST(Throw, AThrowCrossesTheFieldAndComesToRest) {
     BoardScene s;
     Cube& c = s.Launch();
@@ -203,6 +212,29 @@ TEST(GameoverLine, CountsNothingWhileHidden) {
     s.Tap(c);
     s.world.Seconds(1.0);
     EXPECT_EQ(c.crossCount, 0);
+}
+
+TEST(FieldLayout, ANewFieldGlidesIntoPlaceAndTheOldOneLeavesWithItsCubes) {
+    BoardScene s;
+    platform::ObjectRef<Cube> onBoard(s.Place(8, {2, 0, 6}));
+    platform::ObjectRef<platform::SceneObject> oldField(s.Gameplay().actualField);
+    s.Gameplay().OnClickSpawnField();
+    s.world.Seconds(field::FIELD_SLIDE_SECONDS + 0.5);
+
+    EXPECT_FALSE(oldField) << "the old field was not destroyed";
+    platform::SceneObject* now = s.Gameplay().actualField.Get();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NEAR(platform::Distance(now->GetTransform().Position(), Vec3::Zero()), 0, 1e-3f);
+    ASSERT_TRUE(onBoard) << "the pool lost a cube with the old field";
+    EXPECT_FALSE(onBoard->Object().ActiveSelf()) << "the old board's cube went back to the pool";
+    EXPECT_EQ(onBoard->Object().Parent(), nullptr);
+    EXPECT_NEAR(platform::Distance(s.Launch().GetTransform().Position(), field::LAUNCH_POINT), 0,
+                0.05f);
+    // The new field's line is live: a throw enters it once.
+    Cube& c = s.Launch();
+    s.Tap(c);
+    s.world.Seconds(1.0);
+    EXPECT_EQ(c.crossCount, 1);
 }
 
 TEST(FieldLayout, TheEdgesMatchTheScreenAndASlidFieldIsOutOfView) {
