@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/headless/DriveProtocol.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/audio/MixerAudioSystem.h"
 #include "platform/render/Window.h"
 #include "platform/storage/Files.h"

@@ -25,6 +25,7 @@ constexpr float BOX_MARGIN = 0.04f;
 // Bullet's own thresholds (0.8 and 1.0) would freeze a cube that still drifts visibly.
 constexpr float SLEEP_LINEAR = 0.1f;
 constexpr float SLEEP_ANGULAR = 0.1f;
+constexpr float SLEEP_DELAY_SECONDS = 0.5f;
 // The swept sphere lies inside the box, so it never stops a body early; when it stops one, the
 // box overlaps what it hit by a tenth of its half extent, which contacts then push back out.
 constexpr float CCD_RADIUS_FACTOR = 0.9f;
@@ -146,6 +147,9 @@ void Impl::World::createPredictiveContacts(btScalar) {
 
 Impl::Impl() : world(*this) {
     world.setForceUpdateAllAabbs(false);
+    // A body at rest sleeps after half a second, not Bullet's two: a settled pile that stays
+    // awake costs a throw's worth of solver work every step. Bullet keeps this per process.
+    gDeactivationTime = SLEEP_DELAY_SECONDS;
 }
 
 Impl::~Impl() {
