@@ -65,7 +65,7 @@ void Scene::Wake(SceneObject& o) {
     }
 }
 
-void Scene::Sleep(SceneObject& o) {
+void Scene::DisableBehaviours(SceneObject& o) {
     for (auto& bp : o.behaviours_) {
         Behaviour& b = *bp;
         engine_.GetScheduler().DropOwner(b);
@@ -74,6 +74,10 @@ void Scene::Sleep(SceneObject& o) {
             b.OnDisable();
         }
     }
+}
+
+void Scene::Sleep(SceneObject& o) {
+    DisableBehaviours(o);
     std::vector<SceneObject*> kids = o.children_;
     for (SceneObject* c : kids)
         if (c->activeSelf_ && c->awake_) Sleep(*c);
@@ -172,14 +176,7 @@ void Scene::DestroyQueued() {
 void Scene::DestroyNow(SceneObject& o) {
     std::vector<SceneObject*> kids = o.children_;
     for (SceneObject* c : kids) DestroyNow(*c);
-    for (auto& bp : o.behaviours_) {
-        Behaviour& b = *bp;
-        engine_.GetScheduler().DropOwner(b);
-        if (b.live_) {
-            b.live_ = false;
-            b.OnDisable();
-        }
-    }
+    DisableBehaviours(o);
     for (auto& bp : o.behaviours_)
         if (bp->awake_) bp->OnDestroy();
     if (o.parent_) {

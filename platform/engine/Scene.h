@@ -88,6 +88,8 @@ public:
 
 private:
     void DestroyNow(SceneObject& object);
+    /// Disable hooks of one object's live behaviours; drops their routines and invocations.
+    void DisableBehaviours(SceneObject& object);
 
     Engine& engine_;
     std::string name_;
