@@ -50,6 +50,9 @@ constexpr float LIGHT_COLOR[3] = {0.66f, 0.64f, 0.6f};
 constexpr float SKY_AMBIENT[3] = {0.6f, 0.62f, 0.68f};
 constexpr float GROUND_AMBIENT[3] = {0.36f, 0.34f, 0.34f};
 constexpr float FOG_RANGE[2] = {28.0f, 95.0f};
+// Mesh shader variants: the five Material surfaces, and the floor's lane lines.
+constexpr int SURFACE_COUNT = 6;
+constexpr int LANES_VARIANT = 5;
 // Never black: what the screen shows when no camera draws it.
 constexpr Color NO_CAMERA{0.19f, 0.30f, 0.47f, 1};
 
@@ -92,6 +95,7 @@ struct RenderTarget {
 
 struct MeshItem {
     MeshKind kind;
+    int surface;
     MeshInstance gpu;
     Vec3 position;
 };
@@ -164,7 +168,8 @@ struct GlRenderer::Impl {
     bool gles = false;
     bool ready = false;
     bool showFps = false;
-    GlProgram meshProgram, shadowProgram, labelProgram, particleProgram, ribbonProgram, backgroundProgram, uiProgram;
+    std::array<GlProgram, SURFACE_COUNT> meshPrograms;
+    GlProgram shadowProgram, labelProgram, particleProgram, ribbonProgram, backgroundProgram, uiProgram;
     std::array<GpuMesh, MESH_KIND_COUNT> meshes{};
     GLuint quadVbo = 0, labelVao = 0, particleVao = 0, shadowVao = 0, emptyVao = 0;
     GLuint meshInstVbo = 0, transInstVbo = 0, labelInstVbo = 0, shadowInstVbo = 0, particleInstVbo = 0;
@@ -201,6 +206,7 @@ struct GlRenderer::Impl {
     std::vector<Camera*> cameras;
     struct Batch {
         MeshKind kind;
+        int surface;
         int first, count;
     };
     std::vector<Batch> opaqueBatches;
@@ -229,8 +235,11 @@ struct GlRenderer::Impl {
 bool GlRenderer::Impl::Init() {
     gles = window.IsGles();
     using namespace shaders;
-    ready = meshProgram.Build("mesh", MESH_VS, MESH_FS, gles) &&
-            shadowProgram.Build("shadow", SHADOW_VS, SHADOW_FS, gles) &&
+    ready = true;
+    for (int i = 0; i < SURFACE_COUNT; ++i)
+        ready = ready && meshPrograms[std::size_t(i)].Build("mesh", MESH_VS, MESH_FS, gles,
+                                                            "#define SURFACE " + std::to_string(i) + "\n");
+    ready = ready && shadowProgram.Build("shadow", SHADOW_VS, SHADOW_FS, gles) &&
             labelProgram.Build("label", LABEL_VS, LABEL_FS, gles) &&
             particleProgram.Build("particle", PARTICLE_VS, PARTICLE_FS, gles) &&
             ribbonProgram.Build("ribbon", RIBBON_VS, RIBBON_FS, gles) &&
@@ -307,7 +316,9 @@ bool GlRenderer::Impl::Init() {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::min(window.Options().msaaSamples, int(maxSamples));
+    const int wanted = window.Options().msaaSamples < 0 ? (window.IsSoftwareRenderer() ? 0 : 4)
+                                                          : window.Options().msaaSamples;
+    samples = std::min(wanted, int(maxSamples));
     if (samples < 2) samples = 0;
 
     raster = TextRasterizer::Create(Engine::HasCurrent() ? Engine::Current().AssetsDir() : std::string());
@@ -495,11 +506,12 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
             if (auto* mr = dynamic_cast<MeshRenderer*>(b)) {
                 const Transform& t = o.GetTransform();
                 const Mat4 model = t.LocalToWorld();
-                MeshItem item{mr->mesh, {}, t.Position()};
+                float param = 0;
+                const int pattern = mr->material.surface == Material::Surface::Textured ? PatternId(mr->material.pattern, param) : 0;
+                const int surface = pattern == 6 ? LANES_VARIANT : std::clamp(int(mr->material.surface), 0, 4);
+                MeshItem item{mr->mesh, surface, {}, t.Position()};
                 CopyMat(item.gpu.model, model);
                 CopyColor(item.gpu.color, mr->material.color);
-                float param = 0;
-                int pattern = mr->material.surface == Material::Surface::Textured ? PatternId(mr->material.pattern, param) : 0;
                 item.gpu.params[0] = float(int(mr->material.surface));
                 item.gpu.params[1] = std::clamp(mr->material.glossiness, 0.0f, 1.0f);
                 item.gpu.params[2] = float(pattern);
@@ -550,10 +562,14 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
         }
     }
 
-    std::stable_sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.kind < b.kind; });
+    // Batches by surface and mesh; floors last, so the cubes in front of them hide their pixels
+    // from the floor's shading.
+    auto rank = [](const MeshItem& m) { return (m.kind == MeshKind::Plane ? 1000 : 0) + m.surface * 100 + int(m.kind); };
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const MeshItem& a, const MeshItem& b) { return rank(a) < rank(b); });
     for (int i = 0; i < int(opaque.size()); ++i) {
-        if (opaqueBatches.empty() || opaqueBatches.back().kind != opaque[std::size_t(i)].kind)
-            opaqueBatches.push_back({opaque[std::size_t(i)].kind, i, 0});
+        const MeshItem& m = opaque[std::size_t(i)];
+        if (opaqueBatches.empty() || opaqueBatches.back().kind != m.kind || opaqueBatches.back().surface != m.surface)
+            opaqueBatches.push_back({m.kind, m.surface, i, 0});
         opaqueBatches.back().count++;
     }
 
@@ -620,18 +636,6 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // A soft vertical gradient: lighter towards the top, like sky over the field.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    backgroundProgram.Use();
-    glUniform3f(backgroundProgram.Uniform("uTop"), bg.r + (1 - bg.r) * 0.22f, bg.g + (1 - bg.g) * 0.22f,
-                bg.b + (1 - bg.b) * 0.22f);
-    glUniform3f(backgroundProgram.Uniform("uBottom"), bg.r * 0.8f, bg.g * 0.8f, bg.b * 0.82f);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    stats.drawCalls++;
-
     const Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
     const Transform& ct = cam.GetTransform();
     const Vec3 camPos = ct.Position();
@@ -643,10 +647,11 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
 
-    // Solid meshes, one instanced draw per kind.
-    SetWorldUniforms(meshProgram, viewProj, camPos, bg);
+    // Solid meshes, one instanced draw per kind and surface.
+    for (GlProgram& p : meshPrograms) SetWorldUniforms(p, viewProj, camPos, bg);
     constexpr GLsizei meshStride = sizeof(MeshInstance);
     for (const Batch& batch : opaqueBatches) {
+        meshPrograms[std::size_t(batch.surface)].Use();
         GpuMesh& m = Mesh(batch.kind);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, meshInstVbo);
@@ -654,10 +659,20 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
         Draw(GL_TRIANGLES, m.count, batch.count);
     }
 
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The background goes behind everything solid, at the far plane: drawn after the meshes, the
+    // depth test leaves it only the pixels they did not cover.
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    backgroundProgram.Use();
+    glUniform3f(backgroundProgram.Uniform("uTop"), bg.r + (1 - bg.r) * 0.22f, bg.g + (1 - bg.g) * 0.22f,
+                bg.b + (1 - bg.b) * 0.22f);
+    glUniform3f(backgroundProgram.Uniform("uBottom"), bg.r * 0.8f, bg.g * 0.8f, bg.b * 0.82f);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.drawCalls++;
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
 
@@ -698,7 +713,10 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
         Upload(labelInstVbo, labelData.data(), labelData.size() * sizeof(LabelInstance));
         glBindVertexArray(labelVao);
         SetInstancePointers(3, 6, sizeof(LabelInstance), 0);
+        // Labels on the far side of a cube face away and are culled before any pixel is shaded.
+        glEnable(GL_CULL_FACE);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(labelData.size()));
+        glDisable(GL_CULL_FACE);
         stats.drawCalls++;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -713,10 +731,10 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
         std::vector<MeshInstance> data;
         for (const MeshItem* m : order) data.push_back(m->gpu);
         Upload(transInstVbo, data.data(), data.size() * sizeof(MeshInstance));
-        SetWorldUniforms(meshProgram, viewProj, camPos, bg);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_CULL_FACE);
         for (std::size_t i = 0; i < order.size(); ++i) {
+            meshPrograms[std::size_t(order[i]->surface)].Use();
             GpuMesh& m = Mesh(order[i]->kind);
             glBindVertexArray(m.vao);
             glBindBuffer(GL_ARRAY_BUFFER, transInstVbo);
@@ -804,7 +822,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
 void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
     std::vector<UiElement> elements = UiLayout::Collect(scene, w, h);
     UiPainter painter(
-        sprites, [this](const UiTextKey& k) { return UiEntry(k); },
+        sprites, spriteTex, [this](const UiTextKey& k) { return UiEntry(k); }, uiTex,
         [this](const std::string& name) { return TargetTexture(name); }, w, h);
     painter.Paint(elements);
     if (showFps) painter.PaintFps(fps);
@@ -831,23 +849,16 @@ void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     uiProgram.Use();
     glUniform2f(uiProgram.Uniform("uScreen"), float(w), float(h));
-    glUniform1i(uiProgram.Uniform("uSprites"), 0);
-    glUniform1i(uiProgram.Uniform("uText"), 1);
-    glUniform1i(uiProgram.Uniform("uImage"), 2);
+    glUniform1i(uiProgram.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, spriteTex);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, uiTex);
     glBindVertexArray(uiVao);
     Upload(uiVbo, painter.Vertices().data(), painter.Vertices().size() * sizeof(UiVertex));
     for (const UiBatch& b : painter.Batches()) {
-        glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : spriteTex);
         glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(std::size_t(b.firstQuad) * 6 * 4));
         stats.drawCalls++;
     }
-    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
 }
 
@@ -938,12 +949,15 @@ void GlRenderer::Render(Scene& scene) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.frameFbo);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Offscreen nobody looks at the window's own buffer; the frame stays in ours for screenshots.
+    if (!r.window.Options().offscreen) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        r.window.Present();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     r.hasFrame = true;
-    r.window.Present();
 
     const auto t = std::chrono::steady_clock::now();
     const float dt = std::chrono::duration<float>(t - r.lastPresent).count();

@@ -333,7 +333,9 @@ MeshData PanelCube() {
 
 MeshData MeshFactory::Make(MeshKind kind) {
     switch (kind) {
-    case MeshKind::RoundedCube: return RoundedBox(ROUNDED_CUBE_RADIUS, 4, 0);
+    // One step across each rounded edge: smooth normals hide the facets at phone sizes, and a
+    // software renderer pays for every vertex of sixty cubes.
+    case MeshKind::RoundedCube: return RoundedBox(ROUNDED_CUBE_RADIUS, 1, 0);
     case MeshKind::Cube: return Box();
     case MeshKind::Plane: return Plane();
     case MeshKind::Sphere: return Sphere(16, 32);

@@ -39,10 +39,12 @@ std::string UiTextKey::Key() const {
            text;
 }
 
-UiPainter::UiPainter(const SpriteAtlas& sprites, TextSource text, TextureSource renderTexture, int screenW,
-                     int screenH)
+UiPainter::UiPainter(const SpriteAtlas& sprites, unsigned spriteTexture, TextSource text, unsigned textTexture,
+                     TextureSource renderTexture, int screenW, int screenH)
     : sprites_(sprites),
+      spriteTexture_(spriteTexture),
       text_(std::move(text)),
+      textTexture_(textTexture),
       renderTexture_(std::move(renderTexture)),
       w_(screenW),
       h_(screenH),
@@ -50,11 +52,11 @@ UiPainter::UiPainter(const SpriteAtlas& sprites, TextSource text, TextureSource 
 
 void UiPainter::Push(const Quad& q) {
     if (q.rect.w <= 0 || q.rect.h <= 0 || q.color.a <= 0) return;
-    if (batches_.empty() || (q.mode == 3 && batches_.back().texture != q.texture && batches_.back().texture != 0)) {
-        batches_.push_back({q.mode == 3 ? q.texture : 0u, QuadCount(), 0});
-    } else if (q.mode == 3 && batches_.back().texture == 0) {
-        batches_.back().texture = q.texture;
-    }
+    const unsigned needs = q.mode == 0 ? 0u : q.mode == 1 ? spriteTexture_ : q.mode == 2 ? textTexture_ : q.texture;
+    if (batches_.empty() || (needs != 0 && batches_.back().texture != 0 && batches_.back().texture != needs))
+        batches_.push_back({needs, QuadCount(), 0});
+    else if (batches_.back().texture == 0)
+        batches_.back().texture = needs;
     batches_.back().quadCount++;
     const float hw = q.rect.w / 2, hh = q.rect.h / 2;
     const float cx0 = q.clip.x, cy0 = q.clip.y, cx1 = q.clip.x + q.clip.w, cy1 = q.clip.y + q.clip.h;

@@ -24,7 +24,7 @@ struct UiVertex {
     float cx0, cy0, cx1, cy1;
 };
 
-/// A run of quads that share the render texture bound for mode 3 (0 when none is needed).
+/// A run of quads drawn with one texture bound (0: the run has only shapes, any will do).
 struct UiBatch {
     unsigned texture = 0;
     int firstQuad = 0;
@@ -52,7 +52,10 @@ public:
     using TextSource = std::function<const TextAtlas::Entry*(const UiTextKey&)>;
     using TextureSource = std::function<unsigned(const std::string&)>;
 
-    UiPainter(const SpriteAtlas& sprites, TextSource text, TextureSource renderTexture, int screenW, int screenH);
+    /// `spriteTexture` and `textTexture` name the textures holding the sprite atlas and the text
+    /// atlas; quads that sample different textures go into different batches.
+    UiPainter(const SpriteAtlas& sprites, unsigned spriteTexture, TextSource text, unsigned textTexture,
+              TextureSource renderTexture, int screenW, int screenH);
 
     void Paint(const std::vector<UiElement>& elements);
     /// A small frame-rate label in the top left corner.
@@ -79,7 +82,9 @@ private:
     void PaintText(const UiElement& e, UiRect::Rect drawn, float scale);
 
     const SpriteAtlas& sprites_;
+    unsigned spriteTexture_;
     TextSource text_;
+    unsigned textTexture_;
     TextureSource renderTexture_;
     int w_, h_;
     float s_;

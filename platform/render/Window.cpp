@@ -167,6 +167,12 @@ std::string Window::VideoDriver() const {
     return d ? d : "";
 }
 
+bool Window::IsSoftwareRenderer() const {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (glDescription_.find(name) != std::string::npos) return true;
+    return false;
+}
+
 void Window::Finish() { glFinish(); }
 
 void Window::Present() { SDL_GL_SwapWindow(sdl_->window); }

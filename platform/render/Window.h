@@ -26,8 +26,10 @@ struct WindowOptions {
     std::string title = "Mergelane";
     /// Waits for the display's refresh on present (ignored offscreen).
     bool vsync = true;
-    /// Multisampling of the 3D scene; 0 or 1 turns it off.
-    int msaaSamples = 4;
+    /// Multisampling of the 3D scene; 0 or 1 turns it off. Negative: 4 on a GPU, off on a
+    /// software renderer, where it would cost several times the frame (screenshots may ask
+    /// for it anyway).
+    int msaaSamples = -1;
 };
 
 /// One window with a current OpenGL 3.3 core (or OpenGL ES 3.0) context. Make the renderer and
@@ -62,6 +64,8 @@ public:
     /// Description of the OpenGL context ("4.5 (Core Profile) Mesa ..., llvmpipe").
     const std::string& GlDescription() const { return glDescription_; }
     bool IsGles() const { return gles_; }
+    /// The context draws on the CPU (Mesa's llvmpipe or softpipe, SwiftShader).
+    bool IsSoftwareRenderer() const;
 
     /// Blocks until the GPU has finished every command sent so far (benchmarks).
     void Finish();

@@ -38,9 +38,10 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
-                      bool gles) {
-    const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                    : "#version 330 core\n";
+                      bool gles, const std::string& defines) {
+    const std::string header = (gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                     : "#version 330 core\n") +
+                               defines;
     GLuint vs = Compile(GL_VERTEX_SHADER, header + vertexSource, name);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragmentSource, name);
     if (!vs || !fs) {

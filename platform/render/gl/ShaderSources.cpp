@@ -14,7 +14,18 @@ namespace platform::shaders {
     "uniform vec3 uFogColor;\n"                                                                   \
     "uniform vec2 uFogRange;\n"
 
-const char* const MESH_VS = WORLD_UNIFORMS R"(
+// SURFACE: 0 plain, 1 wood, 2 iron, 3 rock, 4 skin pattern, 5 floor lanes. Only what a surface
+// reads is passed to its fragment shader: every varying costs a software rasteriser setup work.
+#define MESH_VARYINGS(io)                                                                         \
+    io " vec3 vLight;\n"                                                                          \
+    io " float vFog;\n"                                                                           \
+    io " vec4 vColor;\n"                                                                          \
+    "#if SURFACE != 5\n" io " vec3 vNormal;\n" io " vec3 vToEye;\n flat " io " float vGloss;\n#endif\n" \
+    "#if SURFACE >= 1 && SURFACE <= 3\n" io " vec3 vLocal;\n#endif\n"                             \
+    "#if SURFACE >= 1\n" io " vec3 vScale;\n#endif\n"                                             \
+    "#if SURFACE >= 4\n" io " vec2 vUv;\n" io " vec4 vAccent;\n flat " io " vec2 vPattern;\n#endif\n"
+
+const char* const MESH_VS = WORLD_UNIFORMS MESH_VARYINGS("out") R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -25,42 +36,42 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iParams;
 layout(location = 9) in vec4 iAccent;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vLocal;
-out vec3 vScale;
-out vec2 vUv;
-out vec4 vColor;
-flat out vec4 vParams;
-out vec4 vAccent;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
     // Normals through the inverse transpose of rotation * scale: rotation * (n / scale^2).
     vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
-    vScale = sqrt(s2);
-    vWorld = world.xyz;
-    vLocal = aPos;
-    vUv = aUv;
+    vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8))));
+    vec3 toEye = uCameraPos - world.xyz;
+    // Ambient and diffuse light and fog per vertex: faces are flat and edges small, so this
+    // matches per-pixel light, and the fragment shader is left with the highlight only.
+    vLight = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, uLightDir), 0.0);
+    vFog = smoothstep(uFogRange.x, uFogRange.y, length(toEye)) * 0.55;
     vColor = iColor;
-    vParams = iParams;
+#if SURFACE != 5
+    vNormal = n;
+    vToEye = toEye;
+    vGloss = iParams.y;
+#endif
+#if SURFACE >= 1 && SURFACE <= 3
+    vLocal = aPos;
+#endif
+#if SURFACE >= 1
+    vScale = sqrt(s2);
+#endif
+#if SURFACE >= 4
+    vUv = aUv;
     vAccent = iAccent;
+    vPattern = iParams.zw;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const MESH_FS = WORLD_UNIFORMS R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vLocal;
-in vec3 vScale;
-in vec2 vUv;
-in vec4 vColor;
-flat in vec4 vParams;
-in vec4 vAccent;
+const char* const MESH_FS = WORLD_UNIFORMS MESH_VARYINGS("in") R"(
 out vec4 fragColor;
 
+#if SURFACE >= 1 && SURFACE <= 3
 float hash13(vec3 p) {
     p = fract(p * 0.1031);
     p += dot(p, p.zyx + 31.32);
@@ -85,70 +96,79 @@ float fbm(vec3 p) {
     }
     return sum;
 }
+#endif
+#if SURFACE >= 4
 float lineMask(float d, float halfWidth) {
     float aa = max(fwidth(d), 1e-4);
     return 1.0 - smoothstep(halfWidth - aa, halfWidth + aa, d);
 }
-float patternMask(int id, vec2 uv, float param) {
+#endif
+#if SURFACE == 4
+float patternMask(int id, vec2 uv) {
     if (id == 1) return lineMask(abs(fract((uv.x + uv.y) * 3.0) - 0.5), 0.18);
     if (id == 2) return lineMask(length(fract(uv * 4.0) - 0.5), 0.22);
     if (id == 3) return mod(floor(uv.x * 4.0) + floor(uv.y * 4.0), 2.0);
     if (id == 4) return lineMask(abs(sin(uv.x * 12.0 + sin(uv.y * 9.0) * 1.5)), 0.35);
-    if (id == 5) return max(lineMask(abs(fract(uv.x * 5.0) - 0.5), 0.05), lineMask(abs(fract(uv.y * 5.0) - 0.5), 0.05));
-    if (id == 6) {
-        // Lane lines along the field: N lanes, lines between them, none at the edges.
-        float n = max(param, 1.0);
-        float d = abs(fract(uv.x * n + 0.5) - 0.5) / n * vScale.x;
-        float inside = step(0.5 / n, uv.x) * step(uv.x, 1.0 - 0.5 / n);
-        return lineMask(d, 0.035) * inside;
-    }
-    return 0.0;
+    return max(lineMask(abs(fract(uv.x * 5.0) - 0.5), 0.05), lineMask(abs(fract(uv.y * 5.0) - 0.5), 0.05));
 }
+#endif
 
 void main() {
-    vec3 n = normalize(vNormal);
     vec3 albedo = vColor.rgb;
-    int surface = int(vParams.x + 0.5);
-    float gloss = vParams.y;
-    float specStrength = gloss;
-    float specPower = mix(10.0, 90.0, gloss);
+#if SURFACE != 5
+    float specStrength = vGloss;
+    float specPower = mix(10.0, 90.0, vGloss);
+#endif
+#if SURFACE == 1
+    // Wood: growth rings around the z axis, wavy and fibrous.
     vec3 lp = vLocal * vScale;
-    if (surface == 1) {
-        // Wood: growth rings around the z axis, wavy and fibrous.
-        float r = length(lp.xy * vec2(1.0, 0.7) + vec2(0.41, -0.23)) + 0.07 * vnoise(lp * 5.0);
-        float ring = fract(r * 7.5);
-        float band = smoothstep(0.0, 0.2, ring) * smoothstep(1.0, 0.6, ring);
-        float fibre = vnoise(vec3(lp.x * 40.0, lp.y * 40.0, lp.z * 3.0));
-        albedo *= mix(0.7, 1.1, band) * (0.9 + 0.14 * fibre);
-        specStrength *= 0.35;
-    } else if (surface == 2) {
-        // Iron: fine brushed streaks and a brighter, tighter highlight.
-        float streak = vnoise(vec3(lp.x * 2.0, (lp.y + lp.z) * 110.0, lp.x * 3.0));
-        float blotch = vnoise(lp * 3.0);
-        albedo *= (0.82 + 0.26 * streak) * (0.9 + 0.15 * blotch);
-        specStrength = 0.9;
-        specPower = 70.0;
-    } else if (surface == 3) {
-        // Rock: mottled stone with dark cracks.
-        float f = fbm(lp * 2.6);
-        float crack = 1.0 - smoothstep(0.0, 0.05, abs(vnoise(lp * 4.2 + 3.1) - 0.5));
-        albedo *= (0.68 + 0.6 * f) * (1.0 - 0.45 * crack);
-        specStrength *= 0.15;
-    } else if (surface == 4) {
-        float m = patternMask(int(vParams.z + 0.5), vUv, vParams.w);
-        albedo = mix(albedo, vAccent.rgb, m * vAccent.a);
-    }
-    vec3 v = normalize(uCameraPos - vWorld);
-    float ndl = max(dot(n, uLightDir), 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    float r = length(lp.xy * vec2(1.0, 0.7) + vec2(0.41, -0.23)) + 0.07 * vnoise(lp * 5.0);
+    float ring = fract(r * 7.5);
+    float band = smoothstep(0.0, 0.2, ring) * smoothstep(1.0, 0.6, ring);
+    float fibre = vnoise(vec3(lp.x * 40.0, lp.y * 40.0, lp.z * 3.0));
+    albedo *= mix(0.7, 1.1, band) * (0.9 + 0.14 * fibre);
+    specStrength *= 0.35;
+#elif SURFACE == 2
+    // Iron: fine brushed streaks and a brighter, tighter highlight.
+    vec3 lp = vLocal * vScale;
+    float streak = vnoise(vec3(lp.x * 2.0, (lp.y + lp.z) * 110.0, lp.x * 3.0));
+    float blotch = vnoise(lp * 3.0);
+    albedo *= (0.82 + 0.26 * streak) * (0.9 + 0.15 * blotch);
+    specStrength = 0.9;
+    specPower = 70.0;
+#elif SURFACE == 3
+    // Rock: mottled stone with dark cracks.
+    vec3 lp = vLocal * vScale;
+    float f = fbm(lp * 2.6);
+    float crack = 1.0 - smoothstep(0.0, 0.05, abs(vnoise(lp * 4.2 + 3.1) - 0.5));
+    albedo *= (0.68 + 0.6 * f) * (1.0 - 0.45 * crack);
+    specStrength *= 0.15;
+#elif SURFACE == 4
+    albedo = mix(albedo, vAccent.rgb, patternMask(int(vPattern.x + 0.5), vUv) * vAccent.a);
+#elif SURFACE == 5
+    // Lane lines along the field: N lanes, lines between them, none at the edges.
+    float lanes = max(vPattern.y, 1.0);
+    float d = abs(fract(vUv.x * lanes + 0.5) - 0.5) / lanes * vScale.x;
+    float inside = step(0.5 / lanes, vUv.x) * step(vUv.x, 1.0 - 0.5 / lanes);
+    albedo = mix(albedo, vAccent.rgb, lineMask(d, 0.035) * inside * vAccent.a);
+#endif
+#if SURFACE == 5
+    // The floor is matte: no highlight to work out.
+    vec3 col = albedo * vLight;
+#else
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(vToEye);
     vec3 h = normalize(uLightDir + v);
     float spec = pow(max(dot(n, h), 0.0), specPower) * specStrength;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0);
-    vec3 col = albedo * (ambient + uLightColor * ndl) + uLightColor * spec * 0.55 + rim * 0.1 * uSkyAmbient;
-    float fog = smoothstep(uFogRange.x, uFogRange.y, length(uCameraPos - vWorld)) * 0.55;
-    fragColor = vec4(mix(col, uFogColor, fog), vColor.a);
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    rim *= rim;
+    vec3 col = albedo * vLight + uLightColor * spec * 0.55 + (rim * rim * 0.1) * uSkyAmbient;
+#endif
+    fragColor = vec4(mix(col, uFogColor, vFog), vColor.a);
 }
 )";
+
+#undef MESH_VARYINGS
 
 const char* const SHADOW_VS = WORLD_UNIFORMS R"(
 layout(location = 0) in vec2 aCorner;
@@ -271,25 +291,22 @@ void main() {
 )";
 
 const char* const BACKGROUND_VS = R"(
-out vec2 vPos;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+out vec3 vColor;
 void main() {
-    // One triangle over the whole screen.
+    // One triangle over the whole screen, at the far plane; its y runs 0..2, the screen 0..1.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vPos = p;
+    vColor = mix(uBottom, uTop, p.y);
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 const char* const BACKGROUND_FS = R"(
-uniform vec3 uTop;
-uniform vec3 uBottom;
-in vec2 vPos;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    vec3 c = mix(uBottom, uTop, smoothstep(0.0, 1.0, vPos.y));
-    vec2 d = vPos - vec2(0.5, 0.62);
-    c *= 1.0 - 0.12 * dot(d, d);
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -322,9 +339,7 @@ void main() {
 )";
 
 const char* const UI_FS = R"(
-uniform sampler2D uSprites;
-uniform sampler2D uText;
-uniform sampler2D uImage;
+uniform sampler2D uTexture;
 in vec2 vPos;
 in vec2 vUv;
 in vec4 vColor;
@@ -335,20 +350,14 @@ flat in vec4 vClip;
 out vec4 fragColor;
 void main() {
     if (vPos.x < vClip.x || vPos.y < vClip.y || vPos.x > vClip.z || vPos.y > vClip.w) discard;
-    int mode = int(vMode.x + 0.5);
-    vec4 c;
-    if (mode == 0) {
-        vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        float soft = max(vShape.w, 0.75);
-        c = vColor * clamp(0.5 - d / soft, 0.0, 1.0);
-    } else if (mode == 1) {
-        c = texture(uSprites, vUv) * vColor;
-    } else if (mode == 2) {
-        c = texture(uText, vUv) * vColor;
-    } else {
-        c = vec4(texture(uImage, vUv).rgb, 1.0) * vColor;
-    }
+    // Shapes (mode 0) are a rounded-box distance; everything else samples the batch's texture.
+    // Both are worked out and one is kept, which costs a software rasteriser less than a branch.
+    vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float cover = clamp(0.5 - d / max(vShape.w, 0.75), 0.0, 1.0);
+    vec4 t = texture(uTexture, vUv);
+    if (vMode.x > 2.5) t = vec4(t.rgb, 1.0);
+    vec4 c = vMode.x < 0.5 ? vColor * cover : t * vColor;
     if (vMode.z > 0.5) {
         // Radial fill, clockwise from the top (screen y grows downwards).
         float a = atan(vLocal.x, -vLocal.y);

@@ -3,7 +3,9 @@
 
 namespace platform::shaders {
 
-/// Lit, instanced meshes with the procedural surfaces (wood, iron, rock, patterns).
+/// Lit, instanced meshes. The fragment shader is built once per surface with SURFACE defined
+/// (0 plain, 1 wood, 2 iron, 3 rock, 4 skin pattern, 5 floor lanes): a software renderer runs every branch of a
+/// shader, so each surface pays only for its own noise.
 extern const char* const MESH_VS;
 extern const char* const MESH_FS;
 /// Soft contact shadows: blurred rounded rectangles lying on a floor.
@@ -21,7 +23,8 @@ extern const char* const RIBBON_FS;
 /// The background gradient behind the scene.
 extern const char* const BACKGROUND_VS;
 extern const char* const BACKGROUND_FS;
-/// Screen-space UI: distance-field shapes, sprites, text and render textures in one batch.
+/// Screen-space UI: distance-field shapes and one texture (sprites, texts or a render texture)
+/// per batch.
 extern const char* const UI_VS;
 extern const char* const UI_FS;
 
