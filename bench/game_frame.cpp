@@ -19,10 +19,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/storage/PreferenceStore.h"
+#include "scenes/CubeTemplate.h"
 #include "scenes/FieldLayout.h"
 #include "scenes/MainScene.h"
 
@@ -38,12 +40,6 @@ constexpr double MAX_RATIO = 1.25;
 /// The cube in flight goes back to the launch point this often, so one is always flying.
 constexpr int FRAMES_PER_THROW = 30;
 constexpr float THROW_SPEED = 45.0f;
-/// Must match the cube template's surfaces and body, and the field's.
-constexpr float CUBE_FRICTION = 0.4f;
-constexpr float CUBE_RESTITUTION = 0.1f;
-constexpr float CUBE_DRAG = 0.35f;
-constexpr float CUBE_ANGULAR_DRAG = 1.5f;
-constexpr float FLOOR_FRICTION = 0.4f;
 
 /// Four columns of fifteen, clear of the middle lane the thrown cube runs down and not touching
 /// each other, so the board stays at rest.
@@ -138,7 +134,7 @@ public:
         const float outer = field::WALL_INNER_X + field::WALL_THICKNESS;
         const float wallX = field::WALL_INNER_X + field::WALL_THICKNESS / 2;
         const float h = field::WALL_COLLIDER_HEIGHT;
-        AddStatic({outer, 0.5f, length / 2}, {0, -0.5f, mid}, FLOOR_FRICTION, false);
+        AddStatic({outer, 0.5f, length / 2}, {0, -0.5f, mid}, field::FLOOR_FRICTION, false);
         AddStatic({field::WALL_THICKNESS / 2, h / 2, length / 2}, {-wallX, h / 2, mid}, 0, false);
         AddStatic({field::WALL_THICKNESS / 2, h / 2, length / 2}, {wallX, h / 2, mid}, 0, false);
         AddStatic({outer, h / 2, field::WALL_THICKNESS / 2},
@@ -203,14 +199,14 @@ private:
 
     btRigidBody* AddCube(Vec3 p, Quat r) {
         btVector3 inertia;
-        cube_.calculateLocalInertia(1.0f, inertia);
+        cube_.calculateLocalInertia(body_.mass, inertia);
         auto body = std::make_unique<btRigidBody>(
-            btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &cube_, inertia));
+            btRigidBody::btRigidBodyConstructionInfo(body_.mass, nullptr, &cube_, inertia));
         body->setWorldTransform(
             btTransform(btQuaternion(r.x, r.y, r.z, r.w), btVector3(p.x, p.y, p.z)));
-        body->setFriction(CUBE_FRICTION);
-        body->setRestitution(CUBE_RESTITUTION);
-        body->setDamping(Damping(CUBE_DRAG), Damping(CUBE_ANGULAR_DRAG));
+        body->setFriction(field::CUBE_FRICTION);
+        body->setRestitution(field::CUBE_RESTITUTION);
+        body->setDamping(Damping(body_.drag), Damping(body_.angularDrag));
         body->setSleepingThresholds(0.1f, 0.1f);
         const float half = field::CUBE_SIZE / 2;
         body->setCcdMotionThreshold(0.5f * half);
@@ -226,6 +222,7 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     TouchOnlyWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     btBoxShape cube_{btVector3(field::CUBE_SIZE / 2, field::CUBE_SIZE / 2, field::CUBE_SIZE / 2)};
+    const platform::RigidBodySettings body_ = scenes::MakeCubeTemplate()->body;
     std::vector<Static> statics_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
     btRigidBody* thrown_ = nullptr;

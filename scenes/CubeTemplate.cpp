@@ -30,10 +30,6 @@ using platform::Vec3;
 namespace {
 
 constexpr float HALF = field::CUBE_SIZE / 2;
-/// Surfaces multiply: against the floor (0.4) a sliding cube loses about 1.6 units per second
-/// each second; cube on cube barely bounces.
-constexpr float CUBE_FRICTION = 0.4f;
-constexpr float CUBE_RESTITUTION = 0.1f;
 
 /// A soft falling whistle: a sine gliding down an octave and a half, fading in and out, so a
 /// dropped heavy cube is heard before it lands.
@@ -135,8 +131,8 @@ void BuildCube(SceneObject& o, const platform::Template& t,
 
     auto& collider = o.AddBehaviour<platform::BoxCollider>();
     collider.size = {field::CUBE_SIZE, field::CUBE_SIZE, field::CUBE_SIZE};
-    collider.friction = CUBE_FRICTION;
-    collider.restitution = CUBE_RESTITUTION;
+    collider.friction = field::CUBE_FRICTION;
+    collider.restitution = field::CUBE_RESTITUTION;
     o.AddBehaviour<platform::RigidBody>(t.body);
 
     auto& audio = o.AddBehaviour<platform::AudioSource>();
@@ -191,11 +187,13 @@ std::shared_ptr<platform::Template> MakeCubeTemplate() {
     auto t = std::make_shared<platform::Template>();
     // Not of the pooled cubes' "RoundedCube_<n>" form: only the pool names its own cubes.
     t->name = "Cube";
-    // Tuned so a throw at 45 crosses the whole field, a hit pile comes to rest within a couple
-    // of seconds, and a merged cube's hop lands a few units ahead.
+    // Tuned so a throw at 45 carries the length of the field and reaches the far end at a few
+    // units per second instead of slamming into the pile there, a hit pile stops turning and
+    // comes to rest within a second or two (so it can sleep between throws), and a merged
+    // cube's hop still lands a few units ahead.
     t->body.mass = 1.0f;
-    t->body.drag = 0.35f;
-    t->body.angularDrag = 1.5f;
+    t->body.drag = 1.6f;
+    t->body.angularDrag = 5.0f;
     t->body.continuousCollision = true;
     auto falling = MakeFallingClip();
     t->build = [falling](SceneObject& o, const platform::Template& self) {

@@ -9,9 +9,15 @@ namespace scenes::field {
 /// Edge of a cube; the pool, spawns and the board file all use this one size.
 inline constexpr float CUBE_SIZE = 1.6f;
 
+/// Surfaces multiply when they touch: a cube sliding on the floor meets 0.2, which with the
+/// cubes' drag stops a throw near the far end; cube on cube and cube on wall do not bounce.
+inline constexpr float FLOOR_FRICTION = 0.4f;
+inline constexpr float CUBE_FRICTION = 0.5f;
+inline constexpr float CUBE_RESTITUTION = 0.0f;
+
 /// The floor's top is y = 0; it runs from the player's end to the far wall.
 inline constexpr float FLOOR_NEAR_Z = -16.0f;
-inline constexpr float FLOOR_FAR_Z = 22.0f;
+inline constexpr float FLOOR_FAR_Z = 14.0f;
 /// Inner faces of the side walls; a cube dragged to x = +-4 just clears them.
 inline constexpr float WALL_INNER_X = 5.0f;
 inline constexpr float WALL_THICKNESS = 0.5f;
@@ -38,12 +44,12 @@ inline constexpr platform::Vec3 NEW_FIELD_POINT{0.0f, 0.0f, 60.0f};
 /// Seconds a field takes to slide in or out.
 inline constexpr float FIELD_SLIDE_SECONDS = 1.0f;
 
-/// The camera: behind and above the launch point, 34 degrees down, so on a 9:16 screen the far
+/// The camera: behind and above the launch point, 33 degrees down, so on a 9:16 screen the far
 /// end sits in the upper third, the launch cube low and centred, a cube dragged to x = -4 or 4
 /// just inside the screen's edges with the walls at them, and a field slid to z = -37 falls
 /// below the view.
-inline constexpr platform::Vec3 CAMERA_POSITION{0.0f, 13.0f, -19.5f};
-inline constexpr float CAMERA_PITCH = 34.0f;
+inline constexpr platform::Vec3 CAMERA_POSITION{0.0f, 12.5f, -20.0f};
+inline constexpr float CAMERA_PITCH = 33.0f;
 /// Vertical, degrees.
 inline constexpr float CAMERA_FOV = 68.0f;
 

@@ -57,7 +57,7 @@ void BuildFloor(SceneObject& root) {
     SceneObject& floor = Child(root, "Floor", {0, -0.5f, FIELD_MID_Z});
     floor.SetTag(game::GameTags::FLOOR);
     const Vec3 size{2 * OUTER_X, 1.0f, FIELD_LENGTH};
-    Box(floor, {}, size, {0.94f, 0.90f, 0.83f, 1}, {}, size, 0.4f);
+    Box(floor, {}, size, {0.94f, 0.90f, 0.83f, 1}, {}, size, FLOOR_FRICTION);
     // Faint lanes running away from the player, one between each two cube widths. The pattern
     // spaces its lines along the mesh's own z, so the mesh is turned a quarter round.
     SceneObject& mesh = *floor.FindChild("Floor_Mesh");

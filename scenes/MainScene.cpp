@@ -44,7 +44,7 @@ SceneObject& BuildDropPoints(platform::Scene& scene) {
     const float xs[] = {-3.2f, -1.6f, 0.0f, 1.6f, 3.2f};
     int n = 0;
     for (int row = 0; row < 4; ++row) {
-        const float z = -2.0f + static_cast<float>(row) * 5.0f;
+        const float z = -3.0f + static_cast<float>(row) * 4.5f;
         for (int i = row % 2; i < 5; i += 2) {
             SceneObject& p = scene.CreateObject("SpawnPoint_" + std::to_string(n++), &parent);
             p.GetTransform().SetLocalPosition({xs[i], field::DROP_HEIGHT, z});

@@ -45,7 +45,9 @@ TEST(CubeLift, MergedSixtyFourShowsOneTwentyEightJumpsThenDriftsForward) {
     s.world.Seconds(0.1);
     const Vec3 v = BoardScene::Velocity(c);
     EXPECT_NEAR(v.x, 0, 1e-3);
-    EXPECT_NEAR(v.z, 5, 0.2);
+    // Pushed at 5 a few steps ago; drag has taken a little off since.
+    EXPECT_GT(v.z, 4.5f);
+    EXPECT_LE(v.z, 5.0f);
     EXPECT_LE(v.y, 0.01f);
 }
 
