@@ -21,6 +21,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled && !live_) {
         live_ = true;
         OnEnable();
+        object_->GetScene().ListForStart(*this);
     } else if (!enabled && live_) {
         live_ = false;
         OnDisable();

@@ -96,6 +96,8 @@ private:
     bool started_ = false;
     /// Enable hooks ran and no disable since; keeps OnEnable/OnDisable paired.
     bool live_ = false;
+    /// In the scene's list of behaviours waiting for their Start.
+    bool listedForStart_ = false;
     std::uint64_t serial_ = 0;
 };
 

@@ -99,9 +99,10 @@ void Engine::RunFrame(float deltaTime) {
 
     // 3. Per-frame updates.
     scene_->RunPendingStarts();
-    const std::vector<Behaviour*> order = scene_->RunOrder();
-    for (Behaviour* b : order)
-        if (b->IsAlive() && b->HasStarted() && b->IsActiveAndEnabled()) b->Update();
+    // A copy: hooks may add behaviours, which reorders the scene's list.
+    runBuffer_ = scene_->RunOrder();
+    for (Behaviour* b : runBuffer_)
+        if (b->HasStarted() && b->IsActiveAndEnabled()) b->Update();
 
     // 4. Timed invocations, then routines.
     scheduler_->RunDue(time_.time, time_.frameCount);
@@ -122,9 +123,9 @@ void Engine::RunFixedStep() {
     time_.deltaTime = time_.fixedDeltaTime;
 
     scene_->RunPendingStarts();
-    const std::vector<Behaviour*> order = scene_->RunOrder();
-    for (Behaviour* b : order)
-        if (b->IsAlive() && b->HasStarted() && b->IsActiveAndEnabled()) b->FixedUpdate();
+    runBuffer_ = scene_->RunOrder();
+    for (Behaviour* b : runBuffer_)
+        if (b->HasStarted() && b->IsActiveAndEnabled()) b->FixedUpdate();
     std::vector<PhysicsEvent> events = physics_->Step(time_.fixedDeltaTime);
     PhysicsWorld::Deliver(events);
 

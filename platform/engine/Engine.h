@@ -23,6 +23,7 @@ class PreferenceStore;
 class TweenSystem;
 class AudioSystem;
 class RenderBackend;
+class Behaviour;
 
 /// Game time of the running frame.
 struct FrameTime {
@@ -136,6 +137,8 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<Scene> scene_;
     std::map<std::string, SceneBuilder> builders_;
+    /// The run order of the phase being run; kept to spare an allocation per phase.
+    std::vector<Behaviour*> runBuffer_;
     std::optional<std::string> pendingScene_;
     RandomSource random_;
     LocalClock clock_;

@@ -52,9 +52,7 @@ void Scene::Wake(SceneObject& o) {
             b.live_ = true;
             b.OnEnable();
         }
-        if (!b.started_ && std::find(pendingStart_.begin(), pendingStart_.end(), &b) ==
-                               pendingStart_.end())
-            pendingStart_.push_back(&b);
+        ListForStart(b);
     }
     std::vector<SceneObject*> kids = o.children_;
     for (SceneObject* c : kids) {
@@ -94,6 +92,13 @@ void Scene::BehaviourAdded(Behaviour& b) {
         b.live_ = true;
         b.OnEnable();
     }
+    ListForStart(b);
+}
+
+void Scene::ListForStart(Behaviour& b) {
+    startsMayBeDue_ = true;
+    if (b.started_ || b.listedForStart_) return;
+    b.listedForStart_ = true;
     pendingStart_.push_back(&b);
 }
 
@@ -105,26 +110,27 @@ void Scene::WakeAllPending() {
     }
 }
 
+bool Scene::RunsBefore(const Behaviour* x, const Behaviour* y) {
+    if (x->ExecutionOrder() != y->ExecutionOrder()) return x->ExecutionOrder() < y->ExecutionOrder();
+    if (x->object_->Serial() != y->object_->Serial())
+        return x->object_->Serial() < y->object_->Serial();
+    return x->serial_ < y->serial_;
+}
+
 void Scene::RunPendingStarts() {
-    while (true) {
+    // Listed behaviours that wait on a hidden object or a disabled flag stay listed; they can only
+    // become due through a wake or an enable, which raises the flag again.
+    while (startsMayBeDue_) {
+        startsMayBeDue_ = false;
         std::vector<Behaviour*> due;
         std::vector<Behaviour*> keep;
         for (Behaviour* b : pendingStart_) {
             if (b->started_) continue;
             (b->IsActiveAndEnabled() ? due : keep).push_back(b);
         }
-        if (due.empty()) {
-            pendingStart_ = std::move(keep);
-            return;
-        }
         pendingStart_ = std::move(keep);
-        std::stable_sort(due.begin(), due.end(), [](const Behaviour* x, const Behaviour* y) {
-            if (x->ExecutionOrder() != y->ExecutionOrder())
-                return x->ExecutionOrder() < y->ExecutionOrder();
-            if (x->object_->Serial() != y->object_->Serial())
-                return x->object_->Serial() < y->object_->Serial();
-            return x->serial_ < y->serial_;
-        });
+        if (due.empty()) return;
+        std::sort(due.begin(), due.end(), &Scene::RunsBefore);
         for (Behaviour* b : due) {
             // A Start earlier in this batch may have disabled or destroyed a later one.
             if (b->started_ || !b->IsAlive()) continue;
@@ -143,14 +149,7 @@ const std::vector<Behaviour*>& Scene::RunOrder() {
         runOrder_.clear();
         for (const auto& o : objects_)
             for (const auto& b : o->behaviours_) runOrder_.push_back(b.get());
-        std::stable_sort(runOrder_.begin(), runOrder_.end(),
-                         [](const Behaviour* x, const Behaviour* y) {
-                             if (x->ExecutionOrder() != y->ExecutionOrder())
-                                 return x->ExecutionOrder() < y->ExecutionOrder();
-                             if (x->object_->Serial() != y->object_->Serial())
-                                 return x->object_->Serial() < y->object_->Serial();
-                             return x->serial_ < y->serial_;
-                         });
+        std::sort(runOrder_.begin(), runOrder_.end(), &Scene::RunsBefore);
         runOrderDirty_ = false;
     }
     return runOrder_;

@@ -84,10 +84,14 @@ public:
     void Clear(std::string nextName);
     void WakeAllPending();
     void BehaviourAdded(Behaviour& b);
+    /// A behaviour that may have become active and enabled without having started.
+    void ListForStart(Behaviour& b);
     std::uint64_t NextSerial() { return ++serial_; }
 
 private:
     void DestroyNow(SceneObject& object);
+    /// The run order: by class order, then object creation, then behaviour creation.
+    static bool RunsBefore(const Behaviour* x, const Behaviour* y);
     /// Disable hooks of one object's live behaviours; drops their routines and invocations.
     void DisableBehaviours(SceneObject& object);
 
@@ -97,6 +101,7 @@ private:
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Behaviour*> runOrder_;
     std::vector<Behaviour*> pendingStart_;
+    bool startsMayBeDue_ = false;
     bool runOrderDirty_ = true;
     std::uint64_t serial_ = 0;
 };

@@ -183,3 +183,30 @@ TEST_F(Lifecycle, FindByNameAndTagSkipsInactive) {
     EXPECT_TRUE(world.Scene().Find("cube")->ActiveSelf());
     EXPECT_FALSE(world.Scene().FindIncludingInactive("cube")->ActiveSelf());
 }
+
+TEST_F(Lifecycle, ABehaviourWaitingHiddenOrDisabledStartsOnceItTakesPart) {
+    SceneObject *hidden = nullptr, *plain = nullptr;
+    world.Load("T", [&](Scene& s) {
+        hidden = &s.CreateObject("hidden");
+        hidden->AddBehaviour<Recorder>("h");
+        hidden->SetActive(false);
+        plain = &s.CreateObject("plain");
+        plain->AddBehaviour<Recorder>("d").SetEnabled(false);
+    });
+    world.Frames(5);
+    EXPECT_TRUE(CallsOf("h").empty()) << "an object hidden from the start is not set up";
+    EXPECT_EQ(CallsOf("d"), (std::vector<std::string>{"Awake"}));
+
+    hidden->SetActive(true);
+    plain->GetBehaviour<Recorder>()->SetEnabled(true);
+    world.Frames(1);
+    // Start comes before the first physics step or update the behaviour takes part in.
+    for (const char* label : {"h", "d"}) {
+        auto calls = CallsOf(label);
+        ASSERT_GE(calls.size(), 4u) << label;
+        EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3),
+                  (std::vector<std::string>{"Awake", "OnEnable", "Start"}))
+            << label;
+        EXPECT_EQ(calls.back(), "Update") << label;
+    }
+}
