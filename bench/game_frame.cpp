@@ -14,6 +14,7 @@
 #include "game/board/Cube.h"
 #include "game/board/Pool_Manager.h"
 #include "game/spawn/CubeSpawnController.h"
+#include "bench/RatioMain.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -262,42 +263,9 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-/// Prints the usual table, then keeps the ratio for the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto ratio = run.counters.find("ratio");
-            if (ratio != run.counters.end())
-                results.push_back({run.benchmark_name(), ratio->second.value});
-        }
-    }
-    struct Result {
-        std::string name;
-        double ratio;
-    };
-    std::vector<Result> results;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::Log::SetQuiet(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    bool within = !reporter.results.empty();
-    std::printf(
-        "\nOne frame of Main with 60 resting cubes and one in flight, ours / raw Bullet "
-        "(at most %.2f):\n",
-        MAX_RATIO);
-    for (const RatioReporter::Result& r : reporter.results) {
-        const bool ok = r.ratio <= MAX_RATIO;
-        within = within && ok;
-        std::printf("  %-20s %.3f  %s\n", r.name.c_str(), r.ratio, ok ? "ok" : "OVER");
-    }
-    return within ? 0 : 1;
+    return bench::RunWithRatios(
+        argc, argv, "One frame of Main with 60 resting cubes and one in flight", MAX_RATIO);
 }

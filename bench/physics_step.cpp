@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioMain.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -191,42 +192,8 @@ BENCHMARK(BM_PhysicsStep)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-/// Prints the usual table, then keeps each count's ratio for the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto ratio = run.counters.find("ratio");
-            auto gap = run.counters.find("gap");
-            if (ratio != run.counters.end() && gap != run.counters.end())
-                results.push_back({run.benchmark_name(), ratio->second.value, gap->second.value});
-        }
-    }
-    struct Result {
-        std::string name;
-        double ratio;
-        double gap;
-    };
-    std::vector<Result> results;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::Log::SetQuiet(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    bool within = true;
-    std::printf("\nOne physics step, ours / raw Bullet (at most %.2f):\n", MAX_RATIO);
-    for (const RatioReporter::Result& r : reporter.results) {
-        bool ok = r.ratio <= MAX_RATIO;
-        within = within && ok;
-        std::printf("  %-32s %.3f  %s   (piles differ by %.2g units)\n", r.name.c_str(), r.ratio,
-                    ok ? "ok" : "OVER", r.gap);
-    }
-    return within ? 0 : 1;
+    return bench::RunWithRatios(argc, argv, "One physics step", MAX_RATIO);
 }
