@@ -128,6 +128,8 @@ int main(int argc, char** argv) {
         wo.width = width;
         wo.height = height;
         wo.showFps = opt.fps;
+        // A picture is worth smooth edges even where multisampling makes frames slow.
+        if (!opt.screenshot.empty()) wo.msaaSamples = 4;
         std::string error;
         window = platform::Window::Open(wo, error);
         if (!window) {

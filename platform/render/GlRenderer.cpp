@@ -44,11 +44,13 @@ namespace {
 constexpr int LABEL_CELL = 128;
 constexpr int LABEL_ATLAS = 1024;
 constexpr int UI_ATLAS = 2048;
-// The scene's light: from above and from the player's side, slightly from the left.
-const Vec3 LIGHT_DIR = Vec3{-0.32f, 1.0f, -0.62f}.Normalized();
-constexpr float LIGHT_COLOR[3] = {0.66f, 0.64f, 0.6f};
-constexpr float SKY_AMBIENT[3] = {0.6f, 0.62f, 0.68f};
-constexpr float GROUND_AMBIENT[3] = {0.36f, 0.34f, 0.34f};
+// The scene's light: from above and from the player's side, slightly from the left, so the faces
+// the player sees are lit and the numbers on them read well.
+const Vec3 LIGHT_DIR = Vec3{-0.3f, 0.85f, -0.8f}.Normalized();
+// Balanced so a face turned to the sky comes out at about its own colour, not washed out.
+constexpr float LIGHT_COLOR[3] = {0.52f, 0.5f, 0.47f};
+constexpr float SKY_AMBIENT[3] = {0.6f, 0.62f, 0.67f};
+constexpr float GROUND_AMBIENT[3] = {0.38f, 0.36f, 0.36f};
 constexpr float FOG_RANGE[2] = {28.0f, 95.0f};
 // Mesh shader variants: the five Material surfaces, and the floor's lane lines.
 constexpr int SURFACE_COUNT = 6;
@@ -950,7 +952,7 @@ void GlRenderer::Render(Scene& scene) {
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     // Offscreen nobody looks at the window's own buffer; the frame stays in ours for screenshots.
-    if (!r.window.Options().offscreen) {
+    if (!r.window.IsOffscreen()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -205,14 +205,20 @@ Pixmap TextRasterizer::Line(const std::string& text, int pixelSize, bool bold, b
         if (fit >= 1 || size <= minSize) break;
         size = std::max(minSize, int(std::floor(float(size) * fit)));
     }
-    const int drop = shadow ? std::max(1, size / 14) : 0;
-    Pixmap out(glyphs->w + drop, glyphs->h + drop);
+    // The shadow is the glyphs thickened by an outline and dropped a little: a soft dark rim that
+    // keeps white text readable over a light sky as well as a dark one.
+    const int halo = shadow ? std::max(1, size / 20) : 0;
+    const int drop = shadow ? std::max(1, size / 16) : 0;
+    Pixmap out(glyphs->w + 2 * halo, glyphs->h + 2 * halo + drop);
     if (shadow) {
-        Surface dark = AsRgba(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{0, 0, 0, 255},
-                                                             std::max(0, maxWidth)));
-        Over(out, dark.get(), drop, drop, 0.35f);
+        TTF_SetFontOutline(font, halo);
+        Surface dark = AsRgba(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{10, 15, 30, 255},
+                                                             std::max(0, maxWidth + 2 * halo)));
+        TTF_SetFontOutline(font, 0);
+        Over(out, dark.get(), 0, drop, 0.3f);
+        Over(out, dark.get(), 0, 0, 0.18f);
     }
-    Over(out, glyphs.get(), 0, 0, 1.0f);
+    Over(out, glyphs.get(), halo, halo, 1.0f);
     return out;
 }
 

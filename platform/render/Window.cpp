@@ -57,16 +57,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
     int w = std::max(64, options.width), h = std::max(64, options.height);
     SDL_Rect usable;
-    if (!options.offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h) {
+    const bool realDisplay = !options.offscreen && !IsDisplaylessDriver(driver);
+    if (realDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h) {
         // Keep the shape, lose the size: a phone-tall window must fit a laptop screen.
         const float k = float(usable.h) * 0.94f / float(h);
         w = int(float(w) * k), h = int(float(h) * k);
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    flags |= realDisplay ? (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN) : SDL_WINDOW_HIDDEN;
 
     std::unique_ptr<Window> win(new Window());
     win->options_ = options;
+    win->offscreen_ = !realDisplay;
     win->sdl_ = std::make_unique<Handles>();
     const Profile profiles[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, false}, {3, 0, SDL_GL_CONTEXT_PROFILE_ES, true}};
     std::string lastError;
@@ -109,7 +111,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
                 " is too old: the renderer needs OpenGL 3.3 or OpenGL ES 3.0";
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
+    SDL_GL_SetSwapInterval(options.vsync && realDisplay ? 1 : 0);
     auto str = [](GLenum e) {
         const GLubyte* s = glGetString(e);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");

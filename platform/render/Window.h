@@ -59,6 +59,8 @@ public:
     int DrawableWidth() const;
     int DrawableHeight() const;
     const WindowOptions& Options() const { return options_; }
+    /// Drawing without a display: asked for, or SDL_VIDEODRIVER named a driver without one.
+    bool IsOffscreen() const { return offscreen_; }
     /// Name of SDL's video driver in use ("x11", "wayland", "offscreen", ...).
     std::string VideoDriver() const;
     /// Description of the OpenGL context ("4.5 (Core Profile) Mesa ..., llvmpipe").
@@ -84,6 +86,7 @@ private:
     WindowOptions options_;
     std::string glDescription_;
     bool gles_ = false;
+    bool offscreen_ = false;
     GlRenderer* renderer_ = nullptr;
 };
 

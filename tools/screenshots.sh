@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Makes the pictures in docs/images: the start of a game, a board after several merges and the
+# game-over panel. Each comes from a fresh data folder with a fixed seed and clock, rendered
+# offscreen at 540x960, so the same build makes the same pictures on any machine.
+#
+#   tools/screenshots.sh            uses build/mergelane
+#   MERGELANE=path/to/mergelane tools/screenshots.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BIN="${MERGELANE:-build/mergelane}"
+OUT="docs/images"
+if [ ! -x "$BIN" ]; then
+    echo "screenshots: no game at $BIN; build it (cmake --build build --target mergelane) or set MERGELANE" >&2
+    exit 1
+fi
+mkdir -p "$OUT"
+DATA="$(mktemp -d)"
+trap 'rm -rf "$DATA"' EXIT
+
+# Offscreen whatever display there is: the screen is then exactly the window size in pixels,
+# and the drive protocol's touches are screen pixels.
+export SDL_VIDEODRIVER=offscreen
+# Late morning: a day-time sky (the background follows the clock).
+COMMON=(--seed 4 --clock 2027-01-06T10:30:00 --window 540x960)
+
+echo "screenshots: the start of a game"
+"$BIN" "${COMMON[@]}" --data-dir "$DATA/start" --frames 90 --screenshot "$OUT/start.png" 2>/dev/null
+
+# Plays through the drive protocol: throws the waiting cube THROWS times, aimed by AIMS (screen
+# pixels sideways, in turn), and stops early at game over when STOP is "gameover".
+play() {
+    local data="$1" png="$2" throws="$3" stop="$4"
+    shift 4
+    local aims=("$@")
+    coproc GAME { "$BIN" "${COMMON[@]}" --data-dir "$data" --drive --screenshot "$png" 2>/dev/null; }
+    local in="${GAME[1]}" out="${GAME[0]}" answer=""
+    send() {
+        echo "$1" >&"$in"
+        IFS= read -r answer <&"$out"
+    }
+    field() { sed -n "s/.*\"$1\":\\(-\\{0,1\\}[0-9][-0-9.e+]*\\).*/\\1/p" <<<"$2"; }
+    send '{"op":"seconds","s":1}'
+    local i
+    for ((i = 0; i < throws; i++)); do
+        send '{"op":"state"}'
+        if [ "$stop" = gameover ] && [[ "$answer" == *'"gameOver":true'* ]]; then break; fi
+        local pos
+        pos="$(sed -n 's/.*"launch":{[^}]*"position":\[\([^]]*\)\].*/\1/p' <<<"$answer")"
+        if [ -z "$pos" ]; then
+            send '{"op":"seconds","s":0.5}'
+            continue
+        fi
+        local x y z
+        IFS=, read -r x y z <<<"$pos"
+        send "{\"op\":\"screen\",\"x\":$x,\"y\":$y,\"z\":$z}"
+        local sx sy aim
+        sx="$(field x "$answer")"
+        sy="$(field y "$answer")"
+        aim="${aims[$((i % ${#aims[@]}))]}"
+        send "{\"op\":\"touch\",\"phase\":\"began\",\"x\":$sx,\"y\":$sy}"
+        send "{\"op\":\"touch\",\"phase\":\"moved\",\"x\":$(awk "BEGIN{print $sx + $aim}"),\"y\":$sy}"
+        send "{\"op\":\"touch\",\"phase\":\"ended\",\"x\":$(awk "BEGIN{print $sx + $aim}"),\"y\":$sy}"
+        send '{"op":"seconds","s":0.6}'
+    done
+    # Let the last merges land and the panels finish sliding in.
+    send '{"op":"seconds","s":2.5}'
+    send '{"op":"quit"}'
+    wait "$GAME_PID"
+}
+
+echo "screenshots: a board after several merges"
+play "$DATA/merges" "$OUT/merges.png" 24 none -90 60 -30 90 0 -60 30
+
+echo "screenshots: the game-over panel"
+play "$DATA/gameover" "$OUT/gameover.png" 600 gameover 0
+
+echo "screenshots: written to $OUT"
