@@ -775,7 +775,11 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
             Color ca = col, cb = col;
             ca.a *= 0.75f * fa * fa;
             cb.a *= 0.75f * fb * fb;
-            quad(pts[i].position - sa, pts[i].position + sa, pts[i + 1].position + sb, pts[i + 1].position - sb, ca, cb);
+            // Each point sits half a width further along its view ray: the same place on screen,
+            // but behind the object it trails, which stays in front of its own ribbon.
+            auto back = [&](Vec3 p) { return p + (p - camPos).Normalized() * (0.5f * tr->width); };
+            const Vec3 a = back(pts[i].position), b = back(pts[i + 1].position);
+            quad(a - sa, a + sa, b + sb, b - sb, ca, cb);
         }
     }
     for (const DashedLineRenderer* dl : lines) {
