@@ -44,15 +44,7 @@ void Scene::Wake(SceneObject& o) {
     for (std::size_t i = 0; i < o.behaviours_.size(); ++i) {
         Behaviour& b = *o.behaviours_[i];
         if (!o.ActiveInHierarchy()) break;
-        if (!b.awake_) {
-            b.awake_ = true;
-            b.Awake();
-        }
-        if (b.enabled_ && !b.live_ && o.ActiveInHierarchy()) {
-            b.live_ = true;
-            b.OnEnable();
-        }
-        ListForStart(b);
+        SetUpAndEnable(b);
     }
     std::vector<SceneObject*> kids = o.children_;
     for (SceneObject* c : kids) {
@@ -86,9 +78,16 @@ void Scene::BehaviourAdded(Behaviour& b) {
     b.serial_ = NextSerial();
     SceneObject& o = b.Object();
     if (!o.awake_ || !o.ActiveInHierarchy()) return;
-    b.awake_ = true;
-    b.Awake();
-    if (b.enabled_ && !b.live_ && o.ActiveInHierarchy()) {
+    SetUpAndEnable(b);
+}
+
+void Scene::SetUpAndEnable(Behaviour& b) {
+    if (!b.awake_) {
+        b.awake_ = true;
+        b.Awake();
+    }
+    // The set-up hook may have hidden its own object.
+    if (b.enabled_ && !b.live_ && b.Object().ActiveInHierarchy()) {
         b.live_ = true;
         b.OnEnable();
     }

@@ -94,6 +94,8 @@ private:
     static bool RunsBefore(const Behaviour* x, const Behaviour* y);
     /// Disable hooks of one object's live behaviours; drops their routines and invocations.
     void DisableBehaviours(SceneObject& object);
+    /// Set-up (once) and enable hooks of one behaviour of an active object.
+    void SetUpAndEnable(Behaviour& b);
 
     Engine& engine_;
     std::string name_;
