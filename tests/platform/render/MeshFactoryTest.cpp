@@ -2,6 +2,8 @@
 // normals, triangles wound the way the renderer culls, and the advertised unit size.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "platform/render/MeshFactory.h"
@@ -17,6 +19,9 @@ struct KindCase {
     const char* name;
     float extent;  // largest |coordinate| allowed
 };
+
+/// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class MeshKinds : public ::testing::TestWithParam<KindCase> {};
 

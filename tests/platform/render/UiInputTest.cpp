@@ -2,6 +2,8 @@
 // on top takes the touch; world input can ask whether a point is covered by UI.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/engine/SceneObject.h"
 #include "platform/render/ui/Button.h"
 #include "platform/render/ui/EventSystem.h"
@@ -47,6 +49,9 @@ struct TapCase {
     bool interactable;
     int clicks;
 };
+
+/// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 class ButtonTaps : public ::testing::TestWithParam<TapCase> {};
 
