@@ -29,6 +29,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/ui/Button.h"
 #include "platform/render/ui/Image.h"
@@ -136,6 +137,24 @@ std::shared_ptr<platform::Template> PointsTextTemplate() {
         label.size = 1.6f;
         label.color = Color::White();
         o.AddBehaviour<game::FloatingScoreText>();
+    };
+    return t;
+}
+
+/// A burst of particles that shows once when made; the controller destroys it after its lifetime.
+/// `withAudio` gives it the source the broken-heavy-cube crash plays through.
+std::shared_ptr<platform::Template> EffectTemplate(const char* name, platform::EffectKind kind,
+                                                   Color color, int count, float duration,
+                                                   bool withAudio = false) {
+    auto t = std::make_shared<platform::Template>();
+    t->name = name;
+    t->build = [=](SceneObject& o, const platform::Template&) {
+        auto& burst = o.AddBehaviour<platform::ParticleEffect>();
+        burst.kind = kind;
+        burst.color = color;
+        burst.count = count;
+        burst.duration = duration;
+        if (withAudio) o.AddBehaviour<platform::AudioSource>();
     };
     return t;
 }
@@ -341,6 +360,19 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     spawn.TimeManagerRef = time;
     spawn.SoundManagerRef = sound;
     spawn.ColorFactoryRef = colors;
+
+    using platform::EffectKind;
+    spawn.explotionPrefab =
+        EffectTemplate("Explotion", EffectKind::MergeBurst, Color::White(), 28, 0.8f);
+    spawn.explotionSmokePrefab =
+        EffectTemplate("ExplotionSmoke", EffectKind::BombSmoke, {0.35f, 0.35f, 0.38f, 1}, 24, 1.5f);
+    spawn.explotionHeartPrefab =
+        EffectTemplate("ExplotionHeart", EffectKind::Hearts, {0.95f, 0.27f, 0.40f, 1}, 16, 2.0f);
+    spawn.explotionStars = EffectTemplate("ExplotionStars", EffectKind::Stars, GOLD, 12, 1.0f);
+    spawn.explotionSmokeWhitePrefab = EffectTemplate("ExplotionSmokeWhite", EffectKind::WhiteSmoke,
+                                                     Color::White(), 24, 1.5f, true);
+    spawn.explotionTornadoPrefab =
+        EffectTemplate("ExplotionTornado", EffectKind::Whirl, {0.75f, 0.85f, 0.95f, 1}, 40, 2.0f);
 
     score.pointsText = PointsTextTemplate();
     score.coinSpawn = CoinTemplate(false);

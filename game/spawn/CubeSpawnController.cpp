@@ -10,11 +10,16 @@
 #include "game/persistence/StorageManager.h"
 #include "game/play/GameplayManager.h"
 #include "game/play/TimeManager.h"
+#include "game/presentation/ColorFactory.h"
+#include "game/presentation/SoundManager.h"
 #include "game/rules/GameConstants.h"
 #include "game/tournament/TournamentManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/ui/Button.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Text.h"
@@ -215,12 +220,79 @@ platform::Routine CubeSpawnController::SpecialCubeSpawn(Cube::HEAVY_TYPE) {
     co_return;
 }
 
-void CubeSpawnController::ExplotionParticle(platform::Transform&) {}
-void CubeSpawnController::ExplotionSmokeParticle(platform::Transform&) {}
-void CubeSpawnController::ExplotionSmokeWhiteParticle(platform::Transform&, Cube::HEAVY_TYPE) {}
-void CubeSpawnController::ExplotionTornado(platform::Transform&, platform::SceneObject&) {}
-void CubeSpawnController::ExplotionStarParticle(platform::Transform&) {}
-void CubeSpawnController::ExplotionHeartParticle(platform::Transform&) {}
+platform::SceneObject* CubeSpawnController::ShowEffect(
+    const std::shared_ptr<platform::Template>& effect, platform::Vec3 position,
+    platform::Quat rotation, float lifetime) {
+    if (!effect) return nullptr;
+    platform::SceneObject& shown = Instantiate(*effect, position, rotation);
+    Destroy(shown, lifetime);
+    return &shown;
+}
+
+void CubeSpawnController::ExplotionParticle(platform::Transform& position) {
+    platform::SceneObject* burst =
+        ShowEffect(explotionPrefab, position.Position(), position.Rotation(), 2.0f);
+    // The burst wears the colour of the cube the merge makes.
+    Cube* cube = position.Owner().GetBehaviour<Cube>();
+    auto* particles = burst ? burst->GetBehaviour<platform::ParticleEffect>() : nullptr;
+    if (particles && cube && cube->GetValue() > 0 && ColorFactoryRef)
+        particles->color = ColorFactoryRef->GetColorByValue(DoubleCubeValue(cube->GetValue()));
+}
+
+void CubeSpawnController::ExplotionSmokeParticle(platform::Transform& position) {
+    ShowEffect(explotionSmokePrefab, position.Position(), position.Rotation(), 2.0f);
+}
+
+void CubeSpawnController::ExplotionHeartParticle(platform::Transform& position) {
+    ShowEffect(explotionHeartPrefab, position.Position() - platform::Vec3{0, 0, 5},
+               position.Rotation(), 3.0f);
+}
+
+void CubeSpawnController::ExplotionStarParticle(platform::Transform& position) {
+    ShowEffect(explotionStars, position.Position(), platform::Quat::Identity(), 2.0f);
+}
+
+void CubeSpawnController::ExplotionSmokeWhiteParticle(platform::Transform& position,
+                                                      Cube::HEAVY_TYPE heavyType) {
+    platform::SceneObject* smoke =
+        ShowEffect(explotionSmokeWhitePrefab, position.Position(), position.Rotation(), 2.0f);
+    auto* audio = smoke ? smoke->GetBehaviour<platform::AudioSource>() : nullptr;
+    if (!audio) return;
+    if (SoundManager* sounds = SoundManagerRef.Get()) {
+        if (heavyType == Cube::HEAVY_TYPE::WOOD || heavyType == Cube::HEAVY_TYPE::ROCK)
+            audio->clip = sounds->explotionWoodAudio;
+        else if (heavyType == Cube::HEAVY_TYPE::IRON)
+            audio->clip = sounds->explotionMetalAudio;
+        if (sounds->SoundToogle()) audio->Play();
+    }
+}
+
+void CubeSpawnController::ExplotionTornado(platform::Transform& position,
+                                           platform::SceneObject& collision) {
+    const platform::Vec3 centre = position.Position();
+    ShowEffect(explotionTornadoPrefab, centre, platform::Quat::Identity(), 2.0f);
+    auto lift = [&](platform::SceneObject& object) {
+        Cube* cube = object.GetBehaviour<Cube>();
+        if (auto* body = object.GetBehaviour<platform::RigidBody>()) {
+            body->SetVelocity(platform::Vec3::Up() *
+                              GameConstants::PUSH_FORCE_STRENGTH_FOR_CUBE_TORNADO);
+            body->AddTorque(platform::Vec3::Right() *
+                            GameConstants::PUSH_FORCE_TORQUE_FOR_CUBE_TORNADO());
+        }
+        if (cube) {
+            cube->pivotAroundTornado = centre;
+            cube->isFly = true;
+        }
+    };
+    // A copy: nothing in the lift changes the list, but the list is the board's, not ours.
+    const std::vector<platform::ObjectRef<platform::SceneObject>> board = cubesSpawns;
+    for (const auto& ref : board)
+        if (platform::SceneObject* object = ref.Get())
+            if (platform::Distance(object->GetTransform().Position(), centre) <
+                GameConstants::DISTANCE_FLYUP)
+                lift(*object);
+    lift(collision);
+}
 
 void CubeSpawnController::ColdDownWave() {}
 

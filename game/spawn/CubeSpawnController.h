@@ -151,6 +151,11 @@ public:
     void ExplotionTornado(platform::Transform& position, platform::SceneObject& collision);
     void ExplotionStarParticle(platform::Transform& position);
     void ExplotionHeartParticle(platform::Transform& position);
+    /// Makes `effect` at a placement and destroys it `lifetime` seconds later; nullptr when the
+    /// scene gave no template.
+    platform::SceneObject* ShowEffect(const std::shared_ptr<platform::Template>& effect,
+                                      platform::Vec3 position, platform::Quat rotation,
+                                      float lifetime);
 
     /// Starts a drop of numbered cubes (an arcade game whose saved board is empty).
     void SpawnCubeArcade();
