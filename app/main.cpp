@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "game/automation/AutoPlayer.h"
 #include "game/automation/GameProbe.h"
@@ -50,6 +51,8 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
            h <= 8192;
 }
 
+/// Real-time frames until the player quits. The display's refresh paces them; the game's
+/// target frame rate caps them where it does not (no vertical sync).
 void PlayInteractive(platform::Engine& engine) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -59,6 +62,8 @@ void PlayInteractive(platform::Engine& engine) {
         last = now;
         if (dt > MAX_FRAME_SECONDS) dt = MAX_FRAME_SECONDS;
         engine.RunFrame(static_cast<float>(dt));
+        if (int fps = engine.TargetFrameRate(); fps > 0)
+            std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / fps));
     }
 }
 
