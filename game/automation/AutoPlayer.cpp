@@ -64,7 +64,10 @@ bool AutoPlayer::WaitForLaunchCube() {
     const double waitingSince = engine_.GetTime().time;
     double until = waitingSince + LAUNCH_WAIT_SECONDS;
     while (engine_.GetTime().time < until && !engine_.QuitRequested()) {
-        if (GameProbe::IsGameOver()) Restart();
+        if (GameProbe::IsGameOver()) {
+            if (!restartAfterGameOver) return false;
+            Restart();
+        }
         if (platform::SceneObject* cube = GameProbe::LaunchCubeObject()) {
             // Wait until it has settled on the launch point and can be picked.
             Cube* c = cube->GetBehaviour<Cube>();

@@ -44,6 +44,10 @@ public:
     /// Plays until `throws` cubes have been thrown (or the engine quits).
     AutoplaySummary Play(int throws);
 
+    /// Starts a new game after a game over (the default); when off, Play returns at game over
+    /// with the panel up.
+    bool restartAfterGameOver = true;
+
 private:
     /// Runs one frame and counts the merges it made.
     void Frame();

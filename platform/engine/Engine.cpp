@@ -76,6 +76,8 @@ void Engine::RequestLoadScene(const std::string& name) { pendingScene_ = name; }
 
 void Engine::SetInputBackend(std::unique_ptr<InputBackend> input) { input_ = std::move(input); }
 
+void Engine::SetRenderBackend(std::unique_ptr<RenderBackend> render) { render_ = std::move(render); }
+
 void Engine::SetScreenSize(int w, int h) {
     screenWidth_ = w > 0 ? w : 1;
     screenHeight_ = h > 0 ? h : 1;

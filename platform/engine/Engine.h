@@ -122,6 +122,9 @@ public:
 
     /// Replaces the input backend (the drive protocol feeds touches through its own).
     void SetInputBackend(std::unique_ptr<InputBackend> input);
+    /// Replaces the renderer (nullptr: draw nothing), so a run can play headless up to a moment
+    /// and only then draw it.
+    void SetRenderBackend(std::unique_ptr<RenderBackend> render);
 
 private:
     void RunFixedStep();

@@ -18,6 +18,7 @@
 #include "platform/render/ui/Panel.h"
 #include "platform/render/ui/UiRect.h"
 #include "platform/storage/PreferenceStore.h"
+#include "tests/support/SharedWindow.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -33,26 +34,12 @@ Rgb At(const Pixmap& p, Vec3 screen) {
     return {px[0], px[1], px[2]};
 }
 
-/// One offscreen window for the whole program, never closed: the GL driver keeps one-time
-/// allocations in its own globals and would be unloaded with the last window, leaving them to
-/// the leak checker as lost. Each test makes its own renderer and engine on it.
-Window* SharedWindow(std::string& error) {
-    static std::string openError;
-    static Window* window = [] {
-        WindowOptions options;
-        options.offscreen = true;
-        return Window::Open(options, openError).release();
-    }();
-    error = openError;
-    return window;
-}
-
 /// A window, its renderer and an engine drawing into it; skipped where no OpenGL exists.
 class RenderFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        window_ = SharedWindow(error);
+        window_ = testing_support::SharedWindow(error);
         if (!window_) GTEST_SKIP() << "no OpenGL here (" << error << "); install Mesa (libgl1-mesa-dri, libegl1)";
         EngineConfig config;
         config.render = window_->CreateRenderer();
@@ -197,7 +184,7 @@ TEST_F(RenderFrame, AScreenshotIsThePngOfTheLastFrame) {
 
 TEST(RenderWindow, AScreenshotBeforeAnyFrameIsRefused) {
     std::string error;
-    Window* window = SharedWindow(error);
+    Window* window = testing_support::SharedWindow(error);
     if (!window) GTEST_SKIP() << error;
     ASSERT_EQ(window->Renderer(), nullptr);
     testing_support::TempDir dir;

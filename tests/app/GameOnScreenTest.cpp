@@ -1,0 +1,136 @@
+// The gameplay scene drawn for real (offscreen, Mesa's software renderer in CI): the waiting
+// cube wears its value's colour and number where the drive protocol says it is, and a game over
+// puts its panel on the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "game/automation/AutoPlayer.h"
+#include "game/automation/GameProbe.h"
+#include "game/play/GameplayManager.h"
+#include "game/presentation/ColorFactory.h"
+#include "game/spawn/CubeSpawnController.h"
+#include "platform/headless/DriveProtocol.h"
+#include "platform/render/Window.h"
+#include "platform/render/ui/Text.h"
+#include "platform/render/ui/UiRect.h"
+#include "platform/storage/JsonValue.h"
+#include "scenes/SceneList.h"
+#include "tests/support/SharedWindow.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using platform::Pixmap;
+using platform::Vec3;
+
+/// Hue in degrees of an RGB colour with channels 0 to 1.
+float Hue(float r, float g, float b) {
+    const float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    if (mx - mn < 1e-4f) return 0;
+    float h = mx == r   ? (g - b) / (mx - mn)
+              : mx == g ? 2 + (b - r) / (mx - mn)
+                        : 4 + (r - g) / (mx - mn);
+    h *= 60;
+    return h < 0 ? h + 360 : h;
+}
+
+float HueGap(float a, float b) {
+    const float d = std::fabs(a - b);
+    return std::min(d, 360 - d);
+}
+
+class GameOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        window_ = testing_support::SharedWindow(error);
+        if (!window_) GTEST_SKIP() << "no OpenGL here (" << error << ")";
+        scenes::RegisterScenes(world_.Engine(), {});
+        world_.Load("Main");
+    }
+    void TearDown() override { world_.Engine().SetRenderBackend(nullptr); }
+
+    /// Draws the scene as it stands for a few frames and returns the last one.
+    Pixmap Draw() {
+        world_.Engine().SetRenderBackend(window_->CreateRenderer());
+        world_.Frames(30);
+        auto frame = window_->ReadPixels();
+        EXPECT_TRUE(frame);
+        return frame ? *frame : Pixmap();
+    }
+
+    /// Where the drive protocol says a world point is on screen.
+    Vec3 Screen(Vec3 p) {
+        std::ostringstream cmd;
+        cmd << R"({"op":"screen","x":)" << p.x << R"(,"y":)" << p.y << R"(,"z":)" << p.z << "}";
+        auto answer = platform::JsonValue::Parse(drive_.Handle(cmd.str()));
+        return {static_cast<float>(answer->Find("x")->AsDouble().value_or(-1)),
+                static_cast<float>(answer->Find("y")->AsDouble().value_or(-1)), 0};
+    }
+
+    platform::Window* window_ = nullptr;
+    testing_support::TestWorld world_;
+    platform::DriveProtocol drive_{world_.Engine(), world_.Input(), &game::GameProbe::Fill};
+};
+
+TEST_F(GameOnScreen, TheWaitingCubeShowsItsValuesColourAndNumber) {
+    world_.Seconds(1);
+    auto launch = game::GameProbe::LaunchCube();
+    ASSERT_TRUE(launch);
+    const Pixmap frame = Draw();
+    ASSERT_FALSE(frame.Empty());
+
+    // The face towards the camera; a point near its lower corner is clear of the number.
+    const Vec3 face = launch->position - Vec3{0, 0, 0.81f};
+    const Vec3 corner = Screen(face + Vec3{-0.5f, -0.45f, 0});
+    const std::uint8_t* px = frame.At(int(corner.x), int(corner.y));
+    const platform::Color expected =
+        game::CubeSpawnController::instance->ColorFactoryRef->GetColorByValue(launch->value);
+    EXPECT_LT(HueGap(Hue(px[0] / 255.f, px[1] / 255.f, px[2] / 255.f),
+                     Hue(expected.r, expected.g, expected.b)),
+              20)
+        << "pixel " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
+
+    // The number in the face's middle: white glyphs with a dark outline.
+    const Vec3 centre = Screen(face);
+    int white = 0, dark = 0;
+    for (int y = int(centre.y) - 10; y <= int(centre.y) + 10; ++y)
+        for (int x = int(centre.x) - 10; x <= int(centre.x) + 10; ++x) {
+            const std::uint8_t* p = frame.At(x, y);
+            white += p[0] > 215 && p[1] > 215 && p[2] > 215;
+            dark += p[0] < 80 && p[1] < 80 && p[2] < 80;
+        }
+    EXPECT_GT(white, 15);
+    EXPECT_GT(dark, 3);
+}
+
+TEST_F(GameOnScreen, AGameOverPutsItsPanelOnTheScreen) {
+    game::AutoPlayer bot(world_.Engine(), world_.Input(), 3);
+    bot.restartAfterGameOver = false;
+    bot.Play(1000);
+    ASSERT_TRUE(game::GameProbe::IsGameOver());
+    const Pixmap frame = Draw();
+    ASSERT_FALSE(frame.Empty());
+
+    // The heading sits on the panel's light card: its rectangle holds the card and the letters.
+    platform::Text* heading = game::GameplayManager::instance->newhighscore.Get();
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->Object().ActiveInHierarchy());
+    const auto rect =
+        heading->Object().GetBehaviour<platform::UiRect>()->ScreenRect(frame.width, frame.height);
+    int card = 0, letters = 0;
+    for (int y = int(rect.y); y < int(rect.y + rect.h); ++y)
+        for (int x = int(rect.x); x < int(rect.x + rect.w); ++x) {
+            const std::uint8_t* p = frame.At(x, y);
+            const bool light = p[0] > 230 && p[1] > 230 && p[2] > 230;
+            (light ? card : letters)++;
+        }
+    EXPECT_GT(card, letters) << "the card lies behind the heading";
+    EXPECT_GT(letters, 100) << "the heading's letters show";
+}
+
+}  // namespace
