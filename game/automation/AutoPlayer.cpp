@@ -51,9 +51,11 @@ void AutoPlayer::Frame() {
 
 bool AutoPlayer::BoardIsSettled() const {
     if (!CubeSpawnController::instance) return true;
+    const platform::SceneObject* waiting = GameProbe::LaunchCubeObject();
     for (const auto& ref : CubeSpawnController::instance->cubesSpawns) {
         platform::SceneObject* cube = ref.Get();
-        if (!cube || !cube->ActiveInHierarchy()) continue;
+        // The waiting cube is held on the launch point, so it never comes to rest by itself.
+        if (!cube || cube == waiting || !cube->ActiveInHierarchy()) continue;
         auto* body = cube->GetBehaviour<platform::RigidBody>();
         if (body && !body->IsSleeping()) return false;
     }
