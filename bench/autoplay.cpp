@@ -19,6 +19,8 @@ namespace {
 
 constexpr int THROWS = 500;
 constexpr double MIN_SPEED_UP = 200;
+/// Game seconds per wall second of the last run, for the exit code.
+double g_speedUp = 0;
 
 void BM_Autoplay500(benchmark::State& state) {
     platform::Log::SetQuiet(true);
@@ -41,6 +43,7 @@ void BM_Autoplay500(benchmark::State& state) {
         benchmark::DoNotOptimize(summary.score);
     }
     double ratio = gameSeconds / wallSeconds;
+    g_speedUp = ratio;
     state.counters["game_s"] = gameSeconds;
     state.counters["wall_s"] = wallSeconds;
     state.counters["x_realtime"] = ratio;
@@ -51,4 +54,10 @@ BENCHMARK(BM_Autoplay500)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_speedUp >= MIN_SPEED_UP ? 0 : 1;
+}
