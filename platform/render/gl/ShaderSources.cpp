@@ -116,8 +116,8 @@ float patternMask(int id, vec2 uv) {
 void main() {
     vec3 albedo = vColor.rgb;
 #if SURFACE != 5
-    float specStrength = vGloss;
-    float specPower = mix(10.0, 90.0, vGloss);
+    float highlightStrength = vGloss;
+    float highlightPower = mix(10.0, 90.0, vGloss);
 #endif
 #if SURFACE == 1
     // Wood: growth rings around the z axis, wavy and fibrous.
@@ -127,22 +127,22 @@ void main() {
     float band = smoothstep(0.0, 0.2, ring) * smoothstep(1.0, 0.6, ring);
     float fibre = vnoise(vec3(lp.x * 40.0, lp.y * 40.0, lp.z * 3.0));
     albedo *= mix(0.7, 1.1, band) * (0.9 + 0.14 * fibre);
-    specStrength *= 0.35;
+    highlightStrength *= 0.35;
 #elif SURFACE == 2
     // Iron: fine brushed streaks and a brighter, tighter highlight.
     vec3 lp = vLocal * vScale;
     float streak = vnoise(vec3(lp.x * 2.0, (lp.y + lp.z) * 110.0, lp.x * 3.0));
     float blotch = vnoise(lp * 3.0);
     albedo *= (0.82 + 0.26 * streak) * (0.9 + 0.15 * blotch);
-    specStrength = 0.9;
-    specPower = 70.0;
+    highlightStrength = 0.9;
+    highlightPower = 70.0;
 #elif SURFACE == 3
     // Rock: mottled stone with dark cracks.
     vec3 lp = vLocal * vScale;
     float f = fbm(lp * 2.6);
     float crack = 1.0 - smoothstep(0.0, 0.05, abs(vnoise(lp * 4.2 + 3.1) - 0.5));
     albedo *= (0.68 + 0.6 * f) * (1.0 - 0.45 * crack);
-    specStrength *= 0.15;
+    highlightStrength *= 0.15;
 #elif SURFACE == 4
     albedo = mix(albedo, vAccent.rgb, patternMask(int(vPattern.x + 0.5), vUv) * vAccent.a);
 #elif SURFACE == 5
@@ -159,10 +159,10 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(vToEye);
     vec3 h = normalize(uLightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), specPower) * specStrength;
+    float highlight = pow(max(dot(n, h), 0.0), highlightPower) * highlightStrength;
     float rim = 1.0 - max(dot(n, v), 0.0);
     rim *= rim;
-    vec3 col = albedo * vLight + uLightColor * spec * 0.55 + (rim * rim * 0.1) * uSkyAmbient;
+    vec3 col = albedo * vLight + uLightColor * highlight * 0.55 + (rim * rim * 0.1) * uSkyAmbient;
 #endif
     fragColor = vec4(mix(col, uFogColor, vFog), vColor.a);
 }
