@@ -154,6 +154,12 @@ void EnableInstanced(GLuint firstLocation, int vec4Count) {
     }
 }
 
+void DeleteTarget(RenderTarget& t) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+}
+
 void Upload(GLuint vbo, const void* data, std::size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     // Orphan, then fill: the driver need not wait for last frame's draws from this buffer.
@@ -212,6 +218,15 @@ struct GlRenderer::Impl {
         int first, count;
     };
     std::vector<Batch> opaqueBatches;
+    // Scratch kept between frames so a frame reuses the last one's memory.
+    std::vector<std::pair<const MeshRenderer*, Mat4>> casters;
+    std::vector<Receiver> receivers;
+    std::vector<ParticleInstance> sampled;
+    std::vector<MeshInstance> instanceData;
+    std::vector<LabelInstance> labelData;
+    std::vector<const MeshItem*> sortedTransparent;
+    std::vector<RibbonVertex> ribbon;
+    std::vector<TrailRenderer::Point> trailPoints;
 
     bool Init();
     void Destroy();
@@ -341,11 +356,7 @@ void GlRenderer::Impl::Destroy() {
     GLuint texs[] = {spriteTex, labelTex, uiTex};
     glDeleteTextures(3, texs);
     EnsureFrameBuffers(0, 0);
-    for (auto& [name, t] : targets) {
-        glDeleteFramebuffers(1, &t.fbo);
-        glDeleteTextures(1, &t.color);
-        glDeleteRenderbuffers(1, &t.depth);
-    }
+    for (auto& [name, t] : targets) DeleteTarget(t);
     targets.clear();
 }
 
@@ -427,11 +438,7 @@ RenderTarget& GlRenderer::Impl::Target(const std::string& name, int w, int h) {
     w = std::clamp(w, 1, 4096), h = std::clamp(h, 1, 4096);
     t.lastFrame = frameNumber;
     if (t.fbo && t.w == w && t.h == h) return t;
-    if (t.fbo) {
-        glDeleteFramebuffers(1, &t.fbo);
-        glDeleteTextures(1, &t.color);
-        glDeleteRenderbuffers(1, &t.depth);
-    }
+    if (t.fbo) DeleteTarget(t);
     t.w = w, t.h = h;
     glGenTextures(1, &t.color);
     glBindTexture(GL_TEXTURE_2D, t.color);
@@ -496,8 +503,7 @@ void GlRenderer::Impl::UploadAtlas(TextAtlas& atlas, GLuint tex, bool mipmaps) {
 void GlRenderer::Impl::Gather(Scene& scene, double now) {
     opaque.clear(), transparent.clear(), labels.clear(), shadows.clear(), particles.clear();
     trails.clear(), lines.clear(), cameras.clear(), opaqueBatches.clear();
-    std::vector<std::pair<const MeshRenderer*, Mat4>> casters;
-    std::vector<Receiver> receivers;
+    casters.clear(), receivers.clear();
 
     for (const auto& owned : scene.Objects()) {
         const SceneObject& o = *owned;
@@ -542,9 +548,9 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
                 ParticleSimulator::Burst burst{pe->kind, pe->color, pe->count, pe->duration, pe->size,
                                                std::uint32_t(o.Serial() * 2654435761u) ^
                                                    std::uint32_t(std::llround(pe->startedAt * 1000.0))};
-                std::vector<ParticleInstance> out;
-                ParticleSimulator::Sample(burst, age, o.GetTransform().Position(), out);
-                for (const ParticleInstance& p : out) {
+                sampled.clear();
+                ParticleSimulator::Sample(burst, age, o.GetTransform().Position(), sampled);
+                for (const ParticleInstance& p : sampled) {
                     ParticleGpu g{};
                     g.pos[0] = p.position.x, g.pos[1] = p.position.y, g.pos[2] = p.position.z;
                     g.pos[3] = p.rotation * DEG2RAD;
@@ -688,8 +694,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
     }
 
     // Face labels, all from one atlas in one draw.
-    std::vector<LabelInstance> labelData;
-    labelData.reserve(labels.size());
+    labelData.clear();
     for (const LabelItem& l : labels) {
         if (!l.entry) continue;
         LabelInstance li{};
@@ -725,14 +730,15 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
 
     // See-through meshes, far to near.
     if (!transparent.empty()) {
-        std::vector<const MeshItem*> order;
+        std::vector<const MeshItem*>& order = sortedTransparent;
+        order.clear();
         for (const MeshItem& m : transparent) order.push_back(&m);
         std::sort(order.begin(), order.end(), [&](const MeshItem* a, const MeshItem* b) {
             return Distance(a->position, camPos) > Distance(b->position, camPos);
         });
-        std::vector<MeshInstance> data;
-        for (const MeshItem* m : order) data.push_back(m->gpu);
-        Upload(transInstVbo, data.data(), data.size() * sizeof(MeshInstance));
+        instanceData.clear();
+        for (const MeshItem* m : order) instanceData.push_back(m->gpu);
+        Upload(transInstVbo, instanceData.data(), instanceData.size() * sizeof(MeshInstance));
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_CULL_FACE);
         for (std::size_t i = 0; i < order.size(); ++i) {
@@ -748,7 +754,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
     }
 
     // Trails and aim lines, built for this camera.
-    std::vector<RibbonVertex> ribbon;
+    ribbon.clear();
     auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color ca, Color cb) {
         // a-b at one end (colour ca), d-c at the other (colour cb).
         const Vec3 p[6] = {a, b, c, a, c, d};
@@ -756,7 +762,8 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
         for (int i = 0; i < 6; ++i) ribbon.push_back({{p[i].x, p[i].y, p[i].z}, {col[i].r, col[i].g, col[i].b, col[i].a}});
     };
     for (const TrailRenderer* tr : trails) {
-        std::vector<TrailRenderer::Point> pts(tr->Points().begin(), tr->Points().end());
+        std::vector<TrailRenderer::Point>& pts = trailPoints;
+        pts.assign(tr->Points().begin(), tr->Points().end());
         const Vec3 head = tr->GetTransform().Position();
         if (pts.empty() || Distance(pts.back().position, head) > 1e-3f) pts.push_back({head, now});
         if (pts.size() < 2 || tr->time <= 0) continue;
@@ -904,10 +911,9 @@ void GlRenderer::Render(Scene& scene) {
         }
         r.UploadAtlas(r.labelAtlas, r.labelTex, true);
 
-        std::vector<MeshInstance> inst;
-        inst.reserve(r.opaque.size());
-        for (const MeshItem& m : r.opaque) inst.push_back(m.gpu);
-        Upload(r.meshInstVbo, inst.data(), inst.size() * sizeof(MeshInstance));
+        r.instanceData.clear();
+        for (const MeshItem& m : r.opaque) r.instanceData.push_back(m.gpu);
+        Upload(r.meshInstVbo, r.instanceData.data(), r.instanceData.size() * sizeof(MeshInstance));
         Upload(r.shadowInstVbo, r.shadows.data(), r.shadows.size() * sizeof(ShadowInstance));
         Upload(r.particleInstVbo, r.particles.data(), r.particles.size() * sizeof(ParticleGpu));
         r.stats.meshInstances = int(r.opaque.size() + r.transparent.size());
@@ -935,9 +941,7 @@ void GlRenderer::Render(Scene& scene) {
         // Render textures no camera drew into for a while belong to objects that are gone.
         for (auto it = r.targets.begin(); it != r.targets.end();) {
             if (r.frameNumber - it->second.lastFrame > 120) {
-                glDeleteFramebuffers(1, &it->second.fbo);
-                glDeleteTextures(1, &it->second.color);
-                glDeleteRenderbuffers(1, &it->second.depth);
+                DeleteTarget(it->second);
                 it = r.targets.erase(it);
             } else {
                 ++it;

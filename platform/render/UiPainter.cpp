@@ -188,18 +188,17 @@ void UiPainter::PaintElement(const UiElement& e) {
         Push(knob);
     }
 
-    if (const Text* t = o.GetBehaviour<Text>(); t && t->Enabled()) PaintText(e, drawn, scale);
+    if (const Text* t = o.GetBehaviour<Text>(); t && t->Enabled()) PaintText(*t, e, drawn, scale);
 }
 
-void UiPainter::PaintText(const UiElement& e, UiRect::Rect drawn, float scale) {
-    const Text* t = e.rect->Object().GetBehaviour<Text>();
-    if (t->text.empty() || t->color.a <= 0 || !text_ || scale <= 0.01f) return;
+void UiPainter::PaintText(const Text& t, const UiElement& e, UiRect::Rect drawn, float scale) {
+    if (t.text.empty() || t.color.a <= 0 || !text_ || scale <= 0.01f) return;
     UiTextKey key;
-    key.text = t->text;
-    key.pixelSize = std::max(6, int(std::lround(t->fontSize * s_)));
-    key.bold = t->bold;
-    key.shadow = t->shadow;
-    key.align = ToAlign(t->align);
+    key.text = t.text;
+    key.pixelSize = std::max(6, int(std::lround(t.fontSize * s_)));
+    key.bold = t.bold;
+    key.shadow = t.shadow;
+    key.align = ToAlign(t.align);
     // Lines break and shrink against the element's size before any tween scales it.
     key.maxWidth = std::max(1, int(e.place.rect.w / std::max(0.01f, e.place.scale.x)));
     key.maxHeight = std::max(1, int(e.place.rect.h / std::max(0.01f, e.place.scale.y)));
@@ -207,13 +206,13 @@ void UiPainter::PaintText(const UiElement& e, UiRect::Rect drawn, float scale) {
     if (!entry) return;
     const float w = float(entry->w) * scale, h = float(entry->h) * scale;
     float x = drawn.x + (drawn.w - w) / 2;
-    if (t->align == Text::Align::Left) x = drawn.x;
-    if (t->align == Text::Align::Right) x = drawn.x + drawn.w - w;
+    if (t.align == Text::Align::Left) x = drawn.x;
+    if (t.align == Text::Align::Right) x = drawn.x + drawn.w - w;
     Quad q;
     q.rect = {x, drawn.y + (drawn.h - h) / 2, w, h};
     q.uv = entry->uv;
     q.mode = 2;
-    q.color = t->color;
+    q.color = t.color;
     q.clip = e.clip;
     Push(q);
 }

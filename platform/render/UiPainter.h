@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class Text;
+
 /// One UI vertex: screen position, texture coordinate, straight-alpha colour, position relative
 /// to the shape's centre, shape (half width, half height, corner radius, edge softness), mode
 /// (0 shape, 1 sprite, 2 text, 3 render texture; fill amount; radial flag) and clip rectangle.
@@ -79,7 +81,7 @@ private:
     };
     void Push(const Quad& q);
     void PaintElement(const UiElement& e);
-    void PaintText(const UiElement& e, UiRect::Rect drawn, float scale);
+    void PaintText(const Text& t, const UiElement& e, UiRect::Rect drawn, float scale);
 
     const SpriteAtlas& sprites_;
     unsigned spriteTexture_;
