@@ -150,41 +150,39 @@ void ColorFactory::SetDate() {
     const std::int64_t t = std::int64_t{now.hour} * 3600 + now.minute * 60 + now.second;
     // Strict on both sides: an instant exactly on a boundary keeps the scene's period and the
     // all-zero colour.
-    if (morning < t && t < day) {
-        colorDay = ColorDay::MORNING;
-        actualColorBackground = morningColor;
-    } else if (day < t && t < afternoon) {
-        colorDay = ColorDay::DAY;
-        actualColorBackground = dayColor;
-    } else if (afternoon < t && t < night) {
-        colorDay = ColorDay::AFTERNOON;
-        actualColorBackground = afternoonColor;
-    } else if (night < t && t < midnight) {
-        colorDay = ColorDay::NIGHT;
-        actualColorBackground = nightColor;
-    } else if (0 < t && t < morning) {
-        colorDay = ColorDay::NIGHT;
-        actualColorBackground = nightColor;
+    std::optional<ColorDay> period;
+    if (morning < t && t < day)
+        period = ColorDay::MORNING;
+    else if (day < t && t < afternoon)
+        period = ColorDay::DAY;
+    else if (afternoon < t && t < night)
+        period = ColorDay::AFTERNOON;
+    else if ((night < t && t < midnight) || (0 < t && t < morning))
+        period = ColorDay::NIGHT;
+    if (period) {
+        colorDay = *period;
+        actualColorBackground = PeriodColor(*period);
     }
     if (platform::Camera* camera = mainCamera.Get())
         camera->backgroundColor = actualColorBackground;
 }
 
-void ColorFactory::ChangeBackgroundColor() {
-    switch (colorDay) {
+Color ColorFactory::PeriodColor(ColorDay period) const {
+    switch (period) {
         case ColorDay::DAY:
-            tempColorBackground = dayColor;
-            break;
+            return dayColor;
         case ColorDay::AFTERNOON:
-            tempColorBackground = afternoonColor;
-            break;
+            return afternoonColor;
         case ColorDay::MORNING:
-            tempColorBackground = morningColor;
-            break;
+            return morningColor;
         case ColorDay::NIGHT:
-            tempColorBackground = nightColor;
-            break;
+            return nightColor;
     }
+    return dayColor;
+}
+
+void ColorFactory::ChangeBackgroundColor() {
+    tempColorBackground = PeriodColor(colorDay);
     const float dt = platform::Time::DeltaTime();
     if (!changeColor) {
         timingToChangeBackground += dt;

@@ -84,6 +84,7 @@ public:
 
 private:
     void SetDate();
+    platform::Color PeriodColor(ColorDay period) const;
 };
 
 }  // namespace game

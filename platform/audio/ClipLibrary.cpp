@@ -1,6 +1,7 @@
 // The game's sounds: short, soft effects and calm music loops, drawn by Synth once and cached.
 #include "platform/audio/ClipLibrary.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -417,8 +418,15 @@ AudioClip ThemeDrift(const std::string& name) {
     return MakeTheme(name, th);
 }
 
-const std::map<std::string, Recipe, std::less<>>& Recipes() {
-    static const std::map<std::string, Recipe, std::less<>> recipes{
+struct Entry {
+    std::string_view name;
+    Recipe recipe;
+    bool theme = false;
+};
+
+/// Every clip once, effects then music loops, in the order the name lists give them.
+const std::vector<Entry>& Entries() {
+    static const std::vector<Entry> entries{
         {"spawn", Spawn},
         {"tap", Tap},
         {"throw", [](const std::string& n) { return Whoosh(n, 0.32f, 500, 2600, 0.4f, 13); }},
@@ -438,11 +446,18 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
         {"lose_tournament", LoseTournament},
         {"win_tournament", WinTournament},
         {"coins", Coins},
-        {"theme_calm", ThemeCalm},
-        {"theme_dawn", ThemeDawn},
-        {"theme_drift", ThemeDrift},
+        {"theme_calm", ThemeCalm, true},
+        {"theme_dawn", ThemeDawn, true},
+        {"theme_drift", ThemeDrift, true},
     };
-    return recipes;
+    return entries;
+}
+
+std::vector<std::string> NamesOf(bool theme) {
+    std::vector<std::string> names;
+    for (const Entry& e : Entries())
+        if (e.theme == theme) names.emplace_back(e.name);
+    return names;
 }
 
 }  // namespace
@@ -450,42 +465,26 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
 std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) {
     static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    const auto& recipes = Recipes();
-    auto recipe = recipes.find(name);
-    if (recipe == recipes.end()) {
+    const auto& entries = Entries();
+    auto entry = std::find_if(entries.begin(), entries.end(),
+                              [name](const Entry& e) { return e.name == name; });
+    if (entry == entries.end()) {
         Log::Info("No sound named '" + std::string(name) + "'");
         return nullptr;
     }
-    auto clip = std::make_shared<const AudioClip>(recipe->second(recipe->first));
-    cache.emplace(recipe->first, clip);
+    std::string key(entry->name);
+    auto clip = std::make_shared<const AudioClip>(entry->recipe(key));
+    cache.emplace(std::move(key), clip);
     return clip;
 }
 
 const std::vector<std::string>& ClipLibrary::EffectNames() {
-    static const std::vector<std::string> names{"spawn",
-                                                "tap",
-                                                "throw",
-                                                "collide",
-                                                "merge",
-                                                "button",
-                                                "panel",
-                                                "explosion",
-                                                "explosion_wood",
-                                                "explosion_metal",
-                                                "bomb_falling",
-                                                "crash_wood",
-                                                "crash_metal",
-                                                "achievement",
-                                                "wind",
-                                                "whoosh",
-                                                "lose_tournament",
-                                                "win_tournament",
-                                                "coins"};
+    static const std::vector<std::string> names = NamesOf(false);
     return names;
 }
 
 const std::vector<std::string>& ClipLibrary::ThemeNames() {
-    static const std::vector<std::string> names{"theme_calm", "theme_dawn", "theme_drift"};
+    static const std::vector<std::string> names = NamesOf(true);
     return names;
 }
 

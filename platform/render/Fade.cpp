@@ -18,8 +18,8 @@ ObjectRef<Fade> g_running;
 }  // namespace
 
 bool Fade::LoadScene(const std::string& name, Color color, float seconds) {
-    if (Fade* running = g_running.Get(); running && !running->Object().IsQueuedForDestruction()) {
-        Log::Info("Fade to '" + name + "' ignored: the fade to '" + running->SceneName() +
+    if (IsFading()) {
+        Log::Info("Fade to '" + name + "' ignored: the fade to '" + g_running->SceneName() +
                   "' is still running");
         return false;
     }

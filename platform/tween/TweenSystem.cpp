@@ -96,6 +96,16 @@ struct TweenSystem::Impl {
         return id;
     }
 
+    TweenId AddTransform(SceneObject& target, Kind kind, TweenSpace space, Vec3 to,
+                         TweenSettings settings) {
+        auto e = std::make_unique<Entry>();
+        e->kind = kind;
+        e->space = space;
+        e->to = to;
+        e->settings = std::move(settings);
+        return Add(target, std::move(e));
+    }
+
     Entry* Find(TweenId id) const {
         for (const auto& e : entries)
             if (e->id == id && !e->dead) return e.get();
@@ -107,30 +117,16 @@ TweenSystem::TweenSystem() : impl_(std::make_unique<Impl>()) {}
 TweenSystem::~TweenSystem() = default;
 
 TweenId TweenSystem::Move(SceneObject& target, Vec3 to, TweenSettings settings, TweenSpace space) {
-    auto e = std::make_unique<Entry>();
-    e->kind = Kind::Move;
-    e->space = space;
-    e->to = to;
-    e->settings = std::move(settings);
-    return impl_->Add(target, std::move(e));
+    return impl_->AddTransform(target, Kind::Move, space, to, std::move(settings));
 }
 
 TweenId TweenSystem::Rotate(SceneObject& target, Vec3 toDegrees, TweenSettings settings,
                             TweenSpace space) {
-    auto e = std::make_unique<Entry>();
-    e->kind = Kind::Rotate;
-    e->space = space;
-    e->to = toDegrees;
-    e->settings = std::move(settings);
-    return impl_->Add(target, std::move(e));
+    return impl_->AddTransform(target, Kind::Rotate, space, toDegrees, std::move(settings));
 }
 
 TweenId TweenSystem::Scale(SceneObject& target, Vec3 to, TweenSettings settings) {
-    auto e = std::make_unique<Entry>();
-    e->kind = Kind::Scale;
-    e->to = to;
-    e->settings = std::move(settings);
-    return impl_->Add(target, std::move(e));
+    return impl_->AddTransform(target, Kind::Scale, TweenSpace::World, to, std::move(settings));
 }
 
 TweenId TweenSystem::Value(SceneObject& owner, float from, float to,
