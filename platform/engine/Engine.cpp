@@ -100,11 +100,7 @@ void Engine::RunFrame(float deltaTime) {
     }
 
     // 3. Per-frame updates.
-    scene_->RunPendingStarts();
-    // A copy: hooks may add behaviours, which reorders the scene's list.
-    runBuffer_ = scene_->RunOrder();
-    for (Behaviour* b : runBuffer_)
-        if (b->HasStarted() && b->IsActiveAndEnabled()) b->Update();
+    RunPhase(&Behaviour::Update);
 
     // 4. Timed invocations, then routines.
     scheduler_->RunDue(time_.time, time_.frameCount);
@@ -124,15 +120,20 @@ void Engine::RunFixedStep() {
     float frameDelta = time_.deltaTime;
     time_.deltaTime = time_.fixedDeltaTime;
 
-    scene_->RunPendingStarts();
-    runBuffer_ = scene_->RunOrder();
-    for (Behaviour* b : runBuffer_)
-        if (b->HasStarted() && b->IsActiveAndEnabled()) b->FixedUpdate();
+    RunPhase(&Behaviour::FixedUpdate);
     std::vector<PhysicsEvent> events = physics_->Step(time_.fixedDeltaTime);
     PhysicsWorld::Deliver(events);
 
     time_.deltaTime = frameDelta;
     time_.inFixedStep = false;
+}
+
+void Engine::RunPhase(void (Behaviour::*hook)()) {
+    scene_->RunPendingStarts();
+    // A copy: hooks may add behaviours, which reorders the scene's list.
+    runBuffer_ = scene_->RunOrder();
+    for (Behaviour* b : runBuffer_)
+        if (b->HasStarted() && b->IsActiveAndEnabled()) (b->*hook)();
 }
 
 void Engine::EndOfFrame() {

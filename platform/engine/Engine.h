@@ -128,6 +128,9 @@ public:
 
 private:
     void RunFixedStep();
+    /// Starts that are due, then `hook` of every started, active and enabled behaviour in run
+    /// order.
+    void RunPhase(void (Behaviour::*hook)());
     void EndOfFrame();
 
     std::unique_ptr<Scheduler> scheduler_;

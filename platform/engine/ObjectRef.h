@@ -23,10 +23,6 @@ public:
     const std::shared_ptr<Lifeline>& GetLifeline() const { return lifeline_; }
     bool IsAlive() const { return lifeline_->alive; }
 
-protected:
-    /// Called by the engine when the object is torn down, before its memory goes.
-    void MarkDestroyed() { lifeline_->alive = false; }
-
 private:
     std::shared_ptr<Lifeline> lifeline_;
 };

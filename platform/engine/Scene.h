@@ -56,17 +56,20 @@ public:
     template <class T>
     std::vector<T*> FindBehaviours(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& o : objects_) {
-            if (!includeInactive && !o->ActiveInHierarchy()) continue;
-            for (const auto& b : o->Behaviours())
-                if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
-        }
+        VisitBehaviours<T>(includeInactive, [&](T* t) {
+            out.push_back(t);
+            return false;
+        });
         return out;
     }
     template <class T>
     T* FindBehaviour(bool includeInactive = false) const {
-        auto all = FindBehaviours<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        T* found = nullptr;
+        VisitBehaviours<T>(includeInactive, [&](T* t) {
+            found = t;
+            return true;
+        });
+        return found;
     }
 
     /// All objects in creation order (roots and children).
@@ -89,6 +92,16 @@ public:
     std::uint64_t NextSerial() { return ++serial_; }
 
 private:
+    /// Calls `fn` on each behaviour of type T in creation order until it returns true.
+    template <class T, class Fn>
+    void VisitBehaviours(bool includeInactive, Fn&& fn) const {
+        for (const auto& o : objects_) {
+            if (!includeInactive && !o->ActiveInHierarchy()) continue;
+            for (const auto& b : o->Behaviours())
+                if (auto* t = dynamic_cast<T*>(b.get()))
+                    if (fn(t)) return;
+        }
+    }
     void DestroyNow(SceneObject& object);
     /// The run order: by class order, then object creation, then behaviour creation.
     static bool RunsBefore(const Behaviour* x, const Behaviour* y);

@@ -71,34 +71,29 @@ void Scheduler::Resume(RoutineEntry& e, double now) {
     e.handle.resume();
     e.running = false;
     if (e.cancelled || e.handle.done()) {
-        e.handle.destroy();
-        e.handle = {};
-        e.cancelled = true;
+        Drop(e);
         return;
     }
     Arm(e, now);
 }
 
+void Scheduler::Drop(RoutineEntry& e) {
+    e.cancelled = true;
+    // A routine that stops itself is still on the stack; Resume frees it when it returns.
+    if (!e.running && e.handle) {
+        e.handle.destroy();
+        e.handle = {};
+    }
+}
+
 void Scheduler::Stop(RoutineId id) {
     for (auto& r : routines_)
-        if (r->id == id && !r->cancelled) {
-            r->cancelled = true;
-            if (!r->running && r->handle) {
-                r->handle.destroy();
-                r->handle = {};
-            }
-        }
+        if (r->id == id) Drop(*r);
 }
 
 void Scheduler::StopAll(const Behaviour& owner) {
     for (auto& r : routines_)
-        if (r->owner == &owner && !r->cancelled) {
-            r->cancelled = true;
-            if (!r->running && r->handle) {
-                r->handle.destroy();
-                r->handle = {};
-            }
-        }
+        if (r->owner == &owner) Drop(*r);
 }
 
 void Scheduler::DropOwner(const Behaviour& owner) {
@@ -142,9 +137,7 @@ void Scheduler::RunDue(double now, std::uint64_t frame) {
         RoutineEntry& e = *routines_[i];
         if (e.cancelled || !e.handle) continue;
         if (!OwnerLive(e.life, e.owner)) {
-            e.cancelled = true;
-            e.handle.destroy();
-            e.handle = {};
+            Drop(e);
             continue;
         }
         if (frame >= e.wakeFrame && now + EPSILON >= e.wakeTime) Resume(e, now);

@@ -64,6 +64,8 @@ private:
 
     void Arm(RoutineEntry& e, double now);
     void Resume(RoutineEntry& e, double now);
+    /// Marks the routine stopped and frees its frame unless it is the one running.
+    void Drop(RoutineEntry& e);
     static bool OwnerLive(const std::shared_ptr<const Lifeline>& life, const Behaviour* owner);
     void Sweep();
 

@@ -8,8 +8,6 @@
 
 #include <csignal>
 
-#include "tests/support/TestWorld.h"
-
 namespace testing_support {
 
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input) {
