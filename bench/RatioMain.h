@@ -1,9 +1,12 @@
-// The shared end of the ratio benchmarks: the usual table, then each run's "ratio" counter
-// against its limit, and an exit code that says whether every run kept it.
+// What the ratio benchmarks share: timing ours against raw Bullet turn about, the damping the
+// baseline needs to match our drag, and the end: the usual table, then each run's "ratio"
+// counter against its limit, and an exit code that says whether every run kept it.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +14,40 @@
 #include "platform/engine/Log.h"
 
 namespace bench {
+
+/// Bullet's damping per second that scales a step's velocity by 1 / (1 + drag * step), as our
+/// layer's drag does.
+inline float BulletDamping(float drag, float step) {
+    return 1.0f - std::pow(1.0f + drag * step, -1.0f / step);
+}
+
+/// Runs `ours` and `raw` once each per iteration, timing both; the iteration's time is ours.
+/// Sets the "raw_us" counter (raw's mean per iteration) and "ratio" (ours / raw).
+template <class Ours, class Raw>
+void TimeTurnAbout(benchmark::State& state, Ours&& ours, Raw&& raw) {
+    using Clock = std::chrono::steady_clock;
+    double oursSeconds = 0, rawSeconds = 0;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        // Alternating who goes first, so neither always finds the caches warmed by the other.
+        double o = 0, r = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isOurs = (turn == 0) == oursFirst;
+            auto t0 = Clock::now();
+            if (isOurs)
+                ours();
+            else
+                raw();
+            (isOurs ? o : r) = std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+        oursFirst = !oursFirst;
+        oursSeconds += o;
+        rawSeconds += r;
+        state.SetIterationTime(o);
+    }
+    state.counters["raw_us"] = rawSeconds / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = rawSeconds > 0 ? oursSeconds / rawSeconds : 0;
+}
 
 /// Prints the console table and keeps every run's "ratio" counter.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -4,11 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "game/board/Cube.h"
@@ -118,11 +114,6 @@ protected:
     void createPredictiveContacts(btScalar) override {}
 };
 
-/// Bullet's damping per second that scales a step's velocity by 1 / (1 + drag * step).
-float Damping(float drag) {
-    return 1.0f - std::pow(1.0f + drag * STEP, -1.0f / STEP);
-}
-
 /// The same bodies straight on Bullet: floor, walls, the game-over volume, the 60 cubes where
 /// the game's came to rest, and the thrown cube, stepped at 50 steps per second of frames.
 class Raw {
@@ -207,7 +198,8 @@ private:
             btTransform(btQuaternion(r.x, r.y, r.z, r.w), btVector3(p.x, p.y, p.z)));
         body->setFriction(field::CUBE_FRICTION);
         body->setRestitution(field::CUBE_RESTITUTION);
-        body->setDamping(Damping(body_.drag), Damping(body_.angularDrag));
+        body->setDamping(bench::BulletDamping(body_.drag, STEP),
+                         bench::BulletDamping(body_.angularDrag, STEP));
         body->setSleepingThresholds(0.1f, 0.1f);
         const float half = field::CUBE_SIZE / 2;
         body->setCcdMotionThreshold(0.5f * half);
@@ -235,29 +227,7 @@ void BM_GameFrame(benchmark::State& state) {
     Game game;
     Raw raw(game.Board());
     for (int f = 0; f < 120; ++f) raw.Frame();
-    using Clock = std::chrono::steady_clock;
-    double gameSeconds = 0, rawSeconds = 0;
-    bool gameFirst = true;
-    for (auto _ : state) {
-        // Alternating who goes first, so neither always finds the caches warmed by the other.
-        double g = 0, r = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool isGame = (turn == 0) == gameFirst;
-            auto t0 = Clock::now();
-            if (isGame)
-                game.Frame();
-            else
-                raw.Frame();
-            (isGame ? g : r) = std::chrono::duration<double>(Clock::now() - t0).count();
-        }
-        gameFirst = !gameFirst;
-        gameSeconds += g;
-        rawSeconds += r;
-        state.SetIterationTime(g);
-    }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["raw_us"] = rawSeconds / frames * 1e6;
-    state.counters["ratio"] = rawSeconds > 0 ? gameSeconds / rawSeconds : 0;
+    bench::TimeTurnAbout(state, [&] { game.Frame(); }, [&] { raw.Frame(); });
     // Both throws must really fly down the field, or the comparison is of two idle worlds.
     state.counters["flight_gap"] = platform::Distance(game.ThrownAt(), raw.ThrownAt());
 }

@@ -4,11 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "bench/RatioMain.h"
@@ -99,7 +97,7 @@ public:
         world_.addCollisionObject(&floor_);
         floor_.forceActivationState(ISLAND_SLEEPING);
         // Our layer's angular drag as Bullet's per-second damping.
-        const float angularDamping = 1.0f - std::pow(1.0f + ANGULAR_DRAG * STEP, -1.0f / STEP);
+        const float angularDamping = bench::BulletDamping(ANGULAR_DRAG, STEP);
         for (Vec3 p : Layout(count)) {
             btVector3 inertia;
             box_.calculateLocalInertia(1.0f, inertia);
@@ -159,29 +157,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         ours.Step();
         raw.Step();
     }
-    using Clock = std::chrono::steady_clock;
-    double oursSeconds = 0, rawSeconds = 0;
-    bool oursFirst = true;
-    for (auto _ : state) {
-        // Alternating who goes first, so neither always finds the caches warmed by the other.
-        double o = 0, r = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            auto t0 = Clock::now();
-            if ((turn == 0) == oursFirst)
-                ours.Step();
-            else
-                raw.Step();
-            double spent = std::chrono::duration<double>(Clock::now() - t0).count();
-            ((turn == 0) == oursFirst ? o : r) = spent;
-        }
-        oursFirst = !oursFirst;
-        oursSeconds += o;
-        rawSeconds += r;
-        state.SetIterationTime(o);
-    }
-    const double steps = static_cast<double>(state.iterations());
-    state.counters["raw_us"] = rawSeconds / steps * 1e6;
-    state.counters["ratio"] = rawSeconds > 0 ? oursSeconds / rawSeconds : 0;
+    bench::TimeTurnAbout(state, [&] { ours.Step(); }, [&] { raw.Step(); });
     // Same bodies, same set-up: the two piles should still lie the same way.
     state.counters["gap"] = LargestGap(ours.Positions(), raw.Positions());
 }

@@ -8,12 +8,6 @@
 namespace game {
 
 namespace {
-// A new process starts from these; ResetTuning brings a test back to them.
-constexpr float LAUNCH_FORWARD_FORCE = 45.0f;
-constexpr float LAUNCH_UP_FORCE = 13.0f;
-constexpr float LAUNCH_PUSH_FORCE = 5.0f;
-constexpr float LAUNCH_TIME_TO_PUSH = 0.25f;
-
 constexpr std::int32_t COINS_WHEN_ABSENT = 1000;
 }  // namespace
 

@@ -9,6 +9,12 @@ namespace game {
 /// mutable so the tuning panel's changes carry over scene changes; they are never persisted, so
 /// each launch starts from the values below. Everything else is fixed at build time.
 class GameConstants {
+    // What a new process starts the four tuning values from, and ResetTuning returns them to.
+    static constexpr float LAUNCH_FORWARD_FORCE = 45.0f;
+    static constexpr float LAUNCH_UP_FORCE = 13.0f;
+    static constexpr float LAUNCH_PUSH_FORCE = 5.0f;
+    static constexpr float LAUNCH_TIME_TO_PUSH = 0.25f;
+
 public:
     /// Stored in the preference store as its 32-bit value. Any stored integer reads back
     /// unchanged (readers test it themselves).
@@ -19,13 +25,13 @@ public:
     static constexpr std::int32_t COUNTER_DEFAULT_HEARTH = 3;
 
     /// World units per second along the forward axis; also the divisor of contact-sound volume.
-    static inline float FORWARD_FORCE_STRENGTH_FOR_CUBE = 45.0f;
+    static inline float FORWARD_FORCE_STRENGTH_FOR_CUBE = LAUNCH_FORWARD_FORCE;
     /// Upward speed of the cube that survives a merge.
-    static inline float UP_FORCE_STRENGTH_FOR_CUBE = 13.0f;
+    static inline float UP_FORCE_STRENGTH_FOR_CUBE = LAUNCH_UP_FORCE;
     /// Forward speed that replaces the merge lift after TIME_TO_PUSH.
-    static inline float PUSH_FORCE_STRENGTH_FOR_CUBE = 5.0f;
+    static inline float PUSH_FORCE_STRENGTH_FOR_CUBE = LAUNCH_PUSH_FORCE;
     /// Seconds between a merged cube's lift and its forward push.
-    static inline float TIME_TO_PUSH = 0.25f;
+    static inline float TIME_TO_PUSH = LAUNCH_TIME_TO_PUSH;
 
     static constexpr float PUSH_FORCE_STRENGTH_FOR_CUBE_TORNADO = 10.0f;
     static constexpr float DISTANCE_FLYUP = 6.0f;

@@ -79,6 +79,15 @@ float AbsExtent(float size, float scale) {
     return std::max(std::fabs(size * scale), MIN_EXTENT);
 }
 
+/// Drops entry `i` by moving the last one into its place; `index` is the member in which each
+/// entry keeps its own position in `list`.
+template <class List, class Entry>
+void SwapOut(List& list, std::size_t i, std::size_t Entry::*index) {
+    std::swap(list[i], list.back());
+    (*list[i]).*index = i;
+    list.pop_back();
+}
+
 }  // namespace
 
 btCollisionShape* Impl::BoxShape::Configure(Vec3 newSize, Vec3 newCenter, Vec3 newScale) {
@@ -184,10 +193,7 @@ void Impl::Release(Body& b) {
     if (b.inWorld) RemoveBody(b);
     if (b.collider) b.collider->body = nullptr;
     b.owner.handle = nullptr;
-    std::size_t i = b.own;
-    std::swap(bodies[i], bodies.back());
-    bodies[i]->own = i;
-    bodies.pop_back();
+    SwapOut(bodies, b.own, &Body::own);
 }
 
 void Impl::Release(Collider& c) {
@@ -197,10 +203,7 @@ void Impl::Release(Collider& c) {
         if (b->inWorld) Readd(*b);
     }
     c.owner.handle = nullptr;
-    std::size_t i = c.own;
-    std::swap(colliders[i], colliders.back());
-    colliders[i]->own = i;
-    colliders.pop_back();
+    SwapOut(colliders, c.own, &Collider::own);
 }
 
 void Impl::AddBody(Body& b) {
@@ -242,9 +245,7 @@ void Impl::AddBody(Body& b) {
     ApplyMass(b);
     ApplyDamping(b);
     ApplyContinuous(b);
-    int bodyFlags = b.body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
-    b.body.setFlags(s.useGravity ? bodyFlags : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
-    if (!s.useGravity) b.body.setGravity(btVector3(0, 0, 0));
+    ApplyGravity(b);
     b.body.setFriction(source ? source->friction : 0);
     b.body.setRestitution(source ? source->restitution : 0);
 
@@ -264,10 +265,7 @@ void Impl::RemoveBody(Body& b) {
     b.body.clearForces();
     b.part.leaves++;
     b.inWorld = false;
-    std::size_t i = b.slot;
-    bodiesInWorld[i] = bodiesInWorld.back();
-    bodiesInWorld[i]->slot = i;
-    bodiesInWorld.pop_back();
+    SwapOut(bodiesInWorld, b.slot, &Body::slot);
     ForgetPairs(b.part.id);
 }
 
@@ -307,10 +305,7 @@ void Impl::RemoveCollider(Collider& c) {
     world.removeCollisionObject(&c.object);
     c.part.leaves++;
     c.inWorld = false;
-    std::size_t i = c.slot;
-    collidersInWorld[i] = collidersInWorld.back();
-    collidersInWorld[i]->slot = i;
-    collidersInWorld.pop_back();
+    SwapOut(collidersInWorld, c.slot, &Collider::slot);
     ForgetPairs(c.part.id);
 }
 
@@ -336,6 +331,13 @@ void Impl::ApplyMass(Body& b) {
         b.body.setMassProps(mass, inertia);
     }
     b.body.updateInertiaTensor();
+}
+
+void Impl::ApplyGravity(Body& b) {
+    const bool use = b.owner.Settings().useGravity;
+    int flags = b.body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    b.body.setFlags(use ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
+    b.body.setGravity(use ? world.getGravity() : btVector3(0, 0, 0));
 }
 
 void Impl::ApplyDamping(Body& b) {

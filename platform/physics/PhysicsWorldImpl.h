@@ -139,6 +139,8 @@ struct PhysicsWorld::Impl {
 
     /// Mass and turning inertia from the settings and the current shape.
     void ApplyMass(Body& b);
+    /// Whether the world's gravity pulls the body, from the settings.
+    void ApplyGravity(Body& b);
     void ApplyDamping(Body& b);
     /// Swept-collision radius and threshold from the current shape.
     void ApplyContinuous(Body& b);

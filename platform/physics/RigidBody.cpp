@@ -19,6 +19,13 @@ PhysicsWorld::Impl::Body* InWorld(const RigidBody& rb) {
     PhysicsWorld::Impl::Body* b = BodyOf(rb);
     return b && b->inWorld ? b : nullptr;
 }
+// Set in Bullet at once rather than at the next step, so ray casts see the body there now.
+void MoveNow(RigidBody& rb) {
+    if (auto* b = InWorld(rb)) {
+        b->impl.MoveToTransform(*b, true);
+        b->version = rb.GetTransform().Version();
+    }
+}
 }  // namespace
 
 RigidBody::~RigidBody() {
@@ -91,9 +98,7 @@ void RigidBody::SetUseGravity(bool useGravity) {
     settings_.useGravity = useGravity;
     auto* b = BodyOf(*this);
     if (!b) return;
-    int flags = b->body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
-    b->body.setFlags(useGravity ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
-    b->body.setGravity(useGravity ? b->impl.world.getGravity() : btVector3(0, 0, 0));
+    b->impl.ApplyGravity(*b);
     b->body.activate(true);
 }
 
@@ -121,18 +126,12 @@ void RigidBody::AddVelocity(Vec3 dv) {
 
 void RigidBody::SetPosition(Vec3 world) {
     GetTransform().SetPosition(world);
-    if (auto* b = InWorld(*this)) {
-        b->impl.MoveToTransform(*b, true);
-        b->version = GetTransform().Version();
-    }
+    MoveNow(*this);
 }
 
 void RigidBody::SetRotation(Quat world) {
     GetTransform().SetRotation(world);
-    if (auto* b = InWorld(*this)) {
-        b->impl.MoveToTransform(*b, true);
-        b->version = GetTransform().Version();
-    }
+    MoveNow(*this);
 }
 
 bool RigidBody::IsSleeping() const {
