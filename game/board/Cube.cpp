@@ -88,23 +88,25 @@ void Cube::SetSpecial(HEAVY_TYPE type_) {
     isFalling = true;
     type = Type::HEAVY;
     heavyType = type_;
+    const platform::Material* look = nullptr;
     int hits = 0;
     switch (type_) {
         case HEAVY_TYPE::WOOD:
-            if (!meshRenderer.empty() && meshRenderer[0]) meshRenderer[0]->material = wood;
+            look = &wood;
             hits = GameConstants::COUNT_TO_BROKEN_WOOD;
             break;
         case HEAVY_TYPE::ROCK:
-            if (!meshRenderer.empty() && meshRenderer[0]) meshRenderer[0]->material = rock;
+            look = &rock;
             hits = GameConstants::COUNT_TO_BROKEN_ROCK;
             break;
         case HEAVY_TYPE::IRON:
-            if (!meshRenderer.empty() && meshRenderer[0]) meshRenderer[0]->material = iron;
+            look = &iron;
             hits = GameConstants::COUNT_TO_BROKEN_IRON;
             break;
         case HEAVY_TYPE::NONE:
             return;
     }
+    if (platform::MeshRenderer* main = MainMesh()) main->material = *look;
     ShowOnFaces(hits);
     countToBroken = hits;
 }
@@ -195,7 +197,7 @@ void Cube::ShowOnFaces(int number) {
 
 void Cube::UpdateValue() {
     CubeSpawnController* shared = CubeSpawnController::instance.Get();
-    platform::MeshRenderer* main = meshRenderer.empty() ? nullptr : meshRenderer[0].Get();
+    platform::MeshRenderer* main = MainMesh();
     if (main) {
         main->material = cubeMaterial;
         ColorFactory* colors = shared ? shared->ColorFactoryRef.Get() : nullptr;
@@ -249,8 +251,7 @@ void Cube::OnTouchUp(Vec3) {
     if (isShooted) return;
     if (auto* trail = Object().GetBehaviourInChildren<platform::TrailRenderer>(true)) {
         // The trail wears the cube's own colour, whatever value it was given while waiting.
-        if (!meshRenderer.empty() && meshRenderer[0])
-            trail->color = meshRenderer[0]->material.color;
+        if (platform::MeshRenderer* main = MainMesh()) trail->color = main->material.color;
         trail->SetEnabled(true);
     }
     isShooted = true;
@@ -375,7 +376,7 @@ void Cube::HeavyContact(Cube& other) {
 
     SoundManager* sounds = CubeSounds();
     const bool soundOn = SoundEffectsOn() && sounds && cubeAudio;
-    platform::MeshRenderer* main = meshRenderer.empty() ? nullptr : meshRenderer[0].Get();
+    platform::MeshRenderer* main = MainMesh();
     if (heavyType == HEAVY_TYPE::WOOD) {
         if (main) main->material = wood;
         if (soundOn) cubeAudio->PlayOneShot(sounds->crashWood);
@@ -401,8 +402,6 @@ void Cube::HeavyContact(Cube& other) {
             // only jumps, so a reused pool object's stale value is never doubled, scored or
             // recorded as reached.
             if (shared) replacement->SetRef(*shared);
-            replacement->type = Type::NORMAL;
-            replacement->heavyType = HEAVY_TYPE::NONE;
             replacement->SetValue(shared ? shared->GetRandomValueBasedOnPlayField() : 2);
             replacement->LiftAndPush(GameConstants::UP_FORCE_STRENGTH_FOR_CUBE);
             if (shared) shared->cubesSpawns.emplace_back(next);

@@ -100,6 +100,10 @@ public:
     static constexpr float DRAG_LIMIT_X = 4.0f;
 
 private:
+    /// The plain cube mesh (entry 0), or nullptr on a cube built without one.
+    platform::MeshRenderer* MainMesh() const {
+        return meshRenderer.empty() ? nullptr : meshRenderer[0].Get();
+    }
     platform::Vec3 GetTouchAsWorldPoint(platform::Vec3 screen) const;
     bool IsSameValued(int _value) const { return value == _value; }
     /// Steps 2-3 of the lift (jump, then the delayed forward push); true when it ran.

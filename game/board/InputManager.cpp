@@ -39,15 +39,11 @@ void InputManager::Update() {
                 }
                 break;
             case TouchPhase::Ended: {
-                auto it = std::find_if(
-                    toucheLocations.begin(), toucheLocations.end(),
-                    [&](const TouchLocation& l) { return l.touchId == touch.fingerId; });
+                auto it = Entry(touch.fingerId);
                 if (it == toucheLocations.end()) break;
                 if (Cube* cube = CubeOf(*it)) cube->OnTouchUp(Input::MousePosition());
                 // The release may have spawned or removed cubes; find the entry again.
-                it = std::find_if(
-                    toucheLocations.begin(), toucheLocations.end(),
-                    [&](const TouchLocation& l) { return l.touchId == touch.fingerId; });
+                it = Entry(touch.fingerId);
                 if (it != toucheLocations.end()) toucheLocations.erase(it);
                 break;
             }
@@ -64,10 +60,14 @@ void InputManager::Update() {
     }
 }
 
+std::vector<TouchLocation>::iterator InputManager::Entry(int touchId) {
+    return std::find_if(toucheLocations.begin(), toucheLocations.end(),
+                        [touchId](const TouchLocation& l) { return l.touchId == touchId; });
+}
+
 TouchLocation* InputManager::Find(int touchId) {
-    for (TouchLocation& l : toucheLocations)
-        if (l.touchId == touchId) return &l;
-    return nullptr;
+    const auto it = Entry(touchId);
+    return it == toucheLocations.end() ? nullptr : &*it;
 }
 
 SceneObject* InputManager::GetSelectableIfAvailableOn(Vec3 screen) const {

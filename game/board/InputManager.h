@@ -32,6 +32,8 @@ private:
     /// The nearest object under the screen point if it is a cube; a nearer object of another
     /// kind hides the cube behind it.
     platform::SceneObject* GetSelectableIfAvailableOn(platform::Vec3 screen) const;
+    /// The first entry of the finger, or end().
+    std::vector<TouchLocation>::iterator Entry(int touchId);
     TouchLocation* Find(int touchId);
 
     std::vector<TouchLocation> toucheLocations;

@@ -31,20 +31,26 @@ void Pool_Manager::Awake() {
     cubes.clear();
 }
 
-SceneObject& Pool_Manager::MakePooled(Vec3 position, Quat rotation, bool aimLine) {
+SceneObject& Pool_Manager::MakeCube(Vec3 position, Quat rotation) {
     MERGELANE_ASSERT(cubePrefab != nullptr, "the pool needs the cube template");
-    SceneObject& cube = Instantiate(*cubePrefab, position, rotation);
-    ShowAimLine(cube, aimLine);
+    return Instantiate(*cubePrefab, position, rotation);
+}
+
+SceneObject& Pool_Manager::MakeNamed(Vec3 position, Quat rotation) {
+    SceneObject& cube = MakeCube(position, rotation);
     cube.SetName(POOLED_NAME_PREFIX + std::to_string(nextNumber++));
+    return cube;
+}
+
+SceneObject& Pool_Manager::MakePooled(Vec3 position, Quat rotation, bool aimLine) {
+    SceneObject& cube = MakeNamed(position, rotation);
+    ShowAimLine(cube, aimLine);
     cubes.emplace_back(cube);
     return cube;
 }
 
 SceneObject& Pool_Manager::GetCube(Vec3 position, Quat rotation, bool aimLine, Cube::Type type) {
-    if (type != Cube::Type::NORMAL) {
-        MERGELANE_ASSERT(cubePrefab != nullptr, "the pool needs the cube template");
-        return Instantiate(*cubePrefab, position, rotation);
-    }
+    if (type != Cube::Type::NORMAL) return MakeCube(position, rotation);
     if (static_cast<int>(cubes.size()) < GameConstants::CUBES_LIMIT_SPAWN)
         return MakePooled(position, rotation, aimLine);
 
@@ -53,13 +59,8 @@ SceneObject& Pool_Manager::GetCube(Vec3 position, Quat rotation, bool aimLine, C
     // grows by one instead.
     if (i < 0) return MakePooled(position, rotation, aimLine);
     const auto index = static_cast<std::size_t>(i);
-    if (!cubes[index]) {
-        // Destroyed with something it was parented to; its slot gets a new cube.
-        MERGELANE_ASSERT(cubePrefab != nullptr, "the pool needs the cube template");
-        SceneObject& fresh = Instantiate(*cubePrefab, position, rotation);
-        fresh.SetName(POOLED_NAME_PREFIX + std::to_string(nextNumber++));
-        cubes[index] = fresh;
-    }
+    // Destroyed with something it was parented to; its slot gets a new cube.
+    if (!cubes[index]) cubes[index] = MakeNamed(position, rotation);
     SceneObject& c = *cubes[index];
     const Quat placed = aimLine ? Quat::Identity() : rotation;
     c.GetTransform().SetPositionAndRotation(position, placed);
@@ -81,9 +82,9 @@ SceneObject& Pool_Manager::GetCube(Vec3 position, Quat rotation, bool aimLine, C
 }
 
 void Pool_Manager::DesactiveCube(SceneObject& cube) {
-    const std::vector<ObjectRef<SceneObject>> snapshot = cubes;
-    for (std::size_t i = 0; i < snapshot.size(); ++i) {
-        SceneObject* pooled = snapshot[i].Get();
+    // Nothing below changes the list before the match returns, so it is walked in place.
+    for (std::size_t i = 0; i < cubes.size(); ++i) {
+        SceneObject* pooled = cubes[i].Get();
         if (!pooled || pooled->Name() != cube.Name()) continue;
         Cube* c = pooled->GetBehaviour<Cube>();
         if (c && c->type == Cube::Type::HEAVY) {

@@ -48,6 +48,9 @@ public:
     static inline const std::string POOLED_NAME_PREFIX = "RoundedCube_";
 
 private:
+    platform::SceneObject& MakeCube(platform::Vec3 position, platform::Quat rotation);
+    /// A cube from the template under the next unused pooled name; not yet in the list.
+    platform::SceneObject& MakeNamed(platform::Vec3 position, platform::Quat rotation);
     platform::SceneObject& MakePooled(platform::Vec3 position, platform::Quat rotation,
                                       bool aimLine);
     bool IsFree(int index) const;

@@ -102,32 +102,28 @@ bool GameplayManager::InterstitialDue() const {
            AdvertinsingManager::instance;
 }
 
+bool GameplayManager::RequestInterstitial(AdvertinsingManager::State then) {
+    if (!InterstitialDue()) return false;
+    AdvertinsingManager& flow = *AdvertinsingManager::instance;
+    flow.activeLoading = true;
+    flow.state = then;
+    flow.rewardState = AdvertinsingManager::RewardState::INTERSTITIAL;
+    SetAdvertising();
+    return true;
+}
+
 void GameplayManager::OnClickSpawnField() {
     if (isGameOver) {
         isGameOver = false;
         SetShown(gameoverScreen, false);
     }
-    if (InterstitialDue()) {
-        AdvertinsingManager& flow = *AdvertinsingManager::instance;
-        flow.activeLoading = true;
-        flow.state = AdvertinsingManager::State::RESTART;
-        flow.rewardState = AdvertinsingManager::RewardState::INTERSTITIAL;
-        SetAdvertising();
-        return;
-    }
+    if (RequestInterstitial(AdvertinsingManager::State::RESTART)) return;
     StartRoutine(ChangeField());
 }
 
 void GameplayManager::OnClickHome() {
     if (SoundManager* sound = SoundManagerRef.Get()) sound->PlayButtonTapSound();
-    if (InterstitialDue()) {
-        AdvertinsingManager& flow = *AdvertinsingManager::instance;
-        flow.activeLoading = true;
-        flow.state = AdvertinsingManager::State::HOME;
-        flow.rewardState = AdvertinsingManager::RewardState::INTERSTITIAL;
-        SetAdvertising();
-        return;
-    }
+    if (RequestInterstitial(AdvertinsingManager::State::HOME)) return;
     platform::Fade::LoadScene(GameScenes::MAIN_SCENE_START, platform::Color::White());
 }
 

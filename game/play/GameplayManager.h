@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "game/ads/AdvertinsingManager.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ObjectRef.h"
 
@@ -92,6 +93,8 @@ public:
 private:
     platform::Routine AdvertisingCoolDown();
     bool InterstitialDue() const;
+    /// Hands the advertising flow an interstitial that leads to `then`; false when none is due.
+    bool RequestInterstitial(AdvertinsingManager::State then);
 
     bool changingField_ = false;
 };

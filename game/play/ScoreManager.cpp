@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "game/rules/GameConstants.h"
@@ -44,6 +45,24 @@ void SetShown(const platform::ObjectRef<platform::Text>& label, bool shown) {
     if (platform::Text* t = label.Get()) t->Object().SetActive(shown);
 }
 
+/// Where a mode keeps its best score and how its best line reads.
+struct BestLine {
+    const char* key;
+    const char* label;
+};
+
+std::optional<BestLine> BestLineOf(GAME_MODE mode) {
+    switch (mode) {
+        case GAME_MODE::NORMAL:
+            return BestLine{GamePrefs::HIGHSCORE, "Best: "};
+        case GAME_MODE::ARCADE:
+            return BestLine{GamePrefs::HIGHSCORE_ARCADE, "Best Arcade: "};
+        case GAME_MODE::TOURNAMENT:
+            return BestLine{GamePrefs::HIGHSCORE_TOURNAMENT, "Tournament: "};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void ScoreManager::Awake() {
@@ -52,23 +71,10 @@ void ScoreManager::Awake() {
     const GAME_MODE mode = GameConstants::gameMode();
     if (platform::SceneObject* w = waveObject.Get())
         w->SetActive(mode != GAME_MODE::NORMAL && mode != GAME_MODE::TOURNAMENT);
-    switch (mode) {
-        case GAME_MODE::TOURNAMENT:
-            SetText(higScoreText, "Tournament: " + std::to_string(platform::PlayerPrefs::GetInt(
-                                                       GamePrefs::HIGHSCORE_TOURNAMENT, 0)));
-            break;
-        case GAME_MODE::ARCADE:
-            SetText(higScoreText, "Best Arcade: " + std::to_string(platform::PlayerPrefs::GetInt(
-                                                        GamePrefs::HIGHSCORE_ARCADE, 0)));
-            SetText(waveText, "Wave: " + std::to_string(wave));
-            break;
-        case GAME_MODE::NORMAL:
-            SetText(higScoreText, "Best: " + std::to_string(platform::PlayerPrefs::GetInt(
-                                                 GamePrefs::HIGHSCORE, 0)));
-            break;
-        default:
-            break;
-    }
+    if (const auto best = BestLineOf(mode))
+        SetText(higScoreText,
+                best->label + std::to_string(platform::PlayerPrefs::GetInt(best->key, 0)));
+    if (mode == GAME_MODE::ARCADE) SetText(waveText, "Wave: " + std::to_string(wave));
     SetUICoin();
 }
 
@@ -79,32 +85,16 @@ void ScoreManager::Update() {
 void ScoreManager::AddScore(int valueToAdd) {
     score = SaturatingAdd(score, valueToAdd);
     SetText(scoreText, std::to_string(score));
-    switch (GameConstants::gameMode()) {
-        case GAME_MODE::NORMAL:
-            if (score > platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE, 0)) {
-                platform::PlayerPrefs::SetInt(GamePrefs::HIGHSCORE, score);
-                SetText(higScoreText, "Best: " + std::to_string(score));
-                if (NotificationManager* n = NotificationManager::instance.Get())
-                    n->SendNotification(std::to_string(score));
-                if (ArchivmentManager* a = ArchivmentManager::instance.Get())
-                    a->SetHighScore(score);
-            }
-            break;
-        case GAME_MODE::ARCADE:
-            if (score > platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE_ARCADE, 0)) {
-                platform::PlayerPrefs::SetInt(GamePrefs::HIGHSCORE_ARCADE, score);
-                SetText(higScoreText, "Best Arcade: " + std::to_string(score));
-            }
-            break;
-        case GAME_MODE::TOURNAMENT:
-            if (score > platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE_TOURNAMENT, 0)) {
-                platform::PlayerPrefs::SetInt(GamePrefs::HIGHSCORE_TOURNAMENT, score);
-                SetText(higScoreText, "Tournament: " + std::to_string(score));
-            }
-            break;
-        default:
-            break;
-    }
+    const GAME_MODE mode = GameConstants::gameMode();
+    const auto best = BestLineOf(mode);
+    if (!best || score <= platform::PlayerPrefs::GetInt(best->key, 0)) return;
+    platform::PlayerPrefs::SetInt(best->key, score);
+    SetText(higScoreText, best->label + std::to_string(score));
+    // Only the normal mode's best is quoted in reminders and posted to the leaderboard.
+    if (mode != GAME_MODE::NORMAL) return;
+    if (NotificationManager* n = NotificationManager::instance.Get())
+        n->SendNotification(std::to_string(score));
+    if (ArchivmentManager* a = ArchivmentManager::instance.Get()) a->SetHighScore(score);
 }
 
 void ScoreManager::UIScore(platform::Transform& pos, int value) {

@@ -2,6 +2,7 @@
 #include "game/play/TimeManager.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/engine/Engine.h"
@@ -32,7 +33,6 @@ std::string TimeManager::Format(double seconds) {
 void TimeManager::Update() {
     if (!isTimerOngoing) return;
     timer += static_cast<double>(platform::Time::DeltaTime());
-    time = std::isfinite(timer) ? std::llround(std::fmod(timer, 86'400.0) * 1000.0) : 0;
     if (platform::Text* label = timerText.Get()) label->text = Format(timer);
 }
 

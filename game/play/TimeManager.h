@@ -1,7 +1,6 @@
 // How long the player has been playing in this gameplay scene.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "platform/engine/Behaviour.h"
@@ -33,9 +32,6 @@ public:
 
 private:
     bool isTimerOngoing = false;
-    /// The shown part of `timer` (its time of day) in whole milliseconds, from the latest
-    /// counting frame.
-    std::int64_t time = 0;
 };
 
 }  // namespace game

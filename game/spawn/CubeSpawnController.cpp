@@ -110,7 +110,6 @@ void CubeSpawnController::SpawnCube() {
         Cube* c = cube->GetBehaviour<Cube>();
         c->CubeSpawnControllerRef = this;
         c->type = Cube::Type::PLAYER;
-        c->heavyType = Cube::HEAVY_TYPE::NONE;
         c->SetValue(GetRandomValueBasedOnPlayField());
     } else {
         pool->DesactiveCube(*cube);
@@ -284,9 +283,8 @@ void CubeSpawnController::ExplotionTornado(platform::Transform& position,
             cube->isFly = true;
         }
     };
-    // A copy: nothing in the lift changes the list, but the list is the board's, not ours.
-    const std::vector<platform::ObjectRef<platform::SceneObject>> board = cubesSpawns;
-    for (const auto& ref : board)
+    // Setting speeds changes no list, so the board is walked in place.
+    for (const auto& ref : cubesSpawns)
         if (platform::SceneObject* object = ref.Get())
             if (platform::Distance(object->GetTransform().Position(), centre) <
                 GameConstants::DISTANCE_FLYUP)
