@@ -13,12 +13,6 @@ SceneObject::SceneObject(Scene& scene, std::string name, std::uint64_t serial)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
-}
-
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = ActiveInHierarchy();
@@ -26,7 +20,15 @@ void SceneObject::SetActive(bool active) {
     PropagateActive(was);
 }
 
+void SceneObject::RefreshActiveInHierarchy() {
+    bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (SceneObject* c : children_) c->RefreshActiveInHierarchy();
+}
+
 void SceneObject::PropagateActive(bool wasActive) {
+    RefreshActiveInHierarchy();
     bool now = ActiveInHierarchy();
     if (wasActive == now || !awake_) return;
     if (now)

@@ -28,7 +28,7 @@ public:
 
     /// The object's own flag; it takes part only when it and all its parents are active.
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     /// Runs the enable or disable hooks of every behaviour that changes state, at once.
     void SetActive(bool active);
 
@@ -106,6 +106,9 @@ private:
         for (SceneObject* c : children_)
             if (includeInactive || c->ActiveSelf()) c->CollectInChildren(out, includeInactive);
     }
+    /// Sets the kept hierarchy flag from the own flag and the parent's, down the subtree.
+    void RefreshActiveInHierarchy();
+    /// Refreshes the hierarchy flag, then wakes or sleeps the subtree if it changed.
     void PropagateActive(bool wasActive);
 
     Scene& scene_;
@@ -113,6 +116,9 @@ private:
     std::string tag_ = "Untagged";
     std::uint64_t serial_;
     bool activeSelf_ = true;
+    /// Kept up to date on every change of an own flag or a parent: asked for every behaviour
+    /// in every phase of a frame.
+    bool activeInHierarchy_ = true;
     bool awake_ = false;
     bool survives_ = false;
     bool queuedForDestruction_ = false;

@@ -26,6 +26,11 @@ constexpr float BOX_MARGIN = 0.04f;
 constexpr float SLEEP_LINEAR = 0.1f;
 constexpr float SLEEP_ANGULAR = 0.1f;
 constexpr float SLEEP_DELAY_SECONDS = 0.5f;
+// A body at rest wakes when what it touches moves faster than this at the touching point...
+constexpr float WAKE_SPEED = SLEEP_LINEAR;
+// ...and a hit closing faster than this wakes everything that touches it, and what touches
+// those: a push goes through a pile as it would if all of it were awake.
+constexpr float PUSH_SPEED = 1.0f;
 // The swept sphere lies inside the box, so it never stops a body early; when it stops one, the
 // box overlaps what it hit by a tenth of its half extent, which contacts then push back out.
 constexpr float CCD_RADIUS_FACTOR = 0.9f;
@@ -55,6 +60,11 @@ Impl::Participant* PartOf(const btCollisionObject* o) {
     return static_cast<Impl::Participant*>(o->getUserPointer());
 }
 
+Impl::Body* BodyOf(const btCollisionObject* o) {
+    Impl::Participant* part = PartOf(o);
+    return part ? part->body : nullptr;
+}
+
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
     return (std::uint64_t{a} << 32) | b;
@@ -63,6 +73,13 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
 btVector3 VelocityOf(const btCollisionObject* o) {
     const btRigidBody* rb = btRigidBody::upcast(o);
     return rb ? rb->getLinearVelocity() : btVector3(0, 0, 0);
+}
+
+/// Velocity of a body's material at a world point; nothing else moves.
+btVector3 PointVelocity(const btCollisionObject* o, const btVector3& point) {
+    const btRigidBody* rb = btRigidBody::upcast(o);
+    return rb ? rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition())
+              : btVector3(0, 0, 0);
 }
 
 btTransform PlacementOf(const Transform& t) {
@@ -127,6 +144,7 @@ Impl::Body::Body(Impl& i, RigidBody& o)
       body(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &shape.box)) {
     part.object = &o.Object();
     part.id = i.nextId++;
+    part.body = this;
     body.setUserPointer(&part);
     body.setSleepingThresholds(SLEEP_LINEAR, SLEEP_ANGULAR);
 }
@@ -152,6 +170,11 @@ void Impl::World::createPredictiveContacts(btScalar) {
     // could begin without ever touching and the impact speed would be gone by the real touch.
     // Swept bodies are still stopped where they would hit (motion clamping in the step).
     releasePredictiveContacts();
+}
+
+void Impl::World::calculateSimulationIslands() {
+    impl_.WakeTouched();
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
 Impl::Impl() : world(*this) {
@@ -254,6 +277,7 @@ void Impl::AddBody(Body& b) {
     world.addRigidBody(&b.body, group, mask);
     b.body.forceActivationState(s.isKinematic || !s.canSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     b.body.setDeactivationTime(0);
+    b.frozen = false;
 
     b.inWorld = true;
     b.slot = bodiesInWorld.size();
@@ -372,7 +396,7 @@ void Impl::MoveToTransform(Body& b, bool teleport) {
         broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.body.getBroadphaseHandle(),
                                                                   &dispatcher);
     }
-    b.body.activate(true);
+    Wake(b);
     world.updateSingleAabb(&b.body);
 }
 
@@ -398,12 +422,81 @@ void Impl::WakeIn(const btVector3& min, const btVector3& max) {
     struct Waker : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            btRigidBody* rb = btRigidBody::upcast(o);
-            if (rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+            Participant* part = PartOf(o);
+            if (part && part->body && !part->body->owner.Settings().isKinematic)
+                part->body->impl.Wake(*part->body);
             return true;
         }
     } waker;
     broadphase.aabbTest(min, max, waker);
+}
+
+void Impl::Wake(Body& b) {
+    if (b.frozen) {
+        b.frozen = false;
+        ApplyMass(b);
+    }
+    b.body.activate(true);
+}
+
+void Impl::Freeze(Body& b) {
+    // A body of no mass is fixed for Bullet: it joins no island, so the pile it rests in is
+    // not solved again until something reaches it (WakeTouched), and what moves against it
+    // meets it as a wall until then.
+    b.frozen = true;
+    b.body.setLinearVelocity(btVector3(0, 0, 0));
+    b.body.setAngularVelocity(btVector3(0, 0, 0));
+    b.body.clearForces();
+    b.body.setMassProps(0, btVector3(0, 0, 0));
+    b.body.updateInertiaTensor();
+    b.body.forceActivationState(ISLAND_SLEEPING);
+}
+
+void Impl::WakeTouched() {
+    // Bullet sleeps and wakes a whole island of touching bodies at once, so one moving cube
+    // kept a settled pile of forty in the solver. Here a body rests on its own and wakes only
+    // when something reaches it.
+    ++wakePass;
+    pushed.clear();
+    auto push = [&](Body* b) {
+        if (!b || b->pushedStep == wakePass || b->owner.Settings().isKinematic) return false;
+        b->pushedStep = wakePass;
+        pushed.push_back(b);
+        return true;
+    };
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        Body* a = BodyOf(m->getBody0());
+        Body* b = BodyOf(m->getBody1());
+        // Fixed parts never move, and triggers are never bodies.
+        if (!a || !b) continue;
+        const btManifoldPoint& p = m->getContactPoint(0);
+        btVector3 relative = PointVelocity(m->getBody0(), p.getPositionWorldOnA()) -
+                             PointVelocity(m->getBody1(), p.getPositionWorldOnB());
+        if (-relative.dot(p.m_normalWorldOnB) > PUSH_SPEED) {
+            push(a);
+            push(b);
+        } else if (relative.length2() > WAKE_SPEED * WAKE_SPEED) {
+            if (a && a->frozen) Wake(*a);
+            if (b && b->frozen) Wake(*b);
+        }
+    }
+    if (pushed.empty()) return;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int i = 0; i < count; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            Body* a = BodyOf(m->getBody0());
+            Body* b = BodyOf(m->getBody1());
+            if (!a || !b || (a->pushedStep == wakePass) == (b->pushedStep == wakePass)) continue;
+            grew |= push(a->pushedStep == wakePass ? b : a);
+        }
+    }
+    for (Body* b : pushed)
+        if (b->frozen) Wake(*b);
 }
 
 void Impl::CollectContacts() {
@@ -504,6 +597,10 @@ std::vector<PhysicsEvent> PhysicsWorld::Step(float dt) {
         const RigidBodySettings& s = b->owner.Settings();
         // A body that fell asleep in this step still moved in it.
         if (s.isKinematic || (!b->wasActive && !b->body.isActive())) continue;
+        const int state = b->body.getActivationState();
+        if (state == ISLAND_SLEEPING ||
+            (state != DISABLE_DEACTIVATION && b->body.getDeactivationTime() > gDeactivationTime))
+            w.Freeze(*b);
         if (s.maxAngularVelocity > 0) {
             btVector3 spin = b->body.getAngularVelocity();
             btScalar length2 = spin.length2();

@@ -29,6 +29,8 @@ inline Quat ToQuat(const btQuaternion& q) {
 }
 
 struct PhysicsWorld::Impl {
+    struct Body;
+
     /// What every Bullet collision object's user pointer leads to.
     struct Participant {
         SceneObject* object = nullptr;
@@ -37,6 +39,8 @@ struct PhysicsWorld::Impl {
         /// Times it has left the world (see PhysicsEvent).
         std::uint32_t leaves = 0;
         bool trigger = false;
+        /// The body, when this part is one.
+        Body* body = nullptr;
     };
 
     /// A box of any size as Bullet sees it: a unit box scaled to the collider's size times the
@@ -82,6 +86,10 @@ struct PhysicsWorld::Impl {
         std::size_t slot = 0;
         bool inWorld = false;
         bool wasActive = false;
+        /// At rest on its own (see Impl::Freeze): fixed in place, out of every island.
+        bool frozen = false;
+        /// Step in which a push reached it (see Impl::WakeTouched).
+        std::uint64_t pushedStep = 0;
     };
 
     struct Collider {
@@ -108,6 +116,7 @@ struct PhysicsWorld::Impl {
         World(Impl& impl);
         void solveConstraints(btContactSolverInfo& info) override;
         void createPredictiveContacts(btScalar timeStep) override;
+        void calculateSimulationIslands() override;
 
     private:
         Impl& impl_;
@@ -153,6 +162,13 @@ struct PhysicsWorld::Impl {
     void ForgetPairs(std::uint32_t id);
     /// Wakes sleeping bodies whose boxes overlap the given world box.
     void WakeIn(const btVector3& min, const btVector3& max);
+    /// Wakes a body, resting or asleep, so it moves in the next step.
+    void Wake(Body& b);
+    /// Puts a body that has been still for the sleep delay at rest on its own.
+    void Freeze(Body& b);
+    /// Between collision detection and the islands: wakes the resting bodies that something
+    /// moving touches, and everything a hard hit reaches.
+    void WakeTouched();
 
     void CollectContacts();
 
@@ -178,6 +194,9 @@ struct PhysicsWorld::Impl {
     std::vector<Touch> touchingNext;
     std::uint64_t stepIndex = 0;
     std::vector<Begin> begins;
+    /// Scratch of WakeTouched: bodies a push has reached, still to be followed.
+    std::vector<Body*> pushed;
+    std::uint64_t wakePass = 0;
     std::uint32_t nextId = 1;
     Vec3 appliedGravity{};
     /// Step length the damping factors were worked out for.

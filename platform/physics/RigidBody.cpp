@@ -58,7 +58,7 @@ void RigidBody::SetVelocity(Vec3 v) {
         return;
     }
     b->body.setLinearVelocity(ToBt(v));
-    b->body.activate(true);
+    b->impl.Wake(*b);
 }
 
 Vec3 RigidBody::AngularVelocity() const {
@@ -73,7 +73,7 @@ void RigidBody::SetAngularVelocity(Vec3 w) {
         return;
     }
     b->body.setAngularVelocity(ToBt(w));
-    b->body.activate(true);
+    b->impl.Wake(*b);
 }
 
 void RigidBody::SetMass(float mass) {
@@ -83,7 +83,7 @@ void RigidBody::SetMass(float mass) {
                    std::to_string(mass) + "; it moves as a very light body");
     if (auto* b = BodyOf(*this)) {
         b->impl.ApplyMass(*b);
-        b->body.activate(true);
+        b->impl.Wake(*b);
     }
 }
 
@@ -99,7 +99,7 @@ void RigidBody::SetUseGravity(bool useGravity) {
     auto* b = BodyOf(*this);
     if (!b) return;
     b->impl.ApplyGravity(*b);
-    b->body.activate(true);
+    b->impl.Wake(*b);
 }
 
 void RigidBody::SetDrag(float drag) {
@@ -116,7 +116,7 @@ void RigidBody::AddTorque(Vec3 torque) {
     // Bullet clears its forces after every step, which is exactly the one-step lifetime wanted.
     if (auto* b = InWorld(*this)) {
         b->body.applyTorque(ToBt(torque));
-        b->body.activate(true);
+        b->impl.Wake(*b);
     }
 }
 
@@ -136,11 +136,11 @@ void RigidBody::SetRotation(Quat world) {
 
 bool RigidBody::IsSleeping() const {
     auto* b = InWorld(*this);
-    return b && b->body.getActivationState() == ISLAND_SLEEPING;
+    return b && (b->frozen || b->body.getActivationState() == ISLAND_SLEEPING);
 }
 
 void RigidBody::WakeUp() {
-    if (auto* b = InWorld(*this)) b->body.activate(true);
+    if (auto* b = InWorld(*this)) b->impl.Wake(*b);
 }
 
 }  // namespace platform

@@ -58,7 +58,9 @@ TEST(Body, AMassChangedAtRunTimeCarriesTheImpact) {
         EXPECT_EQ(platform::Log::Lines().size(), c.logged ? 1u : 0u);
         EXPECT_EQ(thrown.Mass(), c.mass);
         thrown.SetVelocity({0, 0, 10});
-        world.Seconds(1);
+        // Read soon after the hit, which comes at about 0.15 s: behind the lightest body the
+        // pair moves at 1 cm/s, slow enough to come to rest in a while.
+        world.Seconds(0.25);
         // The target, of mass 1, carries off what momentum the thrown body had.
         ASSERT_GT(target.GetTransform().Position().z, 3.0f);
         const float momentum = c.simulatedMass * thrown.Velocity().z + target.Velocity().z;
@@ -144,6 +146,62 @@ TEST(Body, SleepsAtRestAndWakesWhenPushed) {
     EXPECT_FALSE(body.IsSleeping());
     world.Seconds(0.5);
     EXPECT_GT(world.Scene().Find("box")->GetTransform().Position().z, 0.5f);
+}
+
+TEST(Body, ABodyAtRestWakesOnlyWhenWhatItTouchesMoves) {
+    // A row of four cubes along the lane, face to face, and one more on top of the first.
+    struct Case {
+        const char* what;
+        const char* moved;
+        Vec3 velocity;
+        // What must happen: the far end of the row stays at rest, is pushed along, or the top
+        // cube falls to the floor.
+        enum class Then { FarEndRests, FarEndPushed, TopFalls } then;
+    };
+    const Case cases[] = {
+        {"a cube slid slowly along the row", "top", {0.5f, 0, 0}, Case::Then::FarEndRests},
+        {"a hard hit at the near end", "thrown", {0, 0, 20}, Case::Then::FarEndPushed},
+        {"the top cube's support knocked away", "r0", {6, 0, 0}, Case::Then::TopFalls},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld world;
+        world.Load("Lane", [](Scene& s) {
+            AddFloor(s);
+            for (int i = 0; i < 4; ++i)
+                AddCube(s, "r" + std::to_string(i), {0, CUBE / 2, i * CUBE});
+            AddCube(s, "top", {0, CUBE * 1.5f, 0});
+            AddCube(s, "thrown", {0, CUBE / 2, -8});
+        });
+        world.Seconds(3);
+        SceneObject& farEnd = *world.Scene().Find("r3");
+        SceneObject& top = *world.Scene().Find("top");
+        ASSERT_TRUE(Body(farEnd).IsSleeping());
+        ASSERT_TRUE(Body(top).IsSleeping());
+        const float farZ = farEnd.GetTransform().Position().z;
+
+        Body(*world.Scene().Find(c.moved)).SetVelocity(c.velocity);
+        bool farEndWoke = false;
+        for (int frame = 0; frame < 90; ++frame) {
+            world.Frames(1);
+            farEndWoke |= !Body(farEnd).IsSleeping();
+        }
+        const float farMoved = farEnd.GetTransform().Position().z - farZ;
+        switch (c.then) {
+            case Case::Then::FarEndRests:
+                EXPECT_FALSE(farEndWoke);
+                EXPECT_EQ(farMoved, 0);
+                EXPECT_NEAR(top.GetTransform().Position().y, CUBE * 1.5f, 0.05f);
+                break;
+            case Case::Then::FarEndPushed:
+                // The push goes through the whole row as through one body.
+                EXPECT_GT(farMoved, 0.2f);
+                break;
+            case Case::Then::TopFalls:
+                EXPECT_NEAR(top.GetTransform().Position().y, CUBE / 2, 0.05f);
+                break;
+        }
+    }
 }
 
 TEST(Body, AKinematicBodyFollowsItsTransformAndPushes) {
