@@ -2,7 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectRef.h"
@@ -36,6 +38,17 @@ using RoutineId = unsigned long long;
 /// is disabled or destroyed.
 class Behaviour : public Tracked {
 public:
+    /// The per-frame and per-step hooks, for the scene's run lists.
+    enum Hook : std::uint8_t { UPDATE = 1, FIXED_UPDATE = 2 };
+    /// Which of those hooks class T has: the scene lists a behaviour only for the phases in
+    /// which it has something to run.
+    template <class T>
+    static constexpr std::uint8_t HooksOf() {
+        return (std::is_same_v<decltype(&T::Update), void (Behaviour::*)()> ? 0 : UPDATE) |
+               (std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()> ? 0
+                                                                                   : FIXED_UPDATE);
+    }
+
     Behaviour() = default;
     ~Behaviour() override;
 
@@ -98,6 +111,7 @@ private:
     bool live_ = false;
     /// In the scene's list of behaviours waiting for their Start.
     bool listedForStart_ = false;
+    std::uint8_t hooks_ = 0;
     std::uint64_t serial_ = 0;
 };
 

@@ -130,8 +130,8 @@ void Engine::RunFixedStep() {
 
 void Engine::RunPhase(void (Behaviour::*hook)()) {
     scene_->RunPendingStarts();
-    // A copy: hooks may add behaviours, which reorders the scene's list.
-    runBuffer_ = scene_->RunOrder();
+    // A copy: hooks may add behaviours, which changes the scene's list.
+    runBuffer_ = scene_->RunOrder(hook);
     for (Behaviour* b : runBuffer_)
         if (b->HasStarted() && b->IsActiveAndEnabled()) (b->*hook)();
 }

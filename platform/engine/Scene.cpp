@@ -74,8 +74,13 @@ void Scene::Sleep(SceneObject& o) {
 }
 
 void Scene::BehaviourAdded(Behaviour& b) {
-    runOrderDirty_ = true;
     b.serial_ = NextSerial();
+    // Kept sorted as they come: most come last, and the lists are walked twice a frame.
+    for (auto [hook, list] : {std::pair{Behaviour::UPDATE, &updateOrder_},
+                              std::pair{Behaviour::FIXED_UPDATE, &fixedUpdateOrder_}})
+        if (b.hooks_ & hook)
+            list->insert(std::upper_bound(list->begin(), list->end(), &b, &Scene::RunsBefore),
+                         &b);
     SceneObject& o = b.Object();
     if (!o.awake_ || !o.ActiveInHierarchy()) return;
     SetUpAndEnable(b);
@@ -143,15 +148,8 @@ void Scene::RunPendingStarts() {
     }
 }
 
-const std::vector<Behaviour*>& Scene::RunOrder() {
-    if (runOrderDirty_) {
-        runOrder_.clear();
-        for (const auto& o : objects_)
-            for (const auto& b : o->behaviours_) runOrder_.push_back(b.get());
-        std::sort(runOrder_.begin(), runOrder_.end(), &Scene::RunsBefore);
-        runOrderDirty_ = false;
-    }
-    return runOrder_;
+const std::vector<Behaviour*>& Scene::RunOrder(void (Behaviour::*hook)()) const {
+    return hook == &Behaviour::Update ? updateOrder_ : fixedUpdateOrder_;
 }
 
 void Scene::Destroy(SceneObject& o) {
@@ -189,7 +187,8 @@ void Scene::DestroyNow(SceneObject& o) {
     }
     destroyQueue_.erase(std::remove(destroyQueue_.begin(), destroyQueue_.end(), &o),
                         destroyQueue_.end());
-    runOrderDirty_ = true;
+    for (auto* list : {&updateOrder_, &fixedUpdateOrder_})
+        std::erase_if(*list, [&](const Behaviour* b) { return b->object_ == &o; });
     auto it = std::find_if(objects_.begin(), objects_.end(),
                            [&](const auto& p) { return p.get() == &o; });
     if (it != objects_.end()) objects_.erase(it);

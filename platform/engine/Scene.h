@@ -77,8 +77,9 @@ public:
     std::size_t ObjectCount() const { return objects_.size(); }
     Engine& GetEngine() const { return engine_; }
 
-    /// Behaviours in run order: by ExecutionOrder, then creation. Valid until the next change.
-    const std::vector<Behaviour*>& RunOrder();
+    /// The behaviours that have `hook` (Update or FixedUpdate), in run order: by
+    /// ExecutionOrder, then creation. Valid until the next change.
+    const std::vector<Behaviour*>& RunOrder(void (Behaviour::*hook)()) const;
 
     // Engine-facing.
     void RunPendingStarts();
@@ -114,10 +115,10 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> destroyQueue_;
-    std::vector<Behaviour*> runOrder_;
+    std::vector<Behaviour*> updateOrder_;
+    std::vector<Behaviour*> fixedUpdateOrder_;
     std::vector<Behaviour*> pendingStart_;
     bool startsMayBeDue_ = false;
-    bool runOrderDirty_ = true;
     std::uint64_t serial_ = 0;
 };
 

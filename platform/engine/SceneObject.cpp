@@ -77,9 +77,10 @@ SceneObject* SceneObject::FindDescendant(std::string_view name) const {
     return nullptr;
 }
 
-void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
+void SceneObject::Attach(std::unique_ptr<Behaviour> b, std::uint8_t hooks) {
     Behaviour& ref = *b;
     ref.object_ = this;
+    ref.hooks_ = hooks;
     behaviours_.push_back(std::move(b));
     scene_.BehaviourAdded(ref);
 }

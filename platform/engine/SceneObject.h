@@ -55,7 +55,7 @@ public:
     T& AddBehaviour(Args&&... args) {
         auto b = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *b;
-        Attach(std::move(b));
+        Attach(std::move(b), T::template HooksOf<T>());
         return ref;
     }
 
@@ -98,7 +98,7 @@ public:
 private:
     friend class Scene;
 
-    void Attach(std::unique_ptr<Behaviour> b);
+    void Attach(std::unique_ptr<Behaviour> b, std::uint8_t hooks);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         for (const auto& b : behaviours_)

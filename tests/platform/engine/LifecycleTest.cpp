@@ -121,11 +121,24 @@ TEST_F(Lifecycle, ExecutionOrderPerClassThenCreationOrder) {
     });
     g_calls.clear();
     world.Frames(1);
-    std::vector<std::string> starts;
-    for (const auto& c : g_calls)
-        if (c.ends_with(".Start")) starts.push_back(c);
-    EXPECT_EQ(starts, (std::vector<std::string>{"early.Start", "first.Start", "second.Start",
-                                                "late.Start"}));
+    auto only = [](const char* hook) {
+        std::vector<std::string> out;
+        for (const auto& c : g_calls)
+            if (c.ends_with(hook)) out.push_back(c);
+        return out;
+    };
+    EXPECT_EQ(only(".Start"), (std::vector<std::string>{"early.Start", "first.Start",
+                                                        "second.Start", "late.Start"}));
+    // A behaviour added later to an older object runs with that object; one whose object is
+    // gone runs no more.
+    world.Scene().Find("first")->AddBehaviour<Recorder>("first2");
+    world.Scene().Destroy(*world.Scene().Find("second"));
+    world.Frames(1);
+    g_calls.clear();
+    world.Frames(1);
+    EXPECT_EQ(only(".Update"),
+              (std::vector<std::string>{"early.Update", "first.Update", "first2.Update",
+                                        "late.Update"}));
 }
 
 TEST_F(Lifecycle, DestroyTakesChildrenIsHarmlessTwiceAndCanWait) {
