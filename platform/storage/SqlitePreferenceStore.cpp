@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <map>
@@ -24,6 +25,12 @@ constexpr int CHECKPOINT_AFTER_FRAMES = 256;
 // stream of writes never allows the helper to reach. Past this size the writer finishes the
 // copy itself, once: the helper has done most of it, so this is short.
 constexpr int CHECKPOINT_ON_WRITER_AFTER_FRAMES = 1024;
+// The writer's copy finds the helper busy while the helper waits on a slow disk, and a writer
+// that keeps writing meanwhile would grow the log without bound. Past this size (8 MiB) the
+// writer waits for the helper's copy to end before its own, up to a limit, so that a stalled
+// disk stalls a frame now and then rather than every write.
+constexpr int WAIT_FOR_HELPER_AFTER_FRAMES = 2048;
+constexpr std::chrono::milliseconds HELPER_WAIT{250};
 // Another process holding the file (a second copy of the game) may keep a write waiting; a
 // write is dropped to the log rather than stalling frames for longer than this.
 constexpr int BUSY_TIMEOUT_MS = 20;
@@ -66,7 +73,9 @@ struct SqlitePreferenceStore::Impl {
     std::thread checkpointer;
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable idle;
     bool checkpointDue = false;
+    bool checkpointRunning = false;
     bool stopping = false;
     // Written by the helper thread, read and logged by the main thread (Log is main-thread only).
     std::atomic<int> checkpointerFailure{SQLITE_OK};
@@ -94,6 +103,7 @@ struct SqlitePreferenceStore::Impl {
             // The helper is not woken again, or it would keep the checkpoint lock for ever; while
             // it finishes its current copy this answers BUSY at once and the next commit retries.
             impl->CancelCheckpointRequest();
+            if (frames >= WAIT_FOR_HELPER_AFTER_FRAMES) impl->WaitForHelper();
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         } else if (frames >= CHECKPOINT_AFTER_FRAMES) {
             impl->RequestCheckpoint();
@@ -114,6 +124,12 @@ struct SqlitePreferenceStore::Impl {
         checkpointDue = false;
     }
 
+    // SQLite answers a second checkpoint BUSY at once, busy handler or not, so the wait is ours.
+    void WaitForHelper() {
+        std::unique_lock lock(mutex);
+        idle.wait_for(lock, HELPER_WAIT, [this] { return !checkpointRunning; });
+    }
+
     void CheckpointLoop() {
         sqlite3* own = nullptr;
         int rc = sqlite3_open_v2(path.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
@@ -132,11 +148,16 @@ struct SqlitePreferenceStore::Impl {
             wake.wait(lock, [this] { return checkpointDue || stopping; });
             if (stopping) break;
             checkpointDue = false;
+            checkpointRunning = true;
             lock.unlock();
             // PASSIVE never takes the writer's lock, so the main thread's commits go on meanwhile.
             rc = sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
                                            nullptr);
             if (rc != SQLITE_OK && rc != SQLITE_BUSY) checkpointerFailure = rc;
+            lock.lock();
+            checkpointRunning = false;
+            lock.unlock();
+            idle.notify_all();
         }
         sqlite3_close_v2(own);
     }
