@@ -459,8 +459,8 @@ void Impl::WakeTouched() {
     ++wakePass;
     pushed.clear();
     auto push = [&](Body* b) {
-        if (!b || b->pushedStep == wakePass || b->owner.Settings().isKinematic) return false;
-        b->pushedStep = wakePass;
+        if (!b || b->pushedPass == wakePass || b->owner.Settings().isKinematic) return false;
+        b->pushedPass = wakePass;
         pushed.push_back(b);
         return true;
     };
@@ -479,8 +479,8 @@ void Impl::WakeTouched() {
             push(a);
             push(b);
         } else if (relative.length2() > WAKE_SPEED * WAKE_SPEED) {
-            if (a && a->frozen) Wake(*a);
-            if (b && b->frozen) Wake(*b);
+            if (a->frozen) Wake(*a);
+            if (b->frozen) Wake(*b);
         }
     }
     if (pushed.empty()) return;
@@ -491,8 +491,8 @@ void Impl::WakeTouched() {
             if (m->getNumContacts() == 0) continue;
             Body* a = BodyOf(m->getBody0());
             Body* b = BodyOf(m->getBody1());
-            if (!a || !b || (a->pushedStep == wakePass) == (b->pushedStep == wakePass)) continue;
-            grew |= push(a->pushedStep == wakePass ? b : a);
+            if (!a || !b || (a->pushedPass == wakePass) == (b->pushedPass == wakePass)) continue;
+            grew |= push(a->pushedPass == wakePass ? b : a);
         }
     }
     for (Body* b : pushed)

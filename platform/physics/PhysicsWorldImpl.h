@@ -88,8 +88,8 @@ struct PhysicsWorld::Impl {
         bool wasActive = false;
         /// At rest on its own (see Impl::Freeze): fixed in place, out of every island.
         bool frozen = false;
-        /// Step in which a push reached it (see Impl::WakeTouched).
-        std::uint64_t pushedStep = 0;
+        /// Last WakeTouched pass in which a push reached it.
+        std::uint64_t pushedPass = 0;
     };
 
     struct Collider {
@@ -196,6 +196,7 @@ struct PhysicsWorld::Impl {
     std::vector<Begin> begins;
     /// Scratch of WakeTouched: bodies a push has reached, still to be followed.
     std::vector<Body*> pushed;
+    /// Counts WakeTouched passes, so no mark needs clearing.
     std::uint64_t wakePass = 0;
     std::uint32_t nextId = 1;
     Vec3 appliedGravity{};
