@@ -1,8 +1,8 @@
 // The base of every component attached to a scene object, with the engine's lifecycle hooks.
 #pragma once
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -46,7 +46,7 @@ public:
     static constexpr std::uint8_t HooksOf() {
         return (std::is_same_v<decltype(&T::Update), void (Behaviour::*)()> ? 0 : UPDATE) |
                (std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()> ? 0
-                                                                                   : FIXED_UPDATE);
+                                                                                 : FIXED_UPDATE);
     }
 
     Behaviour() = default;

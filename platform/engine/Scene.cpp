@@ -79,8 +79,7 @@ void Scene::BehaviourAdded(Behaviour& b) {
     for (auto [hook, list] : {std::pair{Behaviour::UPDATE, &updateOrder_},
                               std::pair{Behaviour::FIXED_UPDATE, &fixedUpdateOrder_}})
         if (b.hooks_ & hook)
-            list->insert(std::upper_bound(list->begin(), list->end(), &b, &Scene::RunsBefore),
-                         &b);
+            list->insert(std::upper_bound(list->begin(), list->end(), &b, &Scene::RunsBefore), &b);
     SceneObject& o = b.Object();
     if (!o.awake_ || !o.ActiveInHierarchy()) return;
     SetUpAndEnable(b);

@@ -136,9 +136,8 @@ TEST_F(Lifecycle, ExecutionOrderPerClassThenCreationOrder) {
     world.Frames(1);
     g_calls.clear();
     world.Frames(1);
-    EXPECT_EQ(only(".Update"),
-              (std::vector<std::string>{"early.Update", "first.Update", "first2.Update",
-                                        "late.Update"}));
+    EXPECT_EQ(only(".Update"), (std::vector<std::string>{"early.Update", "first.Update",
+                                                         "first2.Update", "late.Update"}));
 }
 
 TEST_F(Lifecycle, DestroyTakesChildrenIsHarmlessTwiceAndCanWait) {
