@@ -1,6 +1,8 @@
 // The program's command line, run as a player or a script would run it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/storage/JsonValue.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
@@ -19,26 +21,61 @@ TEST(CommandLine, VersionAndHelp) {
 
 TEST(CommandLine, HeadlessFramesRunAndExitCleanly) {
     TempDir data;
-    auto run = RunProgram({"--headless", "--frames", "600", "--data-dir", data.Path(), "--seed", "5",
-                           "--clock", "2027-01-06T12:00:00"});
+    auto run = RunProgram({"--headless", "--frames", "600", "--data-dir", data.Path(), "--seed",
+                           "5", "--clock", "2027-01-06T12:00:00"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
-TEST(CommandLine, BadValuesAreRefusedWithAReason) {
+// Every value the game would have to guess at is a usage error: exit code 2 and one line on
+// standard error that names the option, whether our checks or the option parser found it.
+TEST(CommandLine, UsageErrorsExitTwoWithOneLineNamingTheOption) {
     TempDir data;
     struct Case {
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {{"--headless", "--clock", "tomorrow", "--data-dir", data.Path()}, "clock"},
-        {{"--headless", "--scene", "Nowhere", "--data-dir", data.Path()}, "Nowhere"},
-        {{"--no-such-flag"}, "no-such-flag"},
+        {{"--clock", "tomorrow"}, "--clock"},
+        {{"--clock", "2027-01-01T10:30:00Z"}, "--clock"},
+        {{"--clock", "2027-01-01T10:30:00.5"}, "--clock"},
+        {{"--clock", "0000-06-01T10:30:00"}, "--clock"},
+        {{"--clock", "2027-02-30T10:30:00"}, "--clock"},
+        {{"--window", "100x100junk"}, "--window"},
+        {{"--window", "100x100x100"}, "--window"},
+        {{"--window", "4294967360x100"}, "--window"},
+        {{"--window", "+100x100"}, "--window"},
+        {{"--window", "63x100"}, "--window"},
+        {{"--window", ""}, "--window"},
+        {{"--seed", ""}, "--seed"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--seed", "7 "}, "--seed"},
+        {{"--frames", "1e3"}, "--frames"},
+        {{"--frames", "0x10"}, "--frames"},
+        {{"--autoplay", "-1"}, "--autoplay"},
+        {{"--autoplay", "1000001"}, "--autoplay"},
+        {{"--scene", ""}, "--scene"},
+        {{"--screenshot", ""}, "--screenshot"},
+        {{"--scene", "Nowhere"}, "Nowhere"},
+        {{"--no-such-flag"}, "--no-such-flag"},
+        {{"--frames"}, "--frames"},
+        {{"stray"}, "stray"},
     };
     for (const auto& c : cases) {
-        auto run = RunProgram(c.args);
-        EXPECT_NE(run.exitCode, 0) << c.says;
-        EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << run.out << run.err;
+        std::vector<std::string> args = {"--headless", "--data-dir", data.Path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto run = RunProgram(args);
+        std::string shown = c.args.empty() ? "" : c.args.back();
+        EXPECT_EQ(run.exitCode, 2) << shown << ": " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << shown << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << ": " << run.err;
     }
+}
+
+TEST(CommandLine, WellFormedValuesAtTheirLimitsAreTaken) {
+    TempDir data;
+    auto run = RunProgram({"--headless", "--frames", "1", "--data-dir", data.Path(), "--seed",
+                           "4294967295", "--clock", "0001-01-01T00:00:00", "--window", "8192x64"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 TEST(CommandLine, AutoplayMergesAndRepeatsForTheSameSeed) {

@@ -1,0 +1,106 @@
+// Builds the game from checked options: backends first, then the engine that owns them.
+#include "app/GameSession.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "platform/audio/MixerAudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Window.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/SqlitePreferenceStore.h"
+#include "scenes/SceneList.h"
+
+namespace app {
+
+namespace {
+
+/// A bot game shown instead of the window when there is no display to open one on.
+constexpr int NO_DISPLAY_THROWS = 40;
+constexpr const char* NO_DISPLAY_SCREENSHOT = "mergelane-screenshot.png";
+
+}  // namespace
+
+GameSession::GameSession() = default;
+GameSession::~GameSession() = default;
+
+int GameSession::Open(Options& opt, const std::string& program) {
+    platform::EngineConfig config;
+    // Headless runs repeat by default; a player's games differ.
+    config.seed = opt.seed       ? *opt.seed
+                  : opt.headless ? 1u
+                                 : static_cast<std::uint32_t>(
+                                       std::chrono::system_clock::now().time_since_epoch().count());
+    if (opt.clock) config.clockStart = *opt.clock;
+    config.screenWidth = opt.windowWidth;
+    config.screenHeight = opt.windowHeight;
+    config.platform =
+        opt.phone ? platform::RuntimePlatform::Android : platform::RuntimePlatform::Desktop;
+    config.openUrls = !opt.headless;
+
+    auto dataDir = platform::Files::DataFolder(opt.dataDir);
+    if (!dataDir) {
+        std::cerr << "mergelane: no usable data folder"
+                  << (opt.dataDir.empty() ? "" : " at '" + opt.dataDir + "'") << "\n";
+        return CommandLine::USAGE_ERROR;
+    }
+    config.dataDir = *dataDir;
+    config.assetsDir = platform::Files::AssetsFolder(program);
+    config.prefs = platform::SqlitePreferenceStore::Open(config.dataDir);
+
+    // A window unless told otherwise; without a display, a headless bot game shows the game works.
+    if (!opt.headless) {
+        platform::WindowOptions wo;
+        wo.width = opt.windowWidth;
+        wo.height = opt.windowHeight;
+        wo.showFps = opt.fps;
+        // A picture is worth smooth edges even where multisampling makes frames slow.
+        if (!opt.screenshot.empty()) wo.msaaSamples = 4;
+        std::string error;
+        window_ = platform::Window::Open(wo, error);
+        if (!window_) {
+            wo.offscreen = true;
+            std::string offscreenError;
+            window_ = platform::Window::Open(wo, offscreenError);
+            if (opt.screenshot.empty() && opt.autoplay == 0 && !opt.drive && !opt.frames) {
+                std::cout << "No display to open a window on (" << error
+                          << "); playing a short bot game instead." << std::endl;
+                noDisplayDemo_ = true;
+                opt.autoplay = NO_DISPLAY_THROWS;
+                if (window_) opt.screenshot = NO_DISPLAY_SCREENSHOT;
+            } else if (!window_) {
+                std::cerr << "mergelane: cannot open a window: " << error << "\n";
+                return 1;
+            }
+        }
+        if (window_) {
+            config.render = window_->CreateRenderer();
+            config.input = window_->CreateInput();
+        }
+        config.audio = platform::MixerAudioSystem::Open();
+    }
+
+    seed_ = config.seed;
+    engine_ = std::make_unique<platform::Engine>(std::move(config));
+    scenes::SceneSettings settings;
+    settings.developer = opt.developer;
+    scenes::RegisterScenes(*engine_, settings);
+    std::string start = opt.scene.empty() ? scenes::FirstScene(*engine_) : opt.scene;
+    if (!engine_->HasScene(start)) {
+        std::cerr << "mergelane: no scene named '" << start << "'\n";
+        return CommandLine::USAGE_ERROR;
+    }
+    engine_->LoadSceneNow(start);
+
+    // Scripts and the bot speak through their own touches, not the window's.
+    if (opt.drive || opt.autoplay > 0) {
+        auto input = std::make_unique<platform::ScriptedInput>();
+        scripted_ = input.get();
+        engine_->SetInputBackend(std::move(input));
+    }
+    return 0;
+}
+
+}  // namespace app

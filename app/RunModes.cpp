@@ -1,0 +1,70 @@
+// The run modes of a game, each on its own so main() reads as the choice between them.
+#include "app/RunModes.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/GameSession.h"
+#include "game/automation/AutoPlayer.h"
+#include "game/automation/GameProbe.h"
+#include "platform/engine/Engine.h"
+#include "platform/headless/DriveProtocol.h"
+#include "platform/input/Input.h"
+#include "platform/render/Window.h"
+
+namespace app {
+
+namespace {
+
+/// Longest frame the game steps at once, so a stall (a dragged window) does not fire a burst.
+constexpr double MAX_FRAME_SECONDS = 0.1;
+
+}  // namespace
+
+int RunWindow(GameSession& session) {
+    // The display's refresh paces the frames; the game's target frame rate caps them where it
+    // does not (no vertical sync).
+    platform::Engine& engine = session.GetEngine();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!engine.QuitRequested()) {
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (dt > MAX_FRAME_SECONDS) dt = MAX_FRAME_SECONDS;
+        engine.RunFrame(static_cast<float>(dt));
+        if (int fps = engine.TargetFrameRate(); fps > 0)
+            std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / fps));
+    }
+    return 0;
+}
+
+int RunFrames(GameSession& session, int frames) {
+    session.GetEngine().RunFrames(frames);
+    return 0;
+}
+
+int RunAutoplay(GameSession& session, int throws) {
+    game::AutoPlayer bot(session.GetEngine(), *session.GetScriptedInput(), session.Seed());
+    std::cout << bot.Play(throws).ToJson() << std::endl;
+    return 0;
+}
+
+int RunDrive(GameSession& session) {
+    platform::DriveProtocol drive(session.GetEngine(), *session.GetScriptedInput(),
+                                  &game::GameProbe::Fill);
+    return drive.Run(std::cin, std::cout);
+}
+
+int WriteScreenshot(GameSession& session, const std::string& pngPath) {
+    platform::Window* window = session.GetWindow();
+    if (!window || !window->SaveScreenshot(pngPath)) {
+        std::cerr << "mergelane: could not write the screenshot '" << pngPath << "'\n";
+        return 1;
+    }
+    if (session.IsNoDisplayDemo()) std::cout << "Screenshot written to " << pngPath << std::endl;
+    return 0;
+}
+
+}  // namespace app
