@@ -9,7 +9,7 @@
 #include "game/automation/AutoPlayer.h"
 #include "game/automation/GameProbe.h"
 #include "platform/engine/Engine.h"
-#include "platform/headless/DriveProtocol.h"
+#include "platform/drive/DriveProtocol.h"
 #include "platform/input/Input.h"
 #include "platform/render/Window.h"
 

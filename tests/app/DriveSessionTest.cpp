@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/automation/GameProbe.h"
-#include "platform/headless/DriveProtocol.h"
+#include "platform/drive/DriveProtocol.h"
 #include "platform/storage/JsonValue.h"
 #include "scenes/SceneList.h"
 #include "tests/support/RunProgram.h"

@@ -13,7 +13,7 @@
 #include "game/play/GameplayManager.h"
 #include "game/presentation/ColorFactory.h"
 #include "game/spawn/CubeSpawnController.h"
-#include "platform/headless/DriveProtocol.h"
+#include "platform/drive/DriveProtocol.h"
 #include "platform/render/Window.h"
 #include "platform/render/ui/Text.h"
 #include "platform/render/ui/UiRect.h"

@@ -1,5 +1,5 @@
 // Parses drive commands and carries them out on the engine.
-#include "platform/headless/DriveProtocol.h"
+#include "platform/drive/DriveProtocol.h"
 
 #include <cmath>
 #include <istream>
