@@ -88,8 +88,10 @@ void ScoreManager::AddScore(int valueToAdd) {
     const GAME_MODE mode = GameConstants::gameMode();
     const auto best = BestLineOf(mode);
     if (!best || score <= platform::PlayerPrefs::GetInt(best->key, 0)) return;
-    platform::PlayerPrefs::SetInt(best->key, score);
-    SetText(higScoreText, best->label + std::to_string(score));
+    // The store keeps the higher of the two, so a best set elsewhere is never written over.
+    const int stored = platform::PlayerPrefs::RaiseInt(best->key, score);
+    SetText(higScoreText, best->label + std::to_string(stored));
+    if (stored > score) return;
     // Only the normal mode's best is quoted in reminders and posted to the leaderboard.
     if (mode != GAME_MODE::NORMAL) return;
     if (NotificationManager* n = NotificationManager::instance.Get())

@@ -18,6 +18,10 @@ public:
     virtual ~PreferenceStore() = default;
     virtual std::optional<std::int32_t> Get(std::string_view key) const = 0;
     virtual void Set(std::string_view key, std::int32_t value) = 0;
+    /// Stores `value` unless the store already holds more under `key`, and returns what it holds
+    /// afterwards. The comparison is made where the value is kept, so a best score can never go
+    /// down, whatever this copy of the game read at start.
+    virtual std::int32_t SetMax(std::string_view key, std::int32_t value) = 0;
     /// Removing an absent key is harmless.
     virtual void Remove(std::string_view key) = 0;
     /// Removes every key.
@@ -34,6 +38,7 @@ class MemoryPreferenceStore : public PreferenceStore {
 public:
     std::optional<std::int32_t> Get(std::string_view key) const override;
     void Set(std::string_view key, std::int32_t value) override;
+    std::int32_t SetMax(std::string_view key, std::int32_t value) override;
     void Remove(std::string_view key) override;
     void Clear() override { values_.clear(); }
 
@@ -46,6 +51,8 @@ class PlayerPrefs {
 public:
     static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
     static void SetInt(std::string_view key, std::int32_t value);
+    /// Raises the value under `key` to `value` if it is lower; returns the value held.
+    static std::int32_t RaiseInt(std::string_view key, std::int32_t value);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();

@@ -2,13 +2,17 @@
 #include "platform/storage/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -34,10 +38,13 @@ constexpr std::chrono::milliseconds HELPER_WAIT{250};
 // Another process holding the file (a second copy of the game) may keep a write waiting; a
 // write is dropped to the log rather than stalling frames for longer than this.
 constexpr int BUSY_TIMEOUT_MS = 20;
-// A broken disk would otherwise repeat the same line on every write.
-constexpr int MAX_LOGGED_WRITE_FAILURES = 10;
+// A run of failed writes is logged once, when it starts; a disk that keeps failing and
+// recovering would still fill the log without a bound on the runs.
+constexpr int MAX_LOGGED_FAILURE_RUNS = 10;
 
-std::string Message(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string Message(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 // Runs a statement that may return rows and keeps the first column of the first row.
 bool ExecFirstText(sqlite3* db, const char* sql, std::string* first) {
@@ -59,16 +66,77 @@ int BindKey(sqlite3_stmt* stmt, std::string_view key) {
     return sqlite3_bind_text(stmt, 1, data, static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
+// SQLite opens whatever the path leads to: a link to a device would have it read the device and
+// make its journal beside it, and a pipe would block the start for ever. An absent file is fine
+// (it is made); a link that leads nowhere is not, or SQLite would make the file at its end.
+std::optional<std::string> NotARegularFile(const std::string& path) {
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return std::string("cannot look at the file (") + std::strerror(errno) + ")";
+    }
+    struct stat target {};
+    if (stat(path.c_str(), &target) != 0) return std::string("it is a link that leads nowhere");
+    if (S_ISREG(target.st_mode)) return std::nullopt;
+    if (S_ISDIR(target.st_mode)) return std::string("it is a folder");
+    return std::string("it is not a regular file");
+}
+
+// The file is ours to change only when it holds nothing or our one table as we make it; a
+// database of any other shape belongs to someone else. Read-only, so it runs before anything
+// could write to the file.
+std::optional<std::string> ForeignSchema(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name FROM sqlite_schema", -1, &stmt,
+                           nullptr) != SQLITE_OK)
+        return Message(db);
+    std::optional<std::string> foreign;
+    bool hasTable = false;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        auto text = [&](int column) {
+            const unsigned char* t = sqlite3_column_text(stmt, column);
+            return std::string(t ? reinterpret_cast<const char*>(t) : "");
+        };
+        if (text(2) != "prefs") {
+            if (!foreign) foreign = "it holds another schema (" + text(0) + " " + text(1) + ")";
+        } else if (text(0) == "table") {
+            hasTable = true;
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return Message(db);
+    if (foreign || !hasTable) return foreign;
+
+    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &stmt,
+                           nullptr) != SQLITE_OK)
+        return Message(db);
+    std::string columns;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(stmt, 0);
+        if (!columns.empty()) columns += ",";
+        columns += name ? reinterpret_cast<const char*>(name) : "";
+        if (sqlite3_column_int(stmt, 1) != 0) columns += "*";
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return Message(db);
+    if (columns != "key*,value")
+        return "its prefs table has other columns (" + columns + ", * marks the key)";
+    return std::nullopt;
+}
+
 }  // namespace
 
 struct SqlitePreferenceStore::Impl {
     std::string path;
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* raise = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* clear = nullptr;
     std::map<std::string, std::int32_t, std::less<>> values;
-    int writeFailures = 0;
+    bool failing = false;
+    int failureRuns = 0;
 
     std::thread checkpointer;
     std::mutex mutex;
@@ -91,6 +159,7 @@ struct SqlitePreferenceStore::Impl {
             checkpointer.join();
         }
         sqlite3_finalize(upsert);
+        sqlite3_finalize(raise);
         sqlite3_finalize(remove);
         sqlite3_finalize(clear);
         // Closing the last connection checkpoints whatever is left and removes the WAL.
@@ -136,8 +205,8 @@ struct SqlitePreferenceStore::Impl {
                                  nullptr);
         // A connection learns that the file is in WAL mode only once it has read it; until then
         // a checkpoint does nothing.
-        if (rc == SQLITE_OK) rc = sqlite3_exec(own, "SELECT count(*) FROM sqlite_schema", nullptr,
-                                               nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(own, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_close_v2(own);
             checkpointerFailure = rc;
@@ -182,19 +251,30 @@ struct SqlitePreferenceStore::Impl {
         sqlite3_wal_autocheckpoint(db, 1000);
     }
 
-    // Runs a prepared write with its bindings, and resets it for the next use.
-    bool Run(sqlite3_stmt* stmt, std::string_view what) {
+    // Runs a prepared write with its bindings, and resets it for the next use. A write that
+    // answers a row hands its first column to `returned`.
+    bool Run(sqlite3_stmt* stmt, std::string_view what, std::int32_t* returned = nullptr) {
         int rc = sqlite3_step(stmt);
+        while (rc == SQLITE_ROW) {
+            if (returned) *returned = sqlite3_column_int(stmt, 0);
+            rc = sqlite3_step(stmt);
+        }
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         CheckCheckpointer();
-        if (rc == SQLITE_DONE) return true;
-        if (writeFailures < MAX_LOGGED_WRITE_FAILURES) {
-            Log::Error("Preferences: cannot " + std::string(what) + " in " + path + ": " +
-                       Message(db) + "; the value holds until the game is closed");
-            if (++writeFailures == MAX_LOGGED_WRITE_FAILURES)
-                Log::Error("Preferences: further write failures are not logged");
+        if (rc == SQLITE_DONE) {
+            failing = false;
+            return true;
         }
+        // A file that refuses one write mostly refuses the next ones for the same reason.
+        if (!failing && failureRuns < MAX_LOGGED_FAILURE_RUNS) {
+            ++failureRuns;
+            Log::Error("Preferences: cannot " + std::string(what) + " in " + path + ": " +
+                       Message(db) +
+                       "; the values hold until the game is closed, and further failures are "
+                       "not logged until a write succeeds");
+        }
+        failing = true;
         return false;
     }
 };
@@ -215,9 +295,10 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::TryOpen(const std:
         return nullptr;
     };
 
-    int rc = sqlite3_open_v2(filePath.c_str(), &impl->db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    if (auto why = NotARegularFile(filePath)) return fail(*why);
+    int rc =
+        sqlite3_open_v2(filePath.c_str(), &impl->db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return fail(Message(impl->db));
     // SQLite quietly opens a write-protected file read-only; every later write would fail.
     if (sqlite3_db_readonly(impl->db, "main") == 1) return fail("the file is read-only");
@@ -227,6 +308,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::TryOpen(const std:
     std::string check;
     if (!ExecFirstText(impl->db, "PRAGMA quick_check", &check)) return fail(Message(impl->db));
     if (check != "ok") return fail("the file is damaged (" + check + ")");
+    if (auto why = ForeignSchema(impl->db)) return fail(*why);
 
     std::string mode;
     if (!ExecFirstText(impl->db, "PRAGMA journal_mode=WAL", &mode)) return fail(Message(impl->db));
@@ -267,10 +349,15 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::TryOpen(const std:
                            "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                            -1, persistent, &impl->upsert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(impl->db,
+                           "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                           "ON CONFLICT (key) DO UPDATE SET value = max(value, excluded.value) "
+                           "RETURNING value",
+                           -1, persistent, &impl->raise, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(impl->db, "DELETE FROM prefs WHERE key = ?1", -1, persistent,
                            &impl->remove, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(impl->db, "DELETE FROM prefs", -1, persistent, &impl->clear,
-                           nullptr) != SQLITE_OK)
+        sqlite3_prepare_v3(impl->db, "DELETE FROM prefs", -1, persistent, &impl->clear, nullptr) !=
+            SQLITE_OK)
         return fail(Message(impl->db));
 
     if (wal) {
@@ -280,8 +367,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::TryOpen(const std:
     return std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(std::move(impl)));
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Impl> impl)
-    : impl_(std::move(impl)) {}
+SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
@@ -304,6 +390,21 @@ void SqlitePreferenceStore::Set(std::string_view key, std::int32_t value) {
     BindKey(impl_->upsert, key);
     sqlite3_bind_int(impl_->upsert, 2, value);
     impl_->Run(impl_->upsert, "store a preference");
+}
+
+std::int32_t SqlitePreferenceStore::SetMax(std::string_view key, std::int32_t value) {
+    if (key.size() > static_cast<std::size_t>(INT_MAX)) {
+        Log::Error("Preferences: refusing a key of " + std::to_string(key.size()) + " bytes");
+        return Get(key).value_or(value);
+    }
+    auto [it, added] = impl_->values.try_emplace(std::string(key), value);
+    if (!added && it->second < value) it->second = value;
+    BindKey(impl_->raise, key);
+    sqlite3_bind_int(impl_->raise, 2, value);
+    std::int32_t stored = it->second;
+    // The file may hold more than this run has seen; what it holds is the answer.
+    if (impl_->Run(impl_->raise, "store a preference", &stored)) it->second = stored;
+    return it->second;
 }
 
 void SqlitePreferenceStore::Remove(std::string_view key) {

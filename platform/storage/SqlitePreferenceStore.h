@@ -25,9 +25,9 @@ class SqlitePreferenceStore : public PreferenceStore {
 public:
     static constexpr const char* FILE_NAME = "prefs.sqlite";
 
-    /// The store for `dataDir`. When its file cannot be opened or read (not a database, damaged,
-    /// not writable), logs why and returns an in-memory store so the game goes on; the player's
-    /// file is left untouched.
+    /// The store for `dataDir`. When its file cannot be opened or read (not a regular file, not a
+    /// database, damaged, another schema, not writable), logs why and returns an in-memory store so
+    /// the game goes on; the player's file is left untouched.
     static std::unique_ptr<PreferenceStore> Open(const std::string& dataDir);
     /// Opens or creates the database at `filePath`; empty (with a log line) when it is unusable.
     static std::unique_ptr<SqlitePreferenceStore> TryOpen(const std::string& filePath);
@@ -37,9 +37,10 @@ public:
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
     std::optional<std::int32_t> Get(std::string_view key) const override;
-    /// A write that the file refuses (disk full, file gone) is logged; the value still holds
-    /// for the rest of this run.
+    /// A write that the file refuses (disk full, file gone) is logged, once for a run of such
+    /// failures; the value still holds for the rest of this run.
     void Set(std::string_view key, std::int32_t value) override;
+    std::int32_t SetMax(std::string_view key, std::int32_t value) override;
     void Remove(std::string_view key) override;
     void Clear() override;
 

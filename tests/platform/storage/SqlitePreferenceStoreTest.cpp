@@ -1,10 +1,13 @@
 // The player's preferences on disk: survival across reopening, odd keys, damaged files.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/storage/SqlitePreferenceStore.h"
@@ -16,7 +19,9 @@ using testing_support::TempDir;
 
 namespace {
 
-std::string PrefsFile(const TempDir& dir) { return dir.File(SqlitePreferenceStore::FILE_NAME); }
+std::string PrefsFile(const TempDir& dir) {
+    return dir.File(SqlitePreferenceStore::FILE_NAME);
+}
 
 // A folder reads as no bytes.
 std::string ReadBytes(const std::string& path) {
@@ -27,6 +32,22 @@ std::string ReadBytes(const std::string& path) {
 
 bool IsSqlite(const PreferenceStore& store) {
     return dynamic_cast<const SqlitePreferenceStore*>(&store) != nullptr;
+}
+
+// Builds a database with plain SQLite, as another program would.
+void MakeDatabase(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+int CountLinesStartingWith(const std::string& prefix) {
+    int n = 0;
+    for (const auto& line : Log::Lines()) n += line.text.rfind(prefix, 0) == 0;
+    return n;
 }
 
 }  // namespace
@@ -123,12 +144,47 @@ TEST(SqlitePreferenceStore, UnusableFileFallsBackToMemoryAndIsLeftAsItWas) {
          }},
         {"a folder in the way",
          [](const std::string& path) { std::filesystem::create_directory(path); }},
+        // SQLite would read the device as an empty database and make its journal beside it.
+        {"a link to a device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }},
+        // Reading a pipe nobody writes to would hold the start for ever.
+        {"a link to a pipe",
+         [](const std::string& path) {
+             ASSERT_EQ(mkfifo((path + ".pipe").c_str(), 0600), 0);
+             std::filesystem::create_symlink(path + ".pipe", path);
+         }},
+        {"a link that leads nowhere",
+         [](const std::string& path) { std::filesystem::create_symlink(path + ".gone", path); }},
+        {"another program's database",
+         [](const std::string& path) {
+             MakeDatabase(path,
+                          "CREATE TABLE scores (name TEXT, points INTEGER);"
+                          "INSERT INTO scores VALUES ('ann', 24056);");
+         }},
+        {"a prefs table of other columns",
+         [](const std::string& path) {
+             MakeDatabase(path,
+                          "CREATE TABLE prefs (name TEXT PRIMARY KEY, amount REAL);"
+                          "INSERT INTO prefs VALUES ('coins', 2.5);");
+         }},
+        {"our table beside another program's",
+         [](const std::string& path) {
+             MakeDatabase(path,
+                          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT "
+                          "NULL) WITHOUT ROWID; CREATE TABLE notes (text TEXT);");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         c.make(PrefsFile(dir));
         std::string before = ReadBytes(PrefsFile(dir));
+        // SQLite makes its companion files beside the file a link leads to.
+        std::vector<std::string> companions;
+        for (const std::string& file :
+             {PrefsFile(dir), std::filesystem::weakly_canonical(PrefsFile(dir)).string()})
+            for (const char* suffix : {"-journal", "-wal", "-shm"})
+                if (!std::filesystem::exists(file + suffix)) companions.push_back(file + suffix);
         Log::Clear();
         {
             auto store = SqlitePreferenceStore::Open(dir.Path());
@@ -140,9 +196,60 @@ TEST(SqlitePreferenceStore, UnusableFileFallsBackToMemoryAndIsLeftAsItWas) {
         for (const auto& line : Log::Lines())
             logged |= line.text.find("Preferences: cannot use") != std::string::npos;
         EXPECT_TRUE(logged);
-        EXPECT_TRUE(std::filesystem::exists(PrefsFile(dir)));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(PrefsFile(dir))));
         EXPECT_EQ(ReadBytes(PrefsFile(dir)), before);
+        for (const std::string& companion : companions)
+            EXPECT_FALSE(std::filesystem::exists(companion)) << companion;
     }
+}
+
+TEST(SqlitePreferenceStore, AFileThatRefusesEveryWriteIsLoggedOncePerRunOfFailures) {
+    // The table has our shape, so the file opens; its rules then refuse every change.
+    const char* schemas[] = {
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL CHECK (0)) "
+        "WITHOUT ROWID",
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+        "CREATE TRIGGER no_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;"
+        "CREATE TRIGGER no_delete BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;",
+    };
+    for (const char* schema : schemas) {
+        SCOPED_TRACE(schema);
+        TempDir dir;
+        MakeDatabase(PrefsFile(dir), schema);
+        auto store = SqlitePreferenceStore::Open(dir.Path());
+        ASSERT_TRUE(IsSqlite(*store));
+        Log::Clear();
+        for (int i = 0; i < 30; ++i) store->Set("coins", i);
+        // The values still hold for this run.
+        EXPECT_EQ(store->SetMax("highscore", 5), 5);
+        EXPECT_EQ(store->Get("coins"), 29);
+        store->Remove("coins");
+        store->Clear();
+        EXPECT_EQ(CountLinesStartingWith("Preferences:"), 1);
+    }
+}
+
+TEST(SqlitePreferenceStore, SetMaxNeverLowersWhatTheFileHolds) {
+    // Two connections that each read the file at start, as two copies of the game would.
+    TempDir dir;
+    auto first = SqlitePreferenceStore::TryOpen(PrefsFile(dir));
+    auto second = SqlitePreferenceStore::TryOpen(PrefsFile(dir));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->SetMax("highscore", 24056), 24056);
+    EXPECT_EQ(second->SetMax("highscore", 16988), 24056);
+    EXPECT_EQ(second->Get("highscore"), 24056);
+    EXPECT_EQ(second->SetMax("highscore", 30000), 30000);
+    EXPECT_EQ(first->SetMax("highscore", INT32_MIN), 30000);
+    first.reset();
+    second.reset();
+    auto reopened = SqlitePreferenceStore::TryOpen(PrefsFile(dir));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->Get("highscore"), 30000);
+
+    MemoryPreferenceStore memory;
+    EXPECT_EQ(memory.SetMax("highscore", -3), -3);
+    EXPECT_EQ(memory.SetMax("highscore", -7), -3);
+    EXPECT_EQ(memory.SetMax("highscore", 9), 9);
 }
 
 TEST(SqlitePreferenceStore, ManyWritesKeepTheLogFileSmall) {
