@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Window.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/SqlitePreferenceStore.h"
 #include "scenes/SceneList.h"
@@ -47,6 +48,13 @@ int GameSession::Open(Options& opt, const std::string& program) {
         return CommandLine::USAGE_ERROR;
     }
     config.dataDir = *dataDir;
+    // Two games on one folder would write over each other's data.
+    folderLock_ = std::make_unique<platform::DataFolderLock>(
+        platform::DataFolderLock::Acquire(config.dataDir));
+    if (folderLock_->Result() == platform::DataFolderLock::Outcome::Busy) {
+        std::cerr << "mergelane: " << folderLock_->Describe() << "\n";
+        return CommandLine::USAGE_ERROR;
+    }
     config.assetsDir = platform::Files::AssetsFolder(program);
     config.prefs = platform::SqlitePreferenceStore::Open(config.dataDir);
 

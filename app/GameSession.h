@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 
 namespace platform {
+class DataFolderLock;
 class Engine;
 class ScriptedInput;
 class Window;
@@ -38,6 +39,8 @@ public:
     bool IsNoDisplayDemo() const { return noDisplayDemo_; }
 
 private:
+    // First, so that it is let go last, after the engine has closed the folder's files.
+    std::unique_ptr<platform::DataFolderLock> folderLock_;
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<platform::Engine> engine_;
     platform::ScriptedInput* scripted_ = nullptr;

@@ -1,0 +1,50 @@
+// One running game per data folder.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+/// The claim of one process on a data folder: an advisory lock on a small file in it, held while
+/// this object lives. The system drops the lock when the process ends however it ends, so a lock
+/// file left behind by a crash never stops the next start.
+class DataFolderLock {
+public:
+    static constexpr const char* FILE_NAME = "mergelane.lock";
+
+    enum class Outcome {
+        /// This process holds the folder.
+        Held,
+        /// Another running process holds it.
+        Busy,
+        /// No lock can be taken there (a read-only folder, a file system without locks); the
+        /// game goes on, as its preferences do without a writable file.
+        Unavailable,
+    };
+
+    /// Tries once, without waiting.
+    static DataFolderLock Acquire(const std::string& dataDir);
+
+    DataFolderLock(DataFolderLock&& other) noexcept;
+    DataFolderLock& operator=(DataFolderLock&& other) noexcept;
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+    ~DataFolderLock();
+
+    Outcome Result() const { return outcome_; }
+    /// The process id the holder wrote into the file, when Busy and it could be read; else 0.
+    long Holder() const { return holder_; }
+    /// One line for the player: who holds the folder when Busy, why there is no lock when
+    /// Unavailable (also logged by Acquire).
+    std::string Describe() const;
+
+private:
+    DataFolderLock() = default;
+    int fd_ = -1;
+    Outcome outcome_ = Outcome::Unavailable;
+    long holder_ = 0;
+    std::string folder_;
+    std::string why_;
+};
+
+}  // namespace platform
