@@ -53,7 +53,8 @@ bool Behaviour::IsInvoking(const std::string& name) const {
 
 RoutineId Behaviour::StartRoutine(Routine routine) {
     Engine& e = GetEngine();
-    // The commercial engine refuses to start a routine on an inactive object.
+    // A routine on an inactive object is refused: disabling drops routines, so one started while
+    // hidden would otherwise outlive the rule that a hidden object runs nothing.
     if (!object_->ActiveInHierarchy()) return 0;
     return e.GetScheduler().Start(*this, std::move(routine), e.GetTime().time);
 }

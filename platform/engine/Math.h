@@ -51,7 +51,8 @@ inline constexpr Vec3 Cross(Vec3 a, Vec3 b) {
 inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 
-/// Unit quaternion; rotations compose as in the original engine: (a * b) applies b first.
+/// Unit quaternion; (a * b) applies b first, so a parent's rotation times a child's local one
+/// gives the child's world rotation.
 struct Quat {
     float w = 1, x = 0, y = 0, z = 0;
 
@@ -62,7 +63,8 @@ struct Quat {
         float s = std::sin(h);
         return {std::cos(h), n.x * s, n.y * s, n.z * s};
     }
-    /// Euler angles in degrees, applied z, then x, then y (the original engine's order).
+    /// Euler angles in degrees, applied z, then x, then y (roll, pitch, heading), so the heading
+    /// is always a turn about the world's up axis, whatever the roll and pitch.
     static Quat Euler(float xDeg, float yDeg, float zDeg) {
         return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) *
                AngleAxis(zDeg, Vec3::Forward());

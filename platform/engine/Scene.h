@@ -45,7 +45,8 @@ public:
     /// Queues for destruction at the end of the frame; twice is harmless.
     void Destroy(SceneObject& object);
 
-    /// First active object with this name (the commercial engine's Find), or nullptr.
+    /// First active object with this name, or nullptr; inactive objects are skipped so a hidden
+    /// copy never answers for the live one.
     SceneObject* Find(std::string_view name) const;
     /// First object with this name, active or not.
     SceneObject* FindIncludingInactive(std::string_view name) const;

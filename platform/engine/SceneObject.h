@@ -32,7 +32,7 @@ public:
     /// Runs the enable or disable hooks of every behaviour that changes state, at once.
     void SetActive(bool active);
 
-    /// Kept across scene changes (the commercial engine's "don't destroy on load").
+    /// Kept across scene changes (objects such as a fade or the ad adapter that outlive a scene).
     bool SurvivesSceneChange() const { return survives_; }
     void SetSurvivesSceneChange(bool survives);
 

@@ -61,7 +61,8 @@ RoutineId Scheduler::Start(Behaviour& owner, Routine routine, double now) {
 
 void Scheduler::Arm(RoutineEntry& e, double now) {
     const RoutineWait& w = e.handle.promise().wait;
-    // Every wait lasts at least until the next frame, as in the original engine.
+    // Every wait lasts at least until the next frame, so a routine that waits in a loop can never
+    // spin within one frame, and a zero wait means "next frame".
     e.wakeFrame = frame_ + 1;
     e.wakeTime = w.kind == RoutineWait::Kind::Seconds ? now + w.seconds : now;
 }

@@ -10,7 +10,7 @@ namespace platform {
 
 class SceneObject;
 
-/// A named recipe for an object (the commercial engine's prefab). `build` adds children and
+/// A named recipe for an object, instantiated as often as needed. `build` adds children and
 /// behaviours to a fresh, not yet awake object; the scene then sets it up and enables it.
 /// `body` is read by builders that add a rigid body, so a change to it (the tuning panel's mass)
 /// reaches every object made afterwards.

@@ -86,7 +86,8 @@ btTransform PlacementOf(const Transform& t) {
     return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
 }
 
-/// Bullet scales velocity by (1 - d)^dt in a step of dt; the original engine by 1 / (1 + drag dt).
+/// Bullet scales velocity by (1 - d)^dt in a step of dt; our drag is 1 / (1 + drag dt) per step
+/// (see RigidBodySettings), so d is chosen to give that factor.
 float DampingFor(float drag, float dt) {
     if (!(drag > 0) || !(dt > 0)) return 0;
     return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);

@@ -38,8 +38,9 @@ public:
     void SetAngularDrag(float angularDrag);
     const RigidBodySettings& Settings() const { return settings_; }
 
-    /// A torque that acts during the next physics step only (the original engine's continuous
-    /// force mode), newton metres. Lost if the body leaves the world before that step.
+    /// A torque that acts during the next physics step only, newton metres: its effect is torque
+    /// times the step length, not a lasting push. Lost if the body leaves the world before that
+    /// step.
     void AddTorque(Vec3 torque);
     /// An instantaneous change of velocity (units per second).
     void AddVelocity(Vec3 dv);

@@ -8,8 +8,8 @@ struct RigidBodySettings {
     /// Kilograms. Values at or below zero are kept as given (the tuning panel may click there)
     /// but the simulation uses a small positive mass instead.
     float mass = 1.0f;
-    /// Linear and angular damping, per second (the original engine's drag): each physics step
-    /// scales the velocity by 1 / (1 + drag * step length).
+    /// Linear and angular damping, per second: each physics step scales the velocity by
+    /// 1 / (1 + drag * step length), which never reverses a velocity however large the drag.
     float drag = 0.0f;
     float angularDrag = 0.05f;
     bool useGravity = true;
@@ -19,7 +19,8 @@ struct RigidBodySettings {
     bool continuousCollision = true;
     /// A body at rest may stop being simulated until something touches, moves or pushes it.
     bool canSleep = true;
-    /// Turning speed limit, radians per second (the original engine's default is 7).
+    /// Turning speed limit, radians per second; about one turn a second keeps a hard hit from
+    /// spinning a cube faster than the eye can follow while it still tumbles.
     float maxAngularVelocity = 7.0f;
 };
 

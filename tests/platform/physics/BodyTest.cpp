@@ -83,7 +83,7 @@ TEST(Body, GravityAndDragActAsSet) {
         {"falls", falling, nullptr, {0, -9.81f, 0}},
         {"floats", Floating(), nullptr, {0, 0, 0}},
         {"gravity switched off", falling, [](RigidBody& b) { b.SetUseGravity(false); }, {0, 0, 0}},
-        // Each step scales the velocity by 1 / (1 + drag * step), as the original engine does.
+        // Each step scales the velocity by 1 / (1 + drag * step), as the body settings promise.
         {"drag",
          dragged,
          [](RigidBody& b) {
