@@ -1,25 +1,18 @@
-// Game-finished reports, kept in memory until the services records take them.
+// Game-finished reports, through the engine's reporting service.
 #include "game/services/PublisherReport.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/services/PublisherReporter.h"
+#include "platform/services/Services.h"
 
 namespace game {
 
-namespace {
-std::vector<PublisherReport::Report>& Store() {
-    static std::vector<PublisherReport::Report> reports;
-    return reports;
-}
-}  // namespace
-
 void PublisherReport::GameFinished(bool levelComplete, float score) {
-    Store().push_back({levelComplete, score});
+    platform::Engine::Current().GetServices().Reports().GameFinished(levelComplete, score);
 }
 
-const std::vector<PublisherReport::Report>& PublisherReport::Reports() {
-    return Store();
-}
-
-void PublisherReport::Clear() {
-    Store().clear();
+std::vector<PublisherReport::Report> PublisherReport::Reports() {
+    return platform::Engine::Current().GetServices().Records().Reports();
 }
 
 }  // namespace game

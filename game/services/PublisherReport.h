@@ -3,19 +3,18 @@
 
 #include <vector>
 
+#include "platform/services/ServiceRecords.h"
+
 namespace game {
 
-/// Told once per finished game. Reports are kept in order for the services log.
+/// Told once per finished game; the reports go to the running engine's report log, in order.
 class PublisherReport {
 public:
-    struct Report {
-        bool levelComplete = false;
-        float score = 0;
-    };
+    using Report = platform::ReportRecord;
 
     static void GameFinished(bool levelComplete, float score);
-    static const std::vector<Report>& Reports();
-    static void Clear();
+    /// What the running engine's report log holds, oldest first.
+    static std::vector<Report> Reports();
 };
 
 }  // namespace game

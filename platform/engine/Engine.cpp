@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/services/Services.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -39,6 +40,9 @@ Engine::Engine(EngineConfig config)
     g_current = this;
     scene_ = std::make_unique<Scene>(*this);
     if (config.clockStart) clock_.UseFixed(*config.clockStart, 0);
+    services_ = config.services ? std::move(config.services)
+                : platform_ == RuntimePlatform::Android ? Services::SimulatedPhone(dataDir_)
+                                                        : Services::Desktop(dataDir_);
 }
 
 Engine::~Engine() {
@@ -102,7 +106,8 @@ void Engine::RunFrame(float deltaTime) {
     // 3. Per-frame updates.
     RunPhase(&Behaviour::Update);
 
-    // 4. Timed invocations, then routines.
+    // 4. What the outside services answered, then timed invocations, then routines.
+    services_->Pump(time_.time, time_.frameCount);
     scheduler_->RunDue(time_.time, time_.frameCount);
 
     // 5. Tweens.

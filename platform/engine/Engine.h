@@ -11,6 +11,7 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Random.h"
+#include "platform/services/Services.h"
 
 namespace platform {
 
@@ -59,6 +60,8 @@ struct EngineConfig {
     std::unique_ptr<InputBackend> input;
     std::unique_ptr<RenderBackend> render;
     std::unique_ptr<AudioSystem> audio;
+    /// The outside services; the platform's own, with records in `dataDir`, when empty.
+    std::unique_ptr<Services> services;
 };
 
 /// Builds the objects of one scene into the (already cleared) object store.
@@ -100,6 +103,7 @@ public:
     AudioSystem& GetAudio() { return *audio_; }
     RenderBackend* GetRender() { return render_.get(); }
     PreferenceStore& GetPrefs() { return *prefs_; }
+    Services& GetServices() { return *services_; }
     RandomSource& GetRandom() { return random_; }
     LocalClock& GetClock() { return clock_; }
     const FrameTime& GetTime() const { return time_; }
@@ -141,6 +145,7 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<RenderBackend> render_;
     std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<Services> services_;
     std::unique_ptr<Scene> scene_;
     std::map<std::string, SceneBuilder> builders_;
     /// The run order of the phase being run; kept to spare an allocation per phase.

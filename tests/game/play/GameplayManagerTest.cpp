@@ -79,7 +79,6 @@ TEST(GameOver, PanelShowsTheHeadingAndTheStoredBest) {
             prefs.Set(GamePrefs::GAME_MODE, static_cast<int>(c.mode));
             if (c.storedBest) prefs.Set(GamePrefs::HIGHSCORE, *c.storedBest);
         });
-        game::PublisherReport::Clear();
         EXPECT_FALSE(g.Shown("GameOverPanel"));
         g.world.Seconds(1.5);
         g.Score().score = c.score;

@@ -163,7 +163,6 @@ TEST(SpawnCube, NextCubeWaitsOnTheLaunchPointHalfASecondAfterAThrow) {
 
 TEST(AddValue, TheHighestCubeEndsTheGameAsAchievedOnce) {
     GameplayWorld g;
-    game::PublisherReport::Clear();
     g.Spawn().AddValue(1073741824);
     EXPECT_TRUE(g.Gameplay().isGameOver);
     EXPECT_TRUE(g.Shown("GameOverPanel"));
