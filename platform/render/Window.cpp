@@ -11,7 +11,7 @@
 #include "platform/engine/Assert.h"
 #include "platform/engine/Log.h"
 #include "platform/input/SdlInput.h"
-#include "platform/render/GlRenderer.h"
+#include "platform/render/gl/GlRenderer.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Animator.h"
-#include "platform/render/ParticleSimulator.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/render/gl/ParticleSimulator.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

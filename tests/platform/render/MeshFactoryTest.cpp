@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/render/MeshFactory.h"
+#include "platform/render/gl/MeshFactory.h"
 
 namespace {
 

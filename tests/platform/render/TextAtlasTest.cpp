@@ -1,7 +1,7 @@
 // The text atlas packs pictures without overlap, refuses what does not fit, and starts over.
 #include <gtest/gtest.h>
 
-#include "platform/render/TextAtlas.h"
+#include "platform/render/gl/TextAtlas.h"
 
 namespace {
 

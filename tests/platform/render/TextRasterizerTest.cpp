@@ -1,7 +1,7 @@
 // Face labels must fit a cube face however long the number; UI lines must fit their box.
 #include <gtest/gtest.h>
 
-#include "platform/render/TextRasterizer.h"
+#include "platform/render/gl/TextRasterizer.h"
 
 namespace {
 

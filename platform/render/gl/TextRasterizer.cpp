@@ -1,5 +1,5 @@
 // SDL2_ttf glyph rendering, composed into premultiplied pictures with outlines and shadows.
-#include "platform/render/TextRasterizer.h"
+#include "platform/render/gl/TextRasterizer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,5 +1,5 @@
 // Sprites painted from signed distance functions: crisp at any cell size, no image files.
-#include "platform/render/SpriteAtlas.h"
+#include "platform/render/gl/SpriteAtlas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/SpriteAtlas.h"
-#include "platform/render/TextAtlas.h"
-#include "platform/render/TextRasterizer.h"
+#include "platform/render/gl/SpriteAtlas.h"
+#include "platform/render/gl/TextAtlas.h"
+#include "platform/render/gl/TextRasterizer.h"
 #include "platform/render/ui/UiLayout.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 // The paths of the eight effects: ballistic bursts, drifting smoke, rising hearts, an orbiting
 // whirl. Each is a closed-form function of age.
-#include "platform/render/ParticleSimulator.h"
+#include "platform/render/gl/ParticleSimulator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Shelf packing: text images of one line share a height, so rows of similar heights fill well.
-#include "platform/render/TextAtlas.h"
+#include "platform/render/gl/TextAtlas.h"
 
 #include <algorithm>
 #include <cstring>

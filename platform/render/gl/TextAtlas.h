@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/render/PngFile.h"
-#include "platform/render/SpriteAtlas.h"
+#include "platform/render/gl/SpriteAtlas.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // Procedural meshes: a rounded cube made by pulling a subdivided cube onto a rounded box, the
 // skins' alternative cubes, and the simple shapes of power-ups, coins and effects.
-#include "platform/render/MeshFactory.h"
+#include "platform/render/gl/MeshFactory.h"
 
 #include <algorithm>
 #include <array>

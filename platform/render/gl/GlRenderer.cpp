@@ -1,7 +1,7 @@
 // One frame: gather what the scene shows, then for each camera draw background, solid meshes,
 // contact shadows, face labels, see-through meshes, trails and aim lines, particles; then the UI,
 // resolve, present. Solid meshes of one kind and all labels each go out in one instanced draw.
-#include "platform/render/GlRenderer.h"
+#include "platform/render/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
 
@@ -21,19 +21,19 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DashedLineRenderer.h"
-#include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/render/ParticleSimulator.h"
-#include "platform/render/SpriteAtlas.h"
-#include "platform/render/TextAtlas.h"
 #include "platform/render/TextLabel.h"
-#include "platform/render/TextRasterizer.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/render/UiPainter.h"
 #include "platform/render/Window.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/MeshFactory.h"
+#include "platform/render/gl/ParticleSimulator.h"
 #include "platform/render/gl/ShaderSources.h"
+#include "platform/render/gl/SpriteAtlas.h"
+#include "platform/render/gl/TextAtlas.h"
+#include "platform/render/gl/TextRasterizer.h"
+#include "platform/render/gl/UiPainter.h"
 #include "platform/render/ui/UiLayout.h"
 
 namespace platform {

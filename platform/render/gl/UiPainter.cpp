@@ -1,6 +1,6 @@
 // UI look: dimmed screens and carded panels, shapes with crisp distance-field edges, sprites,
 // texts, render textures, the squeeze of pressed buttons, and switches.
-#include "platform/render/UiPainter.h"
+#include "platform/render/gl/UiPainter.h"
 
 #include <algorithm>
 #include <cmath>
