@@ -1,6 +1,7 @@
 // Cube look, lift, tornado flight, touch handlers and the contact rules of the board.
 #include "game/board/Cube.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/ads/AdvertinsingManager.h"
@@ -228,17 +229,31 @@ platform::Vec3 Cube::GetTouchAsWorldPoint(Vec3 screen) const {
     return camera->ScreenToWorldPoint({screen.x, screen.y, mZCoord});
 }
 
+namespace {
+
+bool IsFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
 void Cube::OnTouchDown(Vec3 screen) {
     if (isShooted) return;
     platform::Camera* camera = platform::Camera::Main();
     if (!camera) return;
     mZCoord = camera->WorldToScreenPoint(GetTransform().Position()).z;
     mOffset = GetTransform().Position() - GetTouchAsWorldPoint(screen);
+    // A touch far off the screen maps to no world point; the drag then follows the finger
+    // from where the cube is.
+    if (!IsFinite(mOffset)) mOffset = Vec3{};
 }
 
 void Cube::OnTouchDrag(Vec3 screen) {
     if (isShooted) return;
     const Vec3 q = GetTouchAsWorldPoint(screen) + mOffset;
+    // A point the camera cannot map (a touch far off the screen) leaves the cube where it is:
+    // the clamp below would pass a NaN straight through to the body.
+    if (!std::isfinite(q.x)) return;
     const Vec3 now = GetTransform().Position();
     const Vec3 to{platform::Clamp(q.x, -DRAG_LIMIT_X, DRAG_LIMIT_X), now.y, now.z};
     if (auto* body = Object().GetBehaviour<platform::RigidBody>())

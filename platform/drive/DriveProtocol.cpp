@@ -2,7 +2,9 @@
 #include "platform/drive/DriveProtocol.h"
 
 #include <cmath>
+#include <cstdint>
 #include <istream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -20,6 +22,7 @@ namespace {
 
 /// Longest stretch one command may run, so a typo cannot hang a session for hours of game time.
 constexpr double MAX_SECONDS = 3600;
+constexpr std::int64_t MAX_FRAMES = 3600 * 60;
 
 std::string Error(const std::string& message) {
     return JsonValue::MakeObject().Set("ok", false).Set("error", message).Dump();
@@ -38,6 +41,25 @@ bool NumberField(const JsonValue& cmd, const char* key, double& out) {
     return std::isfinite(out);
 }
 
+/// A number that a float holds: finite, and no larger in size than the largest float, so the
+/// conversion is defined and the game never sees an infinity made from a finite request.
+bool FloatField(const JsonValue& cmd, const char* key, float& out) {
+    double d;
+    if (!NumberField(cmd, key, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+/// A whole number within [low, high]; 2.0 counts, 2.5 and 1e10 for an int do not.
+bool WholeField(const JsonValue& cmd, const char* key, std::int64_t low, std::int64_t high,
+                std::int64_t& out) {
+    const JsonValue* v = cmd.Find(key);
+    std::optional<std::int64_t> n = v ? v->AsInt64() : std::nullopt;
+    if (!n || *n < low || *n > high) return false;
+    out = *n;
+    return true;
+}
+
 /// A text member, or nullopt.
 std::optional<std::string> TextField(const JsonValue& cmd, const char* key) {
     const JsonValue* v = cmd.Find(key);
@@ -47,16 +69,16 @@ std::optional<std::string> TextField(const JsonValue& cmd, const char* key) {
 
 const std::map<std::string, TouchPhase, std::less<>>& Phases() {
     static const std::map<std::string, TouchPhase, std::less<>> phases{
-        {"began", TouchPhase::Began},       {"moved", TouchPhase::Moved},
+        {"began", TouchPhase::Began},           {"moved", TouchPhase::Moved},
         {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
-        {"cancelled", TouchPhase::Canceled}, {"canceled", TouchPhase::Canceled}};
+        {"cancelled", TouchPhase::Canceled},    {"canceled", TouchPhase::Canceled}};
     return phases;
 }
 
 const std::map<std::string, Key, std::less<>>& Keys() {
     static const std::map<std::string, Key, std::less<>> keys{
-        {"A", Key::A}, {"S", Key::S}, {"D", Key::D}, {"P", Key::P},
-        {"Space", Key::Space}, {"Escape", Key::Escape}};
+        {"A", Key::A}, {"S", Key::S},         {"D", Key::D},
+        {"P", Key::P}, {"Space", Key::Space}, {"Escape", Key::Escape}};
     return keys;
 }
 
@@ -65,7 +87,9 @@ const std::map<std::string, Key, std::less<>>& Keys() {
 DriveProtocol::DriveProtocol(Engine& engine, ScriptedInput& input, StateFiller state)
     : engine_(engine), input_(input), state_(std::move(state)) {}
 
-bool DriveProtocol::Finished() const { return quit_ || engine_.QuitRequested(); }
+bool DriveProtocol::Finished() const {
+    return quit_ || engine_.QuitRequested();
+}
 
 std::string DriveProtocol::Handle(std::string_view line) {
     std::optional<JsonValue> parsed = JsonValue::Parse(line);
@@ -75,16 +99,18 @@ std::string DriveProtocol::Handle(std::string_view line) {
     if (!op) return Error("missing \"op\"");
 
     if (*op == "touch") {
-        double id = 0, x, y;
-        if (!NumberField(cmd, "x", x) || !NumberField(cmd, "y", y))
-            return Error("touch needs numeric \"x\" and \"y\"");
-        if (cmd.Find("id") && !NumberField(cmd, "id", id)) return Error("bad \"id\"");
+        std::int64_t id = 0;
+        float x, y;
+        if (!FloatField(cmd, "x", x) || !FloatField(cmd, "y", y))
+            return Error("touch needs numeric \"x\" and \"y\" within the range of a float");
+        if (cmd.Find("id") && !WholeField(cmd, "id", std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max(), id))
+            return Error("touch \"id\" must be a whole number within the range of an int");
         std::optional<std::string> phaseName = TextField(cmd, "phase");
         if (!phaseName) return Error("touch needs \"phase\"");
         auto phase = Phases().find(*phaseName);
         if (phase == Phases().end()) return Error("unknown phase \"" + *phaseName + "\"");
-        input_.Queue({static_cast<int>(id), phase->second,
-                      {static_cast<float>(x), static_cast<float>(y)}});
+        input_.Queue({static_cast<int>(id), phase->second, {x, y}});
         engine_.RunFrames(1);
         return Ok();
     }
@@ -98,9 +124,9 @@ std::string DriveProtocol::Handle(std::string_view line) {
         return Ok();
     }
     if (*op == "frames") {
-        double n;
-        if (!NumberField(cmd, "n", n) || n < 0 || n > MAX_SECONDS * 60)
-            return Error("frames needs \"n\" between 0 and 216000");
+        std::int64_t n;
+        if (!WholeField(cmd, "n", 0, MAX_FRAMES, n))
+            return Error("frames needs a whole \"n\" between 0 and 216000");
         engine_.RunFrames(static_cast<int>(n));
         return Ok(JsonValue::MakeObject().Set("time", engine_.GetTime().time));
     }
@@ -112,13 +138,12 @@ std::string DriveProtocol::Handle(std::string_view line) {
         return Ok(JsonValue::MakeObject().Set("time", engine_.GetTime().time));
     }
     if (*op == "screen") {
-        double x, y, z;
-        if (!NumberField(cmd, "x", x) || !NumberField(cmd, "y", y) || !NumberField(cmd, "z", z))
-            return Error("screen needs numeric \"x\", \"y\" and \"z\"");
+        float x, y, z;
+        if (!FloatField(cmd, "x", x) || !FloatField(cmd, "y", y) || !FloatField(cmd, "z", z))
+            return Error("screen needs numeric \"x\", \"y\" and \"z\" within the range of a float");
         Camera* camera = Camera::Main();
         if (!camera) return Error("the scene has no main camera");
-        Vec3 p = camera->WorldToScreenPoint(
-            {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+        Vec3 p = camera->WorldToScreenPoint({x, y, z});
         return Ok(JsonValue::MakeObject().Set("x", p.x).Set("y", p.y).Set("depth", p.z));
     }
     if (*op == "click") {

@@ -1,9 +1,26 @@
 // The frame's touches, and the scripted backend that tests and the driver feed.
 #include "platform/input/Input.h"
 
+#include <cmath>
+
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace platform {
+
+bool IsUsablePosition(Vec2 position) {
+    return std::isfinite(position.x) && std::isfinite(position.y);
+}
+
+void ScriptedInput::Queue(Touch t) {
+    if (IsUsablePosition(t.position)) {
+        lastUsable_ = t.position;
+    } else {
+        Log::Error("input: a touch at a position that is not finite stays at the last one");
+        t.position = lastUsable_;
+    }
+    queued_.push_back(t);
+}
 
 void ScriptedInput::Poll(InputState& state) {
     state.touches = std::move(queued_);
@@ -23,7 +40,9 @@ Touch Input::GetTouch(int index) {
     return t[static_cast<std::size_t>(index)];
 }
 
-bool Input::GetKeyDown(Key key) { return Engine::Current().GetInput().keysDown.count(key) > 0; }
+bool Input::GetKeyDown(Key key) {
+    return Engine::Current().GetInput().keysDown.count(key) > 0;
+}
 
 Vec3 Input::MousePosition() {
     Vec2 p = Engine::Current().GetInput().pointer;

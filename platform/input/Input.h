@@ -41,17 +41,24 @@ public:
     virtual void Poll(InputState& state) = 0;
 };
 
+/// A position every later step can compute with: both coordinates finite. Backends hand the
+/// game no touch without one.
+bool IsUsablePosition(Vec2 position);
+
 /// Touches queued by code (tests, the drive protocol, the bot): each Poll hands out the touches
 /// queued for the next frame.
 class ScriptedInput : public InputBackend {
 public:
-    void Queue(Touch t) { queued_.push_back(t); }
+    /// A touch at a position that is not finite keeps its phase at the last usable position
+    /// queued (the origin before any), so a drag still ends, but goes nowhere new.
+    void Queue(Touch t);
     void QueueKey(Key k) { keys_.insert(k); }
     void Poll(InputState& state) override;
 
 private:
     std::vector<Touch> queued_;
     std::set<Key> keys_;
+    Vec2 lastUsable_{};
 };
 
 /// The current frame's input, as the game's code reads it.

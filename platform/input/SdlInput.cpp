@@ -4,11 +4,24 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Window.h"
 
 namespace platform {
+
+namespace {
+
+/// SDL gives finger positions as fractions of the window; a finger dragged off the window goes a
+/// little past 0 or 1. Far past it is a broken device, and in pixels it would overflow.
+constexpr float MAX_FRACTION = 1000.0f;
+
+bool Placeable(float x, float y) {
+    return IsUsablePosition({x, y}) && std::fabs(x) <= MAX_FRACTION && std::fabs(y) <= MAX_FRACTION;
+}
+
+}  // namespace
 
 SdlInput::Finger* SdlInput::Find(std::int64_t device, std::int64_t finger) {
     for (Finger& f : fingers_)
@@ -17,6 +30,8 @@ SdlInput::Finger* SdlInput::Find(std::int64_t device, std::int64_t finger) {
 }
 
 void SdlInput::FingerDown(std::int64_t device, std::int64_t finger, float x, float y) {
+    // A finger the system cannot place is no touch at all; one already down stays where it was.
+    if (!Placeable(x, y)) return;
     if (Finger* old = Find(device, finger)) {
         // A down without the up before it: the system lost the lift; start over.
         old->stage = Stage::New;
@@ -30,6 +45,7 @@ void SdlInput::FingerDown(std::int64_t device, std::int64_t finger, float x, flo
 }
 
 void SdlInput::FingerMotion(std::int64_t device, std::int64_t finger, float x, float y) {
+    if (!Placeable(x, y)) return;
     if (Finger* f = Find(device, finger)) {
         f->position = {x, y};
         f->moved = true;
@@ -39,7 +55,7 @@ void SdlInput::FingerMotion(std::int64_t device, std::int64_t finger, float x, f
 void SdlInput::FingerUp(std::int64_t device, std::int64_t finger, float x, float y) {
     Finger* f = Find(device, finger);
     if (!f) return;
-    f->position = {x, y};
+    if (Placeable(x, y)) f->position = {x, y};
     f->stage = f->stage == Stage::New ? Stage::LiftedAfterNew : Stage::Lifted;
 }
 

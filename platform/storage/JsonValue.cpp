@@ -129,6 +129,12 @@ void WriteNumber(std::string& out, Float value) {
 }  // namespace
 
 std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* error) {
+    // The JSON library takes a NUL byte for the end of the text and would accept whatever
+    // follows it; JSON has no raw NUL anywhere (inside a string it is written \u0000).
+    if (text.find('\0') != std::string_view::npos) {
+        if (error) *error = "a NUL byte in the text";
+        return std::nullopt;
+    }
     JsonTreeBuilder builder;
     bool ok = false;
     try {

@@ -127,12 +127,32 @@ TEST_F(DriveSession, ThrowsMergesEndsAGameAndRestarts) {
 }
 
 TEST_F(DriveSession, BadCommandsGetAnErrorAndTheSessionGoesOn) {
-    const char* bad[] = {"not json", "[1,2]", R"({"op":42})", R"({"op":"fly"})",
-                         R"({"op":"touch","phase":"began"})",
-                         R"({"op":"touch","phase":"wiggle","x":1,"y":2})",
-                         R"({"op":"frames","n":-1})", R"({"op":"seconds","s":1e9})",
-                         R"({"op":"click","name":"NoSuchButton"})", ""};
-    for (const char* line : bad) {
+    const std::string bad[] = {
+        "not json",
+        "[1,2]",
+        R"({"op":42})",
+        R"({"op":"fly"})",
+        R"({"op":"touch","phase":"began"})",
+        R"({"op":"touch","phase":"wiggle","x":1,"y":2})",
+        R"({"op":"frames","n":-1})",
+        R"({"op":"seconds","s":1e9})",
+        R"({"op":"click","name":"NoSuchButton"})",
+        "",
+        // Each number must fit the type it becomes: a float for positions, an int for ids and
+        // frame counts.
+        R"({"op":"touch","phase":"began","x":1e39,"y":5})",
+        R"({"op":"touch","phase":"began","x":5,"y":-1e39})",
+        R"({"op":"touch","phase":"began","x":5,"y":5,"id":1e10})",
+        R"({"op":"touch","phase":"began","x":5,"y":5,"id":-2147483649})",
+        R"({"op":"touch","phase":"began","x":5,"y":5,"id":0.5})",
+        R"({"op":"screen","x":0,"y":0,"z":3.5e38})",
+        R"({"op":"frames","n":2.5})",
+        R"({"op":"frames","n":1e300})",
+        // Bytes after the command, a NUL among them, are no command.
+        std::string(R"({"op":"state"})") + '\0',
+        std::string(R"({"op":"state"})") + '\0' + R"({"op":"quit"})",
+    };
+    for (const std::string& line : bad) {
         JsonValue answer = Send(line);
         EXPECT_EQ(answer.Find("ok")->AsBool(), false) << line;
         EXPECT_TRUE(answer.Find("error")->IsString()) << line;
@@ -153,7 +173,8 @@ TEST(DriveProgram, AnswersOneLinePerCommandOnStandardOutput) {
     std::istringstream lines(run.out);
     std::string line;
     std::vector<JsonValue> answers;
-    while (std::getline(lines, line)) answers.push_back(JsonValue::Parse(line).value_or(JsonValue()));
+    while (std::getline(lines, line))
+        answers.push_back(JsonValue::Parse(line).value_or(JsonValue()));
     ASSERT_EQ(answers.size(), 4u) << run.out;
     EXPECT_EQ(answers[0].Find("ok")->AsBool(), true);
     EXPECT_EQ(answers[1].Find("ok")->AsBool(), false);

@@ -1,6 +1,9 @@
 // Throws on the real field and physics: touch, flight, merges, bounces and the game-over line.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "game/board/InputManager.h"
 #include "tests/game/board/BoardScene.h"
 
@@ -71,6 +74,49 @@ TEST(Throw, DraggingMovesOnlySidewaysAndStopsAtTheFieldEdges) {
         EXPECT_NEAR(now.z, start.z, 0.02f);
         s.world.Touch(TouchPhase::Ended, {p.x + r.dxPixels, p.y});
         EXPECT_EQ(BoardScene::Velocity(c), Vec3(0, 0, 45));
+    }
+}
+
+// Whatever a broken device or script reports, the cube under the finger keeps a position and a
+// velocity the physics can step: a touch at no usable place moves nothing.
+TEST(Throw, TouchesAtPositionsOffAnyScreenLeaveTheCubeFinite) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge = std::numeric_limits<float>::max();
+    struct Row {
+        const char* name;
+        Vec2 offset;
+    } rows[] = {
+        {"NaN x", {nan, 0}},
+        {"NaN y", {0, nan}},
+        {"infinite x", {inf, 0}},
+        {"-infinite y", {0, -inf}},
+        {"largest float x", {huge, 0}},
+        {"largest float y", {0, -huge}},
+    };
+    auto finite = [](Vec3 v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (bool fromTheStart : {false, true}) {
+            SCOPED_TRACE(fromTheStart ? "the touch begins there" : "the drag goes there");
+            BoardScene s;
+            Cube& c = s.Launch();
+            const Vec2 p = s.ScreenOf(c.GetTransform().Position());
+            const Vec2 bad{p.x + r.offset.x, p.y + r.offset.y};
+            s.world.Touch(TouchPhase::Began, fromTheStart ? bad : p);
+            s.world.Touch(TouchPhase::Moved, bad);
+            EXPECT_TRUE(finite(c.GetTransform().Position())) << c.GetTransform().Position().x;
+            s.world.Touch(TouchPhase::Moved, {p.x + 40, p.y});
+            s.world.Touch(TouchPhase::Ended, bad);
+            s.world.Seconds(0.6);
+            for (Cube* cube : s.BoardCubes()) {
+                EXPECT_TRUE(finite(cube->GetTransform().Position()));
+                EXPECT_TRUE(finite(BoardScene::Velocity(*cube)));
+            }
+            EXPECT_TRUE(finite(s.Launch().GetTransform().Position()));
+        }
     }
 }
 

@@ -51,6 +51,9 @@ TEST(JsonValue, MalformedTextIsAnErrorValueNotACrash) {
         "{",
         R"({"Items":[1,]})",
         R"({"Items":[{"value":2}]} trailing)",
+        std::string(R"({"Items":[]})") + '\0',
+        std::string(R"({"Items":[]})") + '\0' + "trailing",
+        std::string(R"(["a)") + '\0' + R"(b"])",
         "nul",
         "{'Items':[]}",
         "[\"\xff\xfe\"]",
@@ -63,8 +66,8 @@ TEST(JsonValue, MalformedTextIsAnErrorValueNotACrash) {
         EXPECT_EQ(JsonValue::Parse(text, &error), std::nullopt);
         EXPECT_FALSE(error.empty());
     }
-    std::string deepest = std::string(JsonValue::MAX_DEPTH, '[') +
-                          std::string(JsonValue::MAX_DEPTH, ']');
+    std::string deepest =
+        std::string(JsonValue::MAX_DEPTH, '[') + std::string(JsonValue::MAX_DEPTH, ']');
     EXPECT_TRUE(JsonValue::Parse(deepest));
 }
 
