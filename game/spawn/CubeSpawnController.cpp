@@ -283,11 +283,13 @@ void CubeSpawnController::ExplotionTornado(platform::Transform& position,
             cube->isFly = true;
         }
     };
-    // Setting speeds changes no list, so the board is walked in place.
+    // Setting speeds changes no list, so the board is walked in place. The touched cube stays
+    // listed and lies within reach, so it is skipped here and lifted once below: a second lift
+    // would add a second spin.
     for (const auto& ref : cubesSpawns)
         if (platform::SceneObject* object = ref.Get())
-            if (platform::Distance(object->GetTransform().Position(), centre) <
-                GameConstants::DISTANCE_FLYUP)
+            if (object != &collision && platform::Distance(object->GetTransform().Position(),
+                                                           centre) < GameConstants::DISTANCE_FLYUP)
                 lift(*object);
     lift(collision);
 }

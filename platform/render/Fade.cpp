@@ -30,7 +30,8 @@ bool Fade::LoadScene(const std::string& name, Color color, float seconds) {
     Image& image = o.AddBehaviour<Image>();
     image.sprite = "square";
     image.preserveAspect = false;
-    // Touches during a scene change would press buttons or throw cubes that are about to go.
+    // A touch during a scene change would press a button of the scene that is about to go. Only
+    // the UI is held back: world input (a throw) reads touches itself and is not.
     image.raycastTarget = true;
     Fade& fade = o.AddBehaviour<Fade>();
     fade.image_ = image;

@@ -12,7 +12,8 @@ namespace platform {
 class Image;
 
 /// The overlay of one fade: a top-layer full-screen image on an object that survives the scene
-/// change, catching every touch while it lasts. It fades in over `seconds`, asks for the scene at
+/// change, taking every touch meant for UI below it while it lasts (world input, which reads
+/// touches itself, is not held back). It fades in over `seconds`, asks for the scene at
 /// the end of that frame, fades out over `seconds` in the new scene and then removes itself. Timing
 /// is game time, so headless runs fade the same way. Main thread only.
 class Fade : public Behaviour {

@@ -1,6 +1,10 @@
 // The contact rules that are not physical, as synthetic contacts against the handler.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <tuple>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "tests/game/board/BoardScene.h"
@@ -58,6 +62,11 @@ Cube& Make(BoardScene& s, const Side& side, Vec3 at) {
         c = &s.PlaceSpecial(side.type, at);
     }
     return *c;
+}
+
+/// Names the case in failure messages instead of dumping its bytes.
+void PrintTo(const ContactCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 class ContactRule : public ::testing::TestWithParam<std::tuple<ContactCase, bool>> {};

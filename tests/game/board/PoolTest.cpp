@@ -15,7 +15,7 @@ using platform::SceneObject;
 constexpr int LIMIT = game::GameConstants::CUBES_LIMIT_SPAWN;
 
 /// A scene holding only the pool and its cube template, so nothing else takes cubes from it.
-struct PoolTest : ::testing::Test {
+struct Pool : ::testing::Test {
     struct Bare {
         Bare() {
             world.Load("Pool", [](platform::Scene& scene) {
@@ -37,7 +37,7 @@ struct PoolTest : ::testing::Test {
     }
 };
 
-TEST_F(PoolTest, MakesFortyNamedCubesThenReusesTheFirstFreeFromIndexOneUpwards) {
+TEST_F(Pool, MakesFortyNamedCubesThenReusesTheFirstFreeFromIndexOneUpwards) {
     std::vector<SceneObject*> all = Fill();
     for (int i = 0; i < LIMIT; ++i) EXPECT_EQ(all[i]->Name(), "RoundedCube_" + std::to_string(i));
     EXPECT_EQ(pool.Cubes().size(), std::size_t(LIMIT));
@@ -49,7 +49,7 @@ TEST_F(PoolTest, MakesFortyNamedCubesThenReusesTheFirstFreeFromIndexOneUpwards) 
     EXPECT_EQ(pool.Cubes().size(), std::size_t(LIMIT));
 }
 
-TEST_F(PoolTest, ReuseStartsAfterTheCubeHandedOutLast) {
+TEST_F(Pool, ReuseStartsAfterTheCubeHandedOutLast) {
     std::vector<SceneObject*> all = Fill();
     pool.DesactiveCube(*all[10]);
     EXPECT_EQ(&Get(), all[10]);
@@ -58,7 +58,7 @@ TEST_F(PoolTest, ReuseStartsAfterTheCubeHandedOutLast) {
     EXPECT_EQ(&Get(), all[20]) << "recently freed cubes before the last one come back later";
 }
 
-TEST_F(PoolTest, AReusedCubeIsResetButKeepsItsValue) {
+TEST_F(Pool, AReusedCubeIsResetButKeepsItsValue) {
     std::vector<SceneObject*> all = Fill();
     Cube& c = *all[7]->GetBehaviour<Cube>();
     c.SetValue(64);
@@ -81,7 +81,7 @@ TEST_F(PoolTest, AReusedCubeIsResetButKeepsItsValue) {
     EXPECT_FALSE(c.aimLine->ActiveSelf());
 }
 
-TEST_F(PoolTest, AReusedLaunchCubeShowsItsAimLineAndIgnoresTheRotation) {
+TEST_F(Pool, AReusedLaunchCubeShowsItsAimLineAndIgnoresTheRotation) {
     std::vector<SceneObject*> all = Fill();
     pool.DesactiveCube(*all[1]);
     SceneObject& c = Get({0, 1, -11}, Quat::AngleAxis(45, Vec3::Up()), true);
@@ -90,7 +90,7 @@ TEST_F(PoolTest, AReusedLaunchCubeShowsItsAimLineAndIgnoresTheRotation) {
     EXPECT_TRUE(c.GetBehaviour<Cube>()->aimLine->ActiveSelf());
 }
 
-TEST_F(PoolTest, HeavyAndSpecialCubesAreMadeFreshAndDestroyedOnReturn) {
+TEST_F(Pool, HeavyAndSpecialCubesAreMadeFreshAndDestroyedOnReturn) {
     for (Cube::Type type : {Cube::Type::HEAVY, Cube::Type::BOMB, Cube::Type::TORNADO}) {
         platform::ObjectRef<SceneObject> c(pool.GetCube({0, 1, 0}, Quat::Identity(), true, type));
         EXPECT_TRUE(pool.Cubes().empty());
@@ -101,7 +101,7 @@ TEST_F(PoolTest, HeavyAndSpecialCubesAreMadeFreshAndDestroyedOnReturn) {
     }
 }
 
-TEST_F(PoolTest, GivingACubeBackTwiceChangesNothing) {
+TEST_F(Pool, GivingACubeBackTwiceChangesNothing) {
     SceneObject& c = Get();
     pool.DesactiveCube(c);
     pool.DesactiveCube(c);
@@ -111,7 +111,7 @@ TEST_F(PoolTest, GivingACubeBackTwiceChangesNothing) {
     EXPECT_EQ(pool.Cubes()[0].Get(), &c);
 }
 
-TEST_F(PoolTest, WhenEveryCubeIsInUseThePoolLogsAndGrowsInsteadOfTakingABoardCube) {
+TEST_F(Pool, WhenEveryCubeIsInUseThePoolLogsAndGrowsInsteadOfTakingABoardCube) {
     std::vector<SceneObject*> all = Fill();
     std::vector<Vec3> placed;
     for (SceneObject* c : all) placed.push_back(c->GetTransform().Position());
@@ -133,7 +133,7 @@ TEST_F(PoolTest, WhenEveryCubeIsInUseThePoolLogsAndGrowsInsteadOfTakingABoardCub
     EXPECT_EQ(&Get(), &extra);
 }
 
-TEST_F(PoolTest, ACubeGivenBackFromUnderAFieldSurvivesTheField) {
+TEST_F(Pool, ACubeGivenBackFromUnderAFieldSurvivesTheField) {
     SceneObject& field = s.world.Scene().CreateObject("OldField");
     s.world.Scene().Wake(field);
     SceneObject& c = Get();
@@ -148,7 +148,7 @@ TEST_F(PoolTest, ACubeGivenBackFromUnderAFieldSurvivesTheField) {
     EXPECT_FALSE(c.ActiveSelf());
 }
 
-TEST_F(PoolTest, ASlotWhoseCubeWasDestroyedGetsANewCube) {
+TEST_F(Pool, ASlotWhoseCubeWasDestroyedGetsANewCube) {
     std::vector<SceneObject*> all = Fill();
     s.world.Scene().Destroy(*all[1]);
     s.world.Frames(1);

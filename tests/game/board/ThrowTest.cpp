@@ -227,6 +227,12 @@ TEST(CubeMerge, ThreeEqualCubesTouchingInOneStepMergeOnce) {
     EXPECT_EQ(s.Score().score, 16);
 }
 
+/// Whether a cube centred at depth `z` overlaps the game-over line (with a little slack for the
+/// collision margins).
+bool OnTheLine(float z) {
+    return std::abs(z - field::LINE_Z) <= field::CUBE_SIZE / 2 + field::LINE_DEPTH / 2 + 0.1f;
+}
+
 TEST(GameoverLine, AThrowEntersOnceAndACubeKnockedBackEndsTheGame) {
     BoardScene s;
     Cube& c = s.Launch();
@@ -234,9 +240,22 @@ TEST(GameoverLine, AThrowEntersOnceAndACubeKnockedBackEndsTheGame) {
     s.world.Seconds(1.0);
     EXPECT_EQ(c.crossCount, 1);
     EXPECT_FALSE(s.Gameplay().isGameOver);
+    ASSERT_GT(c.GetTransform().Position().z, field::LINE_Z + field::CUBE_SIZE)
+        << "the throw did not carry the cube past the line";
 
+    // Back towards the launch point, one frame at a time: the game ends in the frame the cube
+    // reaches the line, not before and not without it.
     c.Object().GetBehaviour<platform::RigidBody>()->SetVelocity({0, 0, -40});
-    s.world.Seconds(1.5);
+    bool reached = false;
+    for (int frame = 0; frame < 90 && !s.Gameplay().isGameOver; ++frame) {
+        s.world.Frames(1);
+        reached = reached || OnTheLine(c.GetTransform().Position().z);
+        if (!reached) {
+            EXPECT_FALSE(s.Gameplay().isGameOver)
+                << "the game ended with the cube at z " << c.GetTransform().Position().z;
+        }
+    }
+    EXPECT_TRUE(reached) << "the cube never came back to the line";
     EXPECT_EQ(c.crossCount, 2);
     EXPECT_TRUE(s.Gameplay().isGameOver);
 }

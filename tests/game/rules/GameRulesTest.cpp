@@ -86,19 +86,28 @@ TEST(GameConstants, RandomPropertiesDrawAFreshValueInTheirRange) {
 TEST(GameConstants, TuningChangesOutliveScenesButNotTheProcess) {
     TestWorld world;
     world.Load("Main", [](platform::Scene&) {});
+    struct Tuning {
+        float forward, up, push, pushDelay;
+        bool operator==(const Tuning&) const = default;
+    };
+    auto read = [] {
+        return Tuning{GameConstants::FORWARD_FORCE_STRENGTH_FOR_CUBE,
+                      GameConstants::UP_FORCE_STRENGTH_FOR_CUBE,
+                      GameConstants::PUSH_FORCE_STRENGTH_FOR_CUBE, GameConstants::TIME_TO_PUSH};
+    };
+    const Tuning atLaunch = read();
     GameConstants::FORWARD_FORCE_STRENGTH_FOR_CUBE += 1;
+    GameConstants::UP_FORCE_STRENGTH_FOR_CUBE += 2;
+    GameConstants::PUSH_FORCE_STRENGTH_FOR_CUBE += 3;
     GameConstants::TIME_TO_PUSH += 0.1f;
+    const Tuning tuned = read();
     world.Load("Start", [](platform::Scene&) {});
     world.Load("Main");
-    EXPECT_EQ(GameConstants::FORWARD_FORCE_STRENGTH_FOR_CUBE, 46.0f);
-    EXPECT_FLOAT_EQ(GameConstants::TIME_TO_PUSH, 0.35f);
+    EXPECT_TRUE(read() == tuned) << "a scene change undid a tuning change";
 
-    // What the next launch starts from.
+    // What the next launch starts from: every value, not only the ones a test happens to touch.
     GameConstants::ResetTuning();
-    EXPECT_EQ(GameConstants::FORWARD_FORCE_STRENGTH_FOR_CUBE, 45.0f);
-    EXPECT_EQ(GameConstants::UP_FORCE_STRENGTH_FOR_CUBE, 13.0f);
-    EXPECT_EQ(GameConstants::PUSH_FORCE_STRENGTH_FOR_CUBE, 5.0f);
-    EXPECT_EQ(GameConstants::TIME_TO_PUSH, 0.25f);
+    EXPECT_TRUE(read() == atLaunch) << "a tuning value outlived the reset";
 }
 
 TEST(GameConstants, StoredValuesSurviveARestartOfTheGame) {

@@ -7,6 +7,7 @@
 #include "game/board/Pool_Manager.h"
 #include "game/presentation/ColorFactory.h"
 #include "game/presentation/SoundManager.h"
+#include "game/rules/GameConstants.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticleEffect.h"
@@ -99,16 +100,25 @@ TEST(Effects, ABrokenHeavyCubeCrashesInItsMaterial) {
     }
 }
 
-TEST(Effects, ATornadoLiftsTheCubesNearItAndTheOneItTouched) {
+TEST(Effects, ATornadoLiftsTheCubesNearItAndTheOneItTouchedOnce) {
     GameplayWorld g;
+    // The touched cube lies beside the tornado and stays listed, as the contact rule leaves it.
     SceneObject& near = BoardCube(g, {2, 0.8f, 4});
     SceneObject& far = BoardCube(g, {-4, 0.8f, 12});
-    SceneObject& touched = BoardCube(g, {-4, 0.8f, -2});
-    g.Spawn().RemoveFromSpawns(touched);  // the contact rule takes it off the list first
+    SceneObject& touched = BoardCube(g, {0, 0.8f, 5.6f});
+    // A cube of the same make outside the whirl, given the strongest spin one lift can draw.
+    SceneObject& gauge = BoardCube(g, {-4, 0.8f, -4});
+    g.Spawn().RemoveFromSpawns(gauge);
+    // Heavy enough that one lift's spin stays under the turning speed limit, so two would show.
+    for (SceneObject* cube : {&near, &far, &touched, &gauge})
+        cube->GetBehaviour<platform::RigidBody>()->SetMass(20);
     SceneObject& node = g.world.Scene().CreateObject("Node");
     node.GetTransform().SetPosition({0, 0.8f, 4});
 
     g.Spawn().ExplotionTornado(node.GetTransform(), touched);
+    auto* gaugeBody = gauge.GetBehaviour<platform::RigidBody>();
+    gaugeBody->SetVelocity(Vec3::Up() * game::GameConstants::PUSH_FORCE_STRENGTH_FOR_CUBE_TORNADO);
+    gaugeBody->AddTorque(Vec3::Right() * 299.0f);
     for (SceneObject* lifted : {&near, &touched}) {
         Cube* cube = lifted->GetBehaviour<Cube>();
         EXPECT_TRUE(cube->isFly) << lifted->Name();
@@ -117,6 +127,17 @@ TEST(Effects, ATornadoLiftsTheCubesNearItAndTheOneItTouched) {
     }
     EXPECT_FALSE(far.GetBehaviour<Cube>()->isFly) << "beyond the reach of the whirl";
     EXPECT_NE(g.world.Scene().Find("ExplotionTornado"), nullptr);
+
+    // One physics step turns each lifted cube's torque into spin; a second lift of the same
+    // cube would add a second torque of at least 200 and spin it faster than the gauge.
+    g.world.Seconds(0.02);
+    const float most = gaugeBody->AngularVelocity().x;
+    ASSERT_GT(most, 0);
+    for (SceneObject* lifted : {&near, &touched}) {
+        const float spin = lifted->GetBehaviour<platform::RigidBody>()->AngularVelocity().x;
+        EXPECT_GT(spin, most * 0.6f) << lifted->Name() << " was not spun";
+        EXPECT_LE(spin, most * 1.01f) << lifted->Name() << " was lifted more than once";
+    }
 }
 
 }  // namespace

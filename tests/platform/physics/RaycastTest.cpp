@@ -14,7 +14,7 @@ namespace {
 using platform::Ray;
 using testing_support::TestWorld;
 
-class RaycastTest : public ::testing::Test {
+class Raycast : public ::testing::Test {
 protected:
     void SetUp() override {
         world.Load("Row", [](Scene& s) {
@@ -32,7 +32,7 @@ protected:
     TestWorld world;
 };
 
-TEST_F(RaycastTest, FindsTheNearestColliderOnTheRay) {
+TEST_F(Raycast, FindsTheNearestColliderOnTheRay) {
     const Ray centre = platform::Camera::Main()->ScreenPointToRay({270, 480});
     struct Case {
         const char* what;
@@ -68,7 +68,7 @@ TEST_F(RaycastTest, FindsTheNearestColliderOnTheRay) {
     }
 }
 
-TEST_F(RaycastTest, SeesABodyWhereItWasJustPutAndNotOneThatLeft) {
+TEST_F(Raycast, SeesABodyWhereItWasJustPutAndNotOneThatLeft) {
     SceneObject& near = *world.Scene().Find("near");
     Body(near).SetPosition({0, 5, 10});
     const Ray centre = platform::Camera::Main()->ScreenPointToRay({270, 480});

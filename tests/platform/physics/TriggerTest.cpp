@@ -10,7 +10,7 @@ namespace {
 
 using testing_support::TestWorld;
 
-class TriggerTest : public ::testing::Test {
+class TriggerVolume : public ::testing::Test {
 protected:
     void SetUp() override {
         world.Load("Line", [](Scene& s) {
@@ -33,7 +33,7 @@ protected:
     TestWorld world;
 };
 
-TEST_F(TriggerTest, EachEntryIsHeardOnceByBothSidesAndNeverPushes) {
+TEST_F(TriggerVolume, EachEntryIsHeardOnceByBothSidesAndNeverPushes) {
     ThrowThrough();
     EXPECT_GT(Box().GetTransform().Position().x, 6.0f);
     EXPECT_FLOAT_EQ(Body(Box()).Velocity().x, 10.0f);
@@ -49,7 +49,7 @@ TEST_F(TriggerTest, EachEntryIsHeardOnceByBothSidesAndNeverPushes) {
     EXPECT_EQ(Heard(Zone()).Count("box"), 3);
 }
 
-TEST_F(TriggerTest, AHiddenVolumeHearsNothingAndShownAgainHearsTheBodiesInside) {
+TEST_F(TriggerVolume, AHiddenVolumeHearsNothingAndShownAgainHearsTheBodiesInside) {
     Line().SetActive(false);
     ThrowThrough();
     EXPECT_TRUE(Heard(Zone()).heard.empty());
@@ -67,7 +67,7 @@ TEST_F(TriggerTest, AHiddenVolumeHearsNothingAndShownAgainHearsTheBodiesInside) 
     EXPECT_EQ(Heard(Zone()).Count("box"), 1);
 }
 
-TEST_F(TriggerTest, AVolumeMovedOntoABodyAtRestIsEntered) {
+TEST_F(TriggerVolume, AVolumeMovedOntoABodyAtRestIsEntered) {
     world.Seconds(3);
     ASSERT_TRUE(Body(Box()).IsSleeping());
     Line().GetTransform().SetPosition({-5, 0, 0});

@@ -1,6 +1,9 @@
 // Animator clips, trail history and particle bursts, stepped by game time.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Animator.h"
 #include "platform/render/TrailRenderer.h"
@@ -16,7 +19,7 @@ using platform::ParticleSimulator;
 using platform::Scene;
 using platform::Vec3;
 
-struct AnimatorFixture : ::testing::Test {
+struct AnimatorClips : ::testing::Test {
     testing_support::TestWorld world;
     Animator* animator = nullptr;
     void SetUp() override {
@@ -31,7 +34,7 @@ struct AnimatorFixture : ::testing::Test {
     Vec3 Scale() const { return animator->GetTransform().LocalScale(); }
 };
 
-TEST_F(AnimatorFixture, APopSwellsAndSettlesBackExactly) {
+TEST_F(AnimatorClips, APopSwellsAndSettlesBackExactly) {
     animator->SetTrigger("Start");
     world.Seconds(0.25);
     EXPECT_GT(Scale().x, 2.5f);
@@ -41,7 +44,7 @@ TEST_F(AnimatorFixture, APopSwellsAndSettlesBackExactly) {
     EXPECT_EQ(animator->LastTrigger(), "Start");
 }
 
-TEST_F(AnimatorFixture, RetriggeringMidClipDoesNotDrift) {
+TEST_F(AnimatorClips, RetriggeringMidClipDoesNotDrift) {
     for (int i = 0; i < 5; ++i) {
         animator->SetTrigger("Start");
         world.Seconds(0.2);
@@ -50,7 +53,7 @@ TEST_F(AnimatorFixture, RetriggeringMidClipDoesNotDrift) {
     EXPECT_EQ(Scale(), (Vec3{2, 2, 2}));
 }
 
-TEST_F(AnimatorFixture, DisablingMidClipRestoresTheRestingPlacement) {
+TEST_F(AnimatorClips, DisablingMidClipRestoresTheRestingPlacement) {
     animator->SetTrigger("Spin");
     world.Seconds(0.2);
     EXPECT_NE(animator->GetTransform().LocalRotation(), platform::Quat::Identity());
@@ -60,7 +63,7 @@ TEST_F(AnimatorFixture, DisablingMidClipRestoresTheRestingPlacement) {
     EXPECT_FALSE(animator->IsPlaying());
 }
 
-TEST_F(AnimatorFixture, AnUnknownTriggerIsRecordedButPlaysNothing) {
+TEST_F(AnimatorClips, AnUnknownTriggerIsRecordedButPlaysNothing) {
     animator->SetTrigger("Nope");
     world.Seconds(0.2);
     EXPECT_EQ(animator->LastTrigger(), "Nope");
@@ -71,7 +74,9 @@ TEST_F(AnimatorFixture, AnUnknownTriggerIsRecordedButPlaysNothing) {
 TEST(TrailRenderer, KeepsRecentPositionsAndForgetsTeleports) {
     testing_support::TestWorld world;
     platform::TrailRenderer* trail = nullptr;
-    world.Load("fx", [&](Scene& s) { trail = &s.CreateObject("cube").AddBehaviour<platform::TrailRenderer>(); });
+    world.Load("fx", [&](Scene& s) {
+        trail = &s.CreateObject("cube").AddBehaviour<platform::TrailRenderer>();
+    });
     trail->time = 0.2f;
     for (int i = 0; i < 30; ++i) {
         trail->GetTransform().SetPosition({0, 0, 0.1f * float(i)});
@@ -83,16 +88,27 @@ TEST(TrailRenderer, KeepsRecentPositionsAndForgetsTeleports) {
     EXPECT_FLOAT_EQ(trail->Points().back().position.z, 2.9f);
     trail->GetTransform().SetPosition({0, 0, 40});
     world.Frames(1);
-    EXPECT_EQ(trail->Points().size(), 1u) << "a pooled cube moved to the launch point leaves no streak";
+    EXPECT_EQ(trail->Points().size(), 1u)
+        << "a pooled cube moved to the launch point leaves no streak";
     world.Seconds(0.5);
     EXPECT_LE(trail->Points().size(), 1u);
 }
 
-class Bursts : public ::testing::TestWithParam<EffectKind> {};
+struct BurstCase {
+    EffectKind kind;
+    const char* name;
+};
+
+/// Names the case in test listings and failure messages instead of dumping its bytes.
+void PrintTo(const BurstCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Bursts : public ::testing::TestWithParam<BurstCase> {};
 
 TEST_P(Bursts, ShowAtOnceFadeByTheirDurationAndReplayTheSame) {
     ParticleSimulator::Burst b;
-    b.kind = GetParam();
+    b.kind = GetParam().kind;
     b.count = 20;
     b.duration = 1.2f;
     b.seed = 42;
@@ -113,8 +129,14 @@ TEST_P(Bursts, ShowAtOnceFadeByTheirDurationAndReplayTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, Bursts,
-                         ::testing::Values(EffectKind::MergeBurst, EffectKind::BombSmoke, EffectKind::Hearts,
-                                           EffectKind::Stars, EffectKind::WhiteSmoke, EffectKind::Whirl,
-                                           EffectKind::Coins, EffectKind::Confetti));
+                         ::testing::Values(BurstCase{EffectKind::MergeBurst, "MergeBurst"},
+                                           BurstCase{EffectKind::BombSmoke, "BombSmoke"},
+                                           BurstCase{EffectKind::Hearts, "Hearts"},
+                                           BurstCase{EffectKind::Stars, "Stars"},
+                                           BurstCase{EffectKind::WhiteSmoke, "WhiteSmoke"},
+                                           BurstCase{EffectKind::Whirl, "Whirl"},
+                                           BurstCase{EffectKind::Coins, "Coins"},
+                                           BurstCase{EffectKind::Confetti, "Confetti"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

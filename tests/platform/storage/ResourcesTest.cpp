@@ -14,7 +14,7 @@ using testing_support::TempDir;
 namespace {
 
 // root/assets/... holds the packaged files; root/ itself stands for the rest of the disk.
-class ResourcesTest : public ::testing::Test {
+class ResourceLookup : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(Assets() + "/Skins/nested");
@@ -37,18 +37,19 @@ protected:
 
 }  // namespace
 
-TEST_F(ResourcesTest, TextIsFoundByPathWithoutExtension) {
+TEST_F(ResourceLookup, TextIsFoundByPathWithoutExtension) {
     EXPECT_EQ(Resources::LoadText(Assets(), "Skins/Skins"), "cube,price\n");
     EXPECT_EQ(Resources::LoadText(Assets(), "Notes/Readme"), "plain text\n");
     EXPECT_EQ(Resources::LoadText(Assets(), "Skins/Missing"), std::nullopt);
     EXPECT_EQ(Resources::LoadText(Assets(), "Skins/Skins.csv"), std::nullopt);
 }
 
-TEST_F(ResourcesTest, PathsThatCouldLeaveTheAssetsFolderAreRefused) {
-    const char* materials[] = {"Skins/../Secret",  "Skins/../../Secret", "Skins/..",
-                               "Skins/nested/Deep", "Skins/..\\Secret",   "Skins\\..\\..\\Secret",
-                               "/Secret",           "Skins//Cheese",      "Skins/",
-                               ""};
+TEST_F(ResourceLookup, PathsThatCouldLeaveTheAssetsFolderAreRefused) {
+    const char* materials[] = {"Skins/../Secret",  "Skins/../../Secret",
+                               "Skins/..",         "Skins/nested/Deep",
+                               "Skins/..\\Secret", "Skins\\..\\..\\Secret",
+                               "/Secret",          "Skins//Cheese",
+                               "Skins/",           ""};
     for (const char* path : materials) {
         SCOPED_TRACE(path);
         Log::Clear();
@@ -65,7 +66,7 @@ TEST_F(ResourcesTest, PathsThatCouldLeaveTheAssetsFolderAreRefused) {
     EXPECT_TRUE(Log::Lines().empty());
 }
 
-TEST_F(ResourcesTest, MaterialFileFillsTheMaterialAndSkipsBadLines) {
+TEST_F(ResourceLookup, MaterialFileFillsTheMaterialAndSkipsBadLines) {
     Write(Assets() + "/Skins/Wood Cube.material",
           "# a catalogue name may hold blanks\n"
           "color = #8B5A2B\n"

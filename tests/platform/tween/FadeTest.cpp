@@ -9,6 +9,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Fade.h"
+#include "platform/render/ui/Button.h"
+#include "platform/render/ui/EventSystem.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/UiRect.h"
 #include "tests/support/TestWorld.h"
@@ -46,7 +48,6 @@ TEST_F(Fades, LoadsTheSceneOnceBehindTheColourThenRemovesItsOverlay) {
     ASSERT_NE(image, nullptr);
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->layer, Fade::LAYER);
-    EXPECT_TRUE(image->raycastTarget) << "no touch reaches the scene being left";
     EXPECT_EQ((Color{image->color.r, image->color.g, image->color.b, 1}), Color::Cyan());
     const UiRect::Rect r =
         rect->ScreenRect(world.Engine().ScreenWidth(), world.Engine().ScreenHeight());
@@ -75,6 +76,29 @@ TEST_F(Fades, LoadsTheSceneOnceBehindTheColourThenRemovesItsOverlay) {
     world.Seconds(1);
     EXPECT_EQ(builds["To"], 1);
     EXPECT_EQ(world.Scene().Name(), "To");
+}
+
+TEST_F(Fades, TheOverlayTakesTouchesMeantForButtonsOfTheSceneBeingLeft) {
+    int clicks = 0;
+    world.Load("WithButton", [&clicks](Scene& s) {
+        SceneObject& o = s.CreateObject("Button");
+        o.AddBehaviour<UiRect>().size = {200, 200};
+        o.AddBehaviour<Image>();
+        o.AddBehaviour<Button>().AddListener([&clicks] { ++clicks; });
+    });
+    const Vec2 centre{static_cast<float>(world.Engine().ScreenWidth()) / 2,
+                      static_cast<float>(world.Engine().ScreenHeight()) / 2};
+    auto tap = [&] {
+        world.Touch(TouchPhase::Began, centre);
+        world.Touch(TouchPhase::Ended, centre);
+    };
+    tap();
+    ASSERT_EQ(clicks, 1) << "the button does not take a tap even without a fade";
+
+    ASSERT_TRUE(Fade::LoadScene("To", Color::White()));
+    EXPECT_TRUE(EventSystem::IsPointerOverUi({1, 1})) << "a corner of the screen is left open";
+    tap();
+    EXPECT_EQ(clicks, 1) << "a button of the scene being left was pressed through the fade";
 }
 
 TEST_F(Fades, ARequestDuringAFadeIsRefusedAndTheFirstOneFinishes) {
