@@ -7,12 +7,9 @@
 
 namespace scenes {
 
-namespace {
-SceneSettings g_settings;
-}
-
 void RegisterScenes(platform::Engine& engine, const SceneSettings& settings) {
-    g_settings = settings;
+    // Kept by the engine: two games in one process may run with different settings.
+    engine.Store().Get<SceneSettings>() = settings;
     engine.RegisterScene(game::GameScenes::GAMEPLAY_SCENE_MAIN, &BuildMainScene);
 }
 
@@ -21,6 +18,11 @@ std::string FirstScene(const platform::Engine& engine) {
                                                      : game::GameScenes::GAMEPLAY_SCENE_MAIN;
 }
 
-const SceneSettings& Settings() { return g_settings; }
+const SceneSettings& Settings() {
+    static const SceneSettings none;
+    platform::EngineContext* context = platform::EngineContext::Current();
+    const SceneSettings* given = context ? context->Store().Find<SceneSettings>() : nullptr;
+    return given ? *given : none;
+}
 
 }  // namespace scenes

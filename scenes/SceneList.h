@@ -19,7 +19,7 @@ struct SceneSettings {
 void RegisterScenes(platform::Engine& engine, const SceneSettings& settings);
 /// The scene a launch opens: the splash scene when there is one, else the gameplay scene.
 std::string FirstScene(const platform::Engine& engine);
-/// The settings given to RegisterScenes.
+/// The settings given to RegisterScenes of the running engine (defaults when none were given).
 const SceneSettings& Settings();
 
 }  // namespace scenes

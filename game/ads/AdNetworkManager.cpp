@@ -5,7 +5,7 @@
 
 namespace game {
 
-platform::ObjectRef<AdNetworkManager> AdNetworkManager::instance;
+platform::Instance<AdNetworkManager> AdNetworkManager::instance;
 
 void AdNetworkManager::Awake() {
     if (!instance) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
 
 namespace game {
@@ -10,7 +11,7 @@ namespace game {
 /// scene changes so its event handlers outlive the scene that asked.
 class AdNetworkManager : public platform::Behaviour {
 public:
-    static platform::ObjectRef<AdNetworkManager> instance;
+    static platform::Instance<AdNetworkManager> instance;
 
     void Awake() override;
 

@@ -3,7 +3,7 @@
 
 namespace game {
 
-platform::ObjectRef<AdvertinsingManager> AdvertinsingManager::instance;
+platform::Instance<AdvertinsingManager> AdvertinsingManager::instance;
 
 void AdvertinsingManager::Awake() {
     instance = this;

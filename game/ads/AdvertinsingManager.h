@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
 
 namespace platform {
@@ -19,7 +20,7 @@ public:
     /// Which advertisement the pending request shows.
     enum class RewardState { VIDEO = 0, INTERSTITIAL = 1 };
 
-    static platform::ObjectRef<AdvertinsingManager> instance;
+    static platform::Instance<AdvertinsingManager> instance;
 
     State state = State::RESTART;
     RewardState rewardState = RewardState::VIDEO;

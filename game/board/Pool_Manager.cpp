@@ -15,7 +15,7 @@ using platform::Quat;
 using platform::SceneObject;
 using platform::Vec3;
 
-ObjectRef<Pool_Manager> Pool_Manager::instance;
+platform::Instance<Pool_Manager> Pool_Manager::instance;
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "game/board/Cube.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectRef.h"
 
@@ -22,7 +23,7 @@ namespace game {
 /// while it is enabled and free while disabled; it is recognised by its name "RoundedCube_<n>".
 class Pool_Manager : public platform::Behaviour {
 public:
-    static platform::ObjectRef<Pool_Manager> instance;
+    static platform::Instance<Pool_Manager> instance;
 
     /// The cube template; shared with the spawn controller.
     std::shared_ptr<platform::Template> cubePrefab;

@@ -5,7 +5,7 @@
 
 namespace game {
 
-platform::ObjectRef<StorageManager> StorageManager::instance;
+platform::Instance<StorageManager> StorageManager::instance;
 
 void StorageManager::Start() {
     URL_EDITOR = GetEngine().DataDir();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
 
 namespace platform {
@@ -17,7 +18,7 @@ namespace game {
 /// which runs before the pattern manager's so a resume finds it.
 class StorageManager : public platform::Behaviour {
 public:
-    static platform::ObjectRef<StorageManager> instance;
+    static platform::Instance<StorageManager> instance;
 
     /// Held for the scene; nothing reads it.
     platform::ObjectRef<platform::SceneObject> spawnCube;

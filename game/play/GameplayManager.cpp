@@ -28,7 +28,7 @@
 
 namespace game {
 
-platform::ObjectRef<GameplayManager> GameplayManager::instance;
+platform::Instance<GameplayManager> GameplayManager::instance;
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "game/ads/AdvertinsingManager.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
 
 namespace platform {
@@ -27,7 +28,7 @@ class SoundManager;
 /// drawn. Main thread only.
 class GameplayManager : public platform::Behaviour {
 public:
-    static platform::ObjectRef<GameplayManager> instance;
+    static platform::Instance<GameplayManager> instance;
 
     platform::ObjectRef<CubeSpawnController> CubeSpawnControllerRef;
     platform::ObjectRef<TimeManager> TimeManagerRef;

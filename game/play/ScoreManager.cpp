@@ -22,7 +22,7 @@
 
 namespace game {
 
-platform::ObjectRef<ScoreManager> ScoreManager::instance;
+platform::Instance<ScoreManager> ScoreManager::instance;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectRef.h"
 
@@ -22,7 +23,7 @@ namespace game {
 /// Registers `instance` at set-up.
 class ScoreManager : public platform::Behaviour {
 public:
-    static platform::ObjectRef<ScoreManager> instance;
+    static platform::Instance<ScoreManager> instance;
 
     int score = 0;
     int wave = 0;

@@ -15,7 +15,7 @@ namespace game {
 
 using platform::Color;
 
-platform::ObjectRef<ColorFactory> ColorFactory::instance;
+platform::Instance<ColorFactory> ColorFactory::instance;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectRef.h"
 
@@ -30,7 +31,7 @@ class ColorFactory : public platform::Behaviour {
 public:
     enum class ColorDay : std::int32_t { DAY = 0, AFTERNOON = 1, MORNING = 2, NIGHT = 3 };
 
-    static platform::ObjectRef<ColorFactory> instance;
+    static platform::Instance<ColorFactory> instance;
 
     /// Searched in order; the first row with the value wins.
     std::vector<ColorVariation> colorVariations;

@@ -6,7 +6,7 @@
 
 namespace game {
 
-platform::ObjectRef<PopUpDialogueText> PopUpDialogueText::instance;
+platform::Instance<PopUpDialogueText> PopUpDialogueText::instance;
 
 void PopUpDialogueText::Start() {
     instance = this;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
 
 namespace platform {
@@ -17,7 +18,7 @@ namespace game {
 /// `instance` and hides itself at scene start.
 class PopUpDialogueText : public platform::Behaviour {
 public:
-    static platform::ObjectRef<PopUpDialogueText> instance;
+    static platform::Instance<PopUpDialogueText> instance;
 
     platform::ObjectRef<platform::Text> dialogue;
     /// The pop-up panel, the text included.

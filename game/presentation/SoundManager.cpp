@@ -9,7 +9,7 @@
 
 namespace game {
 
-platform::ObjectRef<SoundManager> SoundManager::instance;
+platform::Instance<SoundManager> SoundManager::instance;
 
 bool SoundManager::MusicToogle() {
     const bool on = GamePrefs::GetBool(GamePrefs::AUDIO_MUSIC, true);

@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ class SoundManager : public platform::Behaviour {
 public:
     using Clip = std::shared_ptr<const platform::AudioClip>;
 
-    static platform::ObjectRef<SoundManager> instance;
+    static platform::Instance<SoundManager> instance;
 
     /// Plays the theme and every effect of this class; disabled while the music flag is off.
     platform::ObjectRef<platform::AudioSource> uiAudioSource;

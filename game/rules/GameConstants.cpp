@@ -12,17 +12,19 @@ constexpr std::int32_t COINS_WHEN_ABSENT = 1000;
 }  // namespace
 
 void GameConstants::ResetTuning() {
-    FORWARD_FORCE_STRENGTH_FOR_CUBE = LAUNCH_FORWARD_FORCE;
-    UP_FORCE_STRENGTH_FOR_CUBE = LAUNCH_UP_FORCE;
-    PUSH_FORCE_STRENGTH_FOR_CUBE = LAUNCH_PUSH_FORCE;
-    TIME_TO_PUSH = LAUNCH_TIME_TO_PUSH;
+    FORWARD_FORCE_STRENGTH_FOR_CUBE.Reset();
+    UP_FORCE_STRENGTH_FOR_CUBE.Reset();
+    PUSH_FORCE_STRENGTH_FOR_CUBE.Reset();
+    TIME_TO_PUSH.Reset();
 }
 
 float GameConstants::PUSH_FORCE_TORQUE_FOR_CUBE_TORNADO() {
     return static_cast<float>(platform::Random::Range(200, 300));
 }
 
-float GameConstants::TIME_TO_LOADING_ADVERTINSING() { return platform::Random::Range(0.5f, 1.0f); }
+float GameConstants::TIME_TO_LOADING_ADVERTINSING() {
+    return platform::Random::Range(0.5f, 1.0f);
+}
 
 bool GameConstants::ACTIVE_TOURNAMENT() {
     return GamePrefs::GetBool(GamePrefs::TOURNAMENT_START, false);

@@ -3,13 +3,16 @@
 
 #include <cstdint>
 
+#include "platform/engine/PerEngine.h"
+
 namespace game {
 
-/// The numbers all behaviours agree on. The four throw and merge values are process-wide and
-/// mutable so the tuning panel's changes carry over scene changes; they are never persisted, so
-/// each launch starts from the values below. Everything else is fixed at build time.
+/// The numbers all behaviours agree on. The four throw and merge values are mutable and kept by
+/// the running engine, so the tuning panel's changes carry over scene changes but not into
+/// another game; they are never persisted, so each launch starts from the values below.
+/// Everything else is fixed at build time.
 class GameConstants {
-    // What a new process starts the four tuning values from, and ResetTuning returns them to.
+    // What a new engine starts the four tuning values from, and ResetTuning returns them to.
     static constexpr float LAUNCH_FORWARD_FORCE = 45.0f;
     static constexpr float LAUNCH_UP_FORCE = 13.0f;
     static constexpr float LAUNCH_PUSH_FORCE = 5.0f;
@@ -25,13 +28,13 @@ public:
     static constexpr std::int32_t COUNTER_DEFAULT_HEARTH = 3;
 
     /// World units per second along the forward axis; also the divisor of contact-sound volume.
-    static inline float FORWARD_FORCE_STRENGTH_FOR_CUBE = LAUNCH_FORWARD_FORCE;
+    static inline platform::PerEngine<float> FORWARD_FORCE_STRENGTH_FOR_CUBE{LAUNCH_FORWARD_FORCE};
     /// Upward speed of the cube that survives a merge.
-    static inline float UP_FORCE_STRENGTH_FOR_CUBE = LAUNCH_UP_FORCE;
+    static inline platform::PerEngine<float> UP_FORCE_STRENGTH_FOR_CUBE{LAUNCH_UP_FORCE};
     /// Forward speed that replaces the merge lift after TIME_TO_PUSH.
-    static inline float PUSH_FORCE_STRENGTH_FOR_CUBE = LAUNCH_PUSH_FORCE;
+    static inline platform::PerEngine<float> PUSH_FORCE_STRENGTH_FOR_CUBE{LAUNCH_PUSH_FORCE};
     /// Seconds between a merged cube's lift and its forward push.
-    static inline float TIME_TO_PUSH = LAUNCH_TIME_TO_PUSH;
+    static inline platform::PerEngine<float> TIME_TO_PUSH{LAUNCH_TIME_TO_PUSH};
 
     static constexpr float PUSH_FORCE_STRENGTH_FOR_CUBE_TORNADO = 10.0f;
     static constexpr float DISTANCE_FLYUP = 6.0f;
@@ -76,7 +79,8 @@ public:
 
     static constexpr std::int32_t CUBES_LIMIT_SPAWN = 40;
 
-    /// Restores the four tuning-panel values to their launch values (what a new process sees).
+    /// Restores the running engine's four tuning-panel values to their launch values (what a new
+    /// engine starts from).
     static void ResetTuning();
 
     /// Degrees per second: a fresh integer draw from 200 to 299 on every call, through the

@@ -3,7 +3,7 @@
 
 namespace game {
 
-platform::ObjectRef<ArchivmentManager> ArchivmentManager::instance;
+platform::Instance<ArchivmentManager> ArchivmentManager::instance;
 
 void ArchivmentManager::Start() {
     instance = this;

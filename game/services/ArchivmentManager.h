@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
 
 namespace game {
@@ -12,7 +13,7 @@ namespace game {
 /// counts of the counted achievements.
 class ArchivmentManager : public platform::Behaviour {
 public:
-    static platform::ObjectRef<ArchivmentManager> instance;
+    static platform::Instance<ArchivmentManager> instance;
 
     // Identifiers issued by the game-services console; the counter fields are preference keys.
     static inline const std::string CUBE_512 = "achievement_cube_512";

@@ -3,7 +3,7 @@
 
 namespace game {
 
-platform::ObjectRef<NotificationManager> NotificationManager::instance;
+platform::Instance<NotificationManager> NotificationManager::instance;
 
 void NotificationManager::Awake() {
     instance = this;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
 
 namespace game {
@@ -12,7 +13,7 @@ namespace game {
 /// Schedules the score reminders and the tournament reminder on the one notification channel.
 class NotificationManager : public platform::Behaviour {
 public:
-    static platform::ObjectRef<NotificationManager> instance;
+    static platform::Instance<NotificationManager> instance;
 
     void Awake() override;
 

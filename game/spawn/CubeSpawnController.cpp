@@ -27,7 +27,7 @@
 
 namespace game {
 
-platform::ObjectRef<CubeSpawnController> CubeSpawnController::instance;
+platform::Instance<CubeSpawnController> CubeSpawnController::instance;
 
 namespace {
 

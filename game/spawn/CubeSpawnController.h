@@ -10,6 +10,7 @@
 #include "game/spawn/ElementSkin.h"
 #include "game/spawn/SkinCube.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/render/Material.h"
@@ -37,7 +38,7 @@ class SoundManager;
 /// `instance` at set-up. Main thread only.
 class CubeSpawnController : public platform::Behaviour {
 public:
-    static platform::ObjectRef<CubeSpawnController> instance;
+    static platform::Instance<CubeSpawnController> instance;
 
     std::shared_ptr<platform::Template> cubePrefab;
     /// Held for the scene; nothing reads it.

@@ -3,7 +3,7 @@
 
 namespace game {
 
-platform::ObjectRef<TournamentManager> TournamentManager::instance;
+platform::Instance<TournamentManager> TournamentManager::instance;
 
 void TournamentManager::Start() {
     instance = this;

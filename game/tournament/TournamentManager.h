@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
 
 namespace game {
@@ -10,7 +11,7 @@ namespace game {
 /// through `instance`.
 class TournamentManager : public platform::Behaviour {
 public:
-    static platform::ObjectRef<TournamentManager> instance;
+    static platform::Instance<TournamentManager> instance;
 
     void Start() override;
 

@@ -9,8 +9,7 @@ namespace platform {
 
 int AudioSystem::Play(const AudioClip& clip, float volume, bool loop) {
     history_.push_back({clip.name, volume, loop});
-    static int next = 1;
-    int channel = next++;
+    int channel = nextChannel_++;
     if (loop) looping_.push_back(channel);
     return channel;
 }

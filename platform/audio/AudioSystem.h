@@ -36,6 +36,8 @@ protected:
     std::vector<Played> history_;
     float masterVolume_ = 1.0f;
     std::vector<int> looping_;
+    /// Channels count per system, so one game's numbers do not depend on another's plays.
+    int nextChannel_ = 1;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <mutex>
 
 #include "platform/audio/Synth.h"
 #include "platform/engine/Log.h"
@@ -463,7 +464,11 @@ std::vector<std::string> NamesOf(bool theme) {
 }  // namespace
 
 std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) {
+    // Shared by every engine of the process: a clip never changes once made, and the lock lets
+    // games on several threads fill the cache together.
+    static std::mutex lock;
     static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache;
+    std::lock_guard<std::mutex> hold(lock);
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     const auto& entries = Entries();
     auto entry = std::find_if(entries.begin(), entries.end(),

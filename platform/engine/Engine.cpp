@@ -16,7 +16,7 @@
 namespace platform {
 
 namespace {
-Engine* g_current = nullptr;
+thread_local Engine* t_current = nullptr;
 constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
 }  // namespace
 
@@ -36,8 +36,8 @@ Engine::Engine(EngineConfig config)
       screenWidth_(config.screenWidth),
       screenHeight_(config.screenHeight),
       openUrls_(config.openUrls),
-      previous_(g_current) {
-    g_current = this;
+      previous_(t_current) {
+    t_current = this;
     scene_ = std::make_unique<Scene>(*this);
     if (config.clockStart) clock_.UseFixed(*config.clockStart, 0);
     services_ = config.services ? std::move(config.services)
@@ -48,21 +48,28 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     // Objects go before the subsystems their behaviours unregister from.
     scene_.reset();
-    if (g_current == this) g_current = previous_;
+    // Then what the game kept in the engine (manager handles, tuning, services), while the
+    // subsystems a service might still use are here.
+    Store().Clear();
+    if (t_current == this) t_current = previous_;
 }
 
 Engine& Engine::Current() {
-    MERGELANE_ASSERT(g_current != nullptr, "no engine is running");
-    return *g_current;
+    MERGELANE_ASSERT(t_current != nullptr, "no engine is running");
+    return *t_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return t_current != nullptr;
+}
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
     builders_[name] = std::move(builder);
 }
 
-bool Engine::HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+bool Engine::HasScene(const std::string& name) const {
+    return builders_.count(name) > 0;
+}
 
 bool Engine::LoadSceneNow(const std::string& name) {
     auto it = builders_.find(name);
@@ -76,11 +83,17 @@ bool Engine::LoadSceneNow(const std::string& name) {
     return true;
 }
 
-void Engine::RequestLoadScene(const std::string& name) { pendingScene_ = name; }
+void Engine::RequestLoadScene(const std::string& name) {
+    pendingScene_ = name;
+}
 
-void Engine::SetInputBackend(std::unique_ptr<InputBackend> input) { input_ = std::move(input); }
+void Engine::SetInputBackend(std::unique_ptr<InputBackend> input) {
+    input_ = std::move(input);
+}
 
-void Engine::SetRenderBackend(std::unique_ptr<RenderBackend> render) { render_ = std::move(render); }
+void Engine::SetRenderBackend(std::unique_ptr<RenderBackend> render) {
+    render_ = std::move(render);
+}
 
 void Engine::SetScreenSize(int w, int h) {
     screenWidth_ = w > 0 ? w : 1;
@@ -159,22 +172,44 @@ void Engine::RunSeconds(double seconds) {
     while (time_.time < end && !quitRequested_) RunFrame(HEADLESS_FRAME);
 }
 
-float Time::DeltaTime() { return Engine::Current().GetTime().deltaTime; }
-float Time::FixedDeltaTime() { return Engine::Current().GetTime().fixedDeltaTime; }
-double Time::Now() { return Engine::Current().GetTime().time; }
-std::uint64_t Time::FrameCount() { return Engine::Current().GetTime().frameCount; }
+float Time::DeltaTime() {
+    return Engine::Current().GetTime().deltaTime;
+}
+float Time::FixedDeltaTime() {
+    return Engine::Current().GetTime().fixedDeltaTime;
+}
+double Time::Now() {
+    return Engine::Current().GetTime().time;
+}
+std::uint64_t Time::FrameCount() {
+    return Engine::Current().GetTime().frameCount;
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     Engine::Current().RequestLoadScene(name);
 }
-const std::string& SceneManager::ActiveSceneName() { return Engine::Current().GetScene().Name(); }
+const std::string& SceneManager::ActiveSceneName() {
+    return Engine::Current().GetScene().Name();
+}
 
-int Screen::Width() { return Engine::Current().ScreenWidth(); }
-int Screen::Height() { return Engine::Current().ScreenHeight(); }
+int Screen::Width() {
+    return Engine::Current().ScreenWidth();
+}
+int Screen::Height() {
+    return Engine::Current().ScreenHeight();
+}
 
-void Application::Quit() { Engine::Current().RequestQuit(); }
-RuntimePlatform Application::Platform() { return Engine::Current().Platform(); }
-void Application::SetTargetFrameRate(int fps) { Engine::Current().SetTargetFrameRate(fps); }
-void Application::SetKeepScreenAwake(bool on) { Engine::Current().SetKeepScreenAwake(on); }
+void Application::Quit() {
+    Engine::Current().RequestQuit();
+}
+RuntimePlatform Application::Platform() {
+    return Engine::Current().Platform();
+}
+void Application::SetTargetFrameRate(int fps) {
+    Engine::Current().SetTargetFrameRate(fps);
+}
+void Application::SetKeepScreenAwake(bool on) {
+    Engine::Current().SetKeepScreenAwake(on);
+}
 
 }  // namespace platform

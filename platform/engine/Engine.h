@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Clock.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Random.h"
 #include "platform/services/Services.h"
 
@@ -67,10 +68,10 @@ struct EngineConfig {
 /// Builds the objects of one scene into the (already cleared) object store.
 using SceneBuilder = std::function<void(Scene&)>;
 
-/// Owns the scene and every subsystem, and runs frames. One engine is current per process;
-/// the static facades (Time, Random, Clock, PlayerPrefs, Input, SceneManager, Application, Screen)
-/// reach it.
-class Engine {
+/// Owns the scene and every subsystem, and runs frames. An engine is current on the thread that
+/// made it; the static facades (Time, Random, Clock, PlayerPrefs, Input, SceneManager,
+/// Application, Screen) reach that one, so engines on different threads play independent games.
+class Engine : public EngineContext {
 public:
     explicit Engine(EngineConfig config);
     ~Engine();

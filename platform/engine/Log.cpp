@@ -4,6 +4,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,45 +15,65 @@ namespace platform {
 namespace {
 constexpr std::size_t MAX_LINES = 10000;
 
-struct LogState {
-    std::vector<LogLine> lines;
-    bool quiet = false;
+// Standard error is one for the process; spdlog's logger serialises the threads writing to it.
+struct Output {
+    std::atomic<bool> quiet{false};
     std::shared_ptr<spdlog::logger> logger;
 
-    LogState() {
+    Output() {
         logger = spdlog::stderr_color_mt("mergelane");
         logger->set_pattern("[%l] %v");
     }
 };
 
-LogState& State() {
-    static LogState state;
-    return state;
+Output& Out() {
+    static Output output;
+    return output;
+}
+
+// The record is kept per thread: an engine runs on the thread that made it, so the lines a game's
+// tests read are that game's alone, even with other games running beside it.
+std::vector<LogLine>& Record() {
+    thread_local std::vector<LogLine> lines;
+    return lines;
 }
 
 void Write(LogLevel level, std::string_view text) {
-    LogState& s = State();
-    if (s.lines.size() >= MAX_LINES) s.lines.erase(s.lines.begin(), s.lines.begin() + MAX_LINES / 2);
-    s.lines.push_back({level, std::string(text)});
-    if (s.quiet) return;
+    std::vector<LogLine>& lines = Record();
+    if (lines.size() >= MAX_LINES) lines.erase(lines.begin(), lines.begin() + MAX_LINES / 2);
+    lines.push_back({level, std::string(text)});
+    Output& out = Out();
+    if (out.quiet.load(std::memory_order_relaxed)) return;
     if (level == LogLevel::Error)
-        s.logger->error("{}", text);
+        out.logger->error("{}", text);
     else
-        s.logger->info("{}", text);
+        out.logger->info("{}", text);
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-const std::vector<LogLine>& Log::Lines() { return State().lines; }
-void Log::Clear() { State().lines.clear(); }
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+const std::vector<LogLine>& Log::Lines() {
+    return Record();
+}
+void Log::Clear() {
+    Record().clear();
+}
+void Log::SetQuiet(bool quiet) {
+    Out().quiet.store(quiet, std::memory_order_relaxed);
+}
 
-bool Log::Contains(std::string_view text) { return Count(text) > 0; }
+bool Log::Contains(std::string_view text) {
+    return Count(text) > 0;
+}
 
 int Log::Count(std::string_view text) {
     int n = 0;
-    for (const LogLine& l : State().lines)
+    for (const LogLine& l : Record())
         if (l.text == text) ++n;
     return n;
 }

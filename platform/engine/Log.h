@@ -14,13 +14,14 @@ struct LogLine {
     std::string text;
 };
 
-/// Process-wide log. Lines go to spdlog (standard error) and into a bounded in-memory record.
+/// The log. Lines go to spdlog (standard error, shared by the process) and into a bounded
+/// in-memory record of the writing thread, so each engine reads the lines of its own game.
 class Log {
 public:
     static void Info(std::string_view text);
     static void Error(std::string_view text);
 
-    /// Lines written since the last Clear(), oldest first (at most the last 10000).
+    /// Lines this thread wrote since its last Clear(), oldest first (at most the last 10000).
     static const std::vector<LogLine>& Lines();
     static void Clear();
     /// True when a line with exactly this text (of any level) was written since Clear().

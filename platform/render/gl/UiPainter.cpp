@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/ui/Image.h"
@@ -31,6 +32,19 @@ UiRect::Rect SquareIn(UiRect::Rect r) {
     return {r.x + (r.w - side) / 2, r.y + (r.h - side) / 2, side, side};
 }
 
+// Names already logged as unknown sprites, once per game: each engine keeps its own list.
+struct ReportedSprites {
+    std::set<std::string> names;
+};
+
+bool FirstReportOf(const std::string& sprite) {
+    EngineContext* context = EngineContext::Current();
+    if (!context) {
+        thread_local ReportedSprites withoutEngine;
+        return withoutEngine.names.insert(sprite).second;
+    }
+    return context->Store().Get<ReportedSprites>().names.insert(sprite).second;
+}
 }  // namespace
 
 std::string UiTextKey::Key() const {
@@ -153,8 +167,7 @@ void UiPainter::PaintElement(const UiElement& e) {
             if (img->preserveAspect) q.rect = SquareIn(q.rect);
             Push(q);
         } else {
-            static std::set<std::string> reported;
-            if (reported.insert(sp).second) Log::Info("Unknown sprite '" + sp + "'; drawn as a rounded card");
+            if (FirstReportOf(sp)) Log::Info("Unknown sprite '" + sp + "'; drawn as a rounded card");
             q.radius = img->cornerRadius * s_ * scale;
             Push(q);
         }
