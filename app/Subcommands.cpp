@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/BoardShow.h"
 #include "app/CommandLine.h"
 
 namespace app {
@@ -13,8 +14,8 @@ namespace {
 const std::vector<Subcommand>& Table() {
     static const std::vector<Subcommand> table = {
         // One line per tool, its run function declared in the tool's own header in app/.
+        {"board", "show", "FILE", &RunBoardShow},
         // Kept for the tools on their way:
-        // {"board", "show", "FILE", &RunBoardShow},    the records of a board file, or why not
         // {"skins", "check", "FILE", &RunSkinsCheck},  a skin catalogue's records, JSON lines
         // {"services", "show", "", &RunServicesShow},  the recorded service calls
     };

@@ -23,7 +23,9 @@ namespace {
 
 Files::WriteFault g_fault = Files::WriteFault::None;
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
 
 std::optional<std::string> MakeFolder(const std::string& dir) {
     std::error_code ec;
@@ -128,7 +130,7 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
     return text;
 }
 
-bool Files::WriteTextAtomic(const std::string& path, std::string_view text) {
+bool Files::WriteTextAtomic(const std::string& path, std::string_view text, bool durableRename) {
     std::string pattern = path + ".tmp.XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
@@ -162,7 +164,7 @@ bool Files::WriteTextAtomic(const std::string& path, std::string_view text) {
     if (::close(fd) != 0) return fail("closing", errno);
     if (g_fault == WriteFault::Rename) return fail("renaming", EACCES);
     if (::rename(tempPath.c_str(), path.c_str()) != 0) return fail("renaming", errno);
-    SyncFolder(path);
+    if (durableRename) SyncFolder(path);
     return true;
 }
 
@@ -172,6 +174,8 @@ bool Files::Rename(const std::string& from, const std::string& to) {
     return false;
 }
 
-void Files::InjectWriteFault(WriteFault fault) { g_fault = fault; }
+void Files::InjectWriteFault(WriteFault fault) {
+    g_fault = fault;
+}
 
 }  // namespace platform

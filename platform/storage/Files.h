@@ -33,8 +33,11 @@ public:
     /// folder, is flushed to the disk and renamed over `path`, so a reader or a crash sees the
     /// old content or the new, never part of either. On failure the old content stays, the
     /// temporary is removed, a line is logged and false is returned. Keeps the mode of a file it
-    /// replaces; a new file is readable by its owner only.
-    [[nodiscard]] static bool WriteTextAtomic(const std::string& path, std::string_view text);
+    /// replaces; a new file is readable by its owner only. With `durableRename` the folder is
+    /// flushed too, so the new name itself survives a power cut; without it a power cut may
+    /// bring back the previous content, still whole.
+    [[nodiscard]] static bool WriteTextAtomic(const std::string& path, std::string_view text,
+                                              bool durableRename = true);
 
     /// Renames a file, replacing `to`. False, with a log line, on failure.
     [[nodiscard]] static bool Rename(const std::string& from, const std::string& to);

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 namespace platform {
 
@@ -21,6 +21,10 @@ class JsonTreeBuilder : public nlohmann::json_sax<nlohmann::json> {
 public:
     std::optional<JsonValue> root;
     std::string error;
+    /// Elements past this many in one array are checked but not kept.
+    std::size_t maxArrayItems = std::numeric_limits<std::size_t>::max();
+    /// Elements left out by maxArrayItems (a left-out container counts once).
+    std::size_t dropped = 0;
 
     bool null() override { return Add(JsonValue()); }
     bool boolean(bool value) override { return Add(JsonValue(value)); }
@@ -40,15 +44,22 @@ public:
         error = "binary values are not JSON text";
         return false;
     }
-    bool start_object(std::size_t) override { return Open(JsonValue::MakeObject()); }
+    bool start_object(std::size_t) override {
+        if (skipDepth_ > 0) return Skip();
+        return Open(JsonValue::MakeObject());
+    }
     bool key(string_t& value) override {
         key_ = std::move(value);
         return true;
     }
     bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(JsonValue::MakeArray()); }
+    bool start_array(std::size_t) override {
+        if (skipDepth_ > 0) return Skip();
+        return Open(JsonValue::MakeArray());
+    }
     bool end_array() override { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         error = ex.what();
         return false;
     }
@@ -80,14 +91,37 @@ private:
             members[it->second].second = std::move(value);
         return &members[it->second].second;
     }
+    /// True when the next element of the innermost array is past the cap.
+    bool ArrayFull() {
+        if (open_.empty()) return false;
+        auto* items = std::get_if<std::vector<JsonValue>>(&open_.back().value->data_);
+        return items && items->size() >= maxArrayItems;
+    }
     bool Add(JsonValue value) {
+        if (skipDepth_ > 0) return true;
+        if (ArrayFull()) {
+            ++dropped;
+            return true;
+        }
         Place(std::move(value));
         return true;
     }
+    bool TooDeep() {
+        if (static_cast<int>(open_.size()) + skipDepth_ < JsonValue::MAX_DEPTH) return false;
+        error = "nested deeper than " + std::to_string(JsonValue::MAX_DEPTH) + " levels";
+        return true;
+    }
+    bool Skip() {
+        if (TooDeep()) return false;
+        ++skipDepth_;
+        return true;
+    }
     bool Open(JsonValue container) {
-        if (static_cast<int>(open_.size()) >= JsonValue::MAX_DEPTH) {
-            error = "nested deeper than " + std::to_string(JsonValue::MAX_DEPTH) + " levels";
-            return false;
+        if (TooDeep()) return false;
+        if (ArrayFull()) {
+            ++dropped;
+            ++skipDepth_;
+            return true;
         }
         // Only the innermost open container grows, so pointers to the outer ones stay valid.
         JsonValue* placed = Place(std::move(container));
@@ -95,12 +129,17 @@ private:
         return true;
     }
     bool Close() {
-        open_.pop_back();
+        if (skipDepth_ > 0)
+            --skipDepth_;
+        else
+            open_.pop_back();
         return true;
     }
 
     std::vector<OpenContainer> open_;
     std::string key_;
+    /// Open containers inside a left-out element.
+    int skipDepth_ = 0;
 };
 
 namespace {
@@ -129,6 +168,12 @@ void WriteNumber(std::string& out, Float value) {
 }  // namespace
 
 std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* error) {
+    std::size_t dropped = 0;
+    return ParseCapped(text, std::numeric_limits<std::size_t>::max(), dropped, error);
+}
+
+std::optional<JsonValue> JsonValue::ParseCapped(std::string_view text, std::size_t maxArrayItems,
+                                                std::size_t& dropped, std::string* error) {
     // The JSON library takes a NUL byte for the end of the text and would accept whatever
     // follows it; JSON has no raw NUL anywhere (inside a string it is written \u0000).
     if (text.find('\0') != std::string_view::npos) {
@@ -136,6 +181,7 @@ std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* er
         return std::nullopt;
     }
     JsonTreeBuilder builder;
+    builder.maxArrayItems = maxArrayItems;
     bool ok = false;
     try {
         ok = nlohmann::json::sax_parse(text, &builder);
@@ -146,22 +192,31 @@ std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* er
         if (error) *error = builder.error.empty() ? "not JSON" : builder.error;
         return std::nullopt;
     }
+    dropped = builder.dropped;
     return std::move(builder.root);
 }
 
 std::string JsonValue::Dump() const {
     std::string out;
     switch (GetKind()) {
-        case Kind::Null: out = "null"; break;
-        case Kind::Bool: out = std::get<bool>(data_) ? "true" : "false"; break;
-        case Kind::Integer: out = std::to_string(std::get<std::int64_t>(data_)); break;
+        case Kind::Null:
+            out = "null";
+            break;
+        case Kind::Bool:
+            out = std::get<bool>(data_) ? "true" : "false";
+            break;
+        case Kind::Integer:
+            out = std::to_string(std::get<std::int64_t>(data_));
+            break;
         case Kind::Number:
             if (singlePrecision_)
                 WriteNumber(out, static_cast<float>(std::get<double>(data_)));
             else
                 WriteNumber(out, std::get<double>(data_));
             break;
-        case Kind::String: WriteString(out, std::get<std::string>(data_)); break;
+        case Kind::String:
+            WriteString(out, std::get<std::string>(data_));
+            break;
         case Kind::Array: {
             out += '[';
             bool first = true;
@@ -233,7 +288,8 @@ const std::vector<JsonValue>& JsonValue::Items() const {
 
 JsonValue& JsonValue::Push(JsonValue value) {
     if (IsNull()) data_ = std::vector<JsonValue>{};
-    if (auto* items = std::get_if<std::vector<JsonValue>>(&data_)) items->push_back(std::move(value));
+    if (auto* items = std::get_if<std::vector<JsonValue>>(&data_))
+        items->push_back(std::move(value));
     return *this;
 }
 

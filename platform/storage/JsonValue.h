@@ -1,6 +1,7 @@
 // A plain JSON value tree, so callers read and write JSON without the JSON library's headers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,11 @@ public:
     /// Parses one JSON text (surrounding blanks allowed). Empty on malformed text, with a short
     /// reason in `error` when given.
     static std::optional<JsonValue> Parse(std::string_view text, std::string* error = nullptr);
+    /// As Parse, but keeps at most `maxArrayItems` elements of any array: the elements past
+    /// them are still checked as JSON, then left out and counted in `dropped`, so a file of a
+    /// million records costs the memory of the first few.
+    static std::optional<JsonValue> ParseCapped(std::string_view text, std::size_t maxArrayItems,
+                                                std::size_t& dropped, std::string* error = nullptr);
     /// Compact text: no blanks or line breaks. Numbers that are not finite are written as null,
     /// since JSON has no spelling for them.
     std::string Dump() const;

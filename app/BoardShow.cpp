@@ -1,0 +1,52 @@
+// Printing a board file's records.
+#include "app/BoardShow.h"
+
+#include <iostream>
+#include <ostream>
+
+#include "app/CommandLine.h"
+#include "app/Subcommands.h"
+#include "game/persistence/JsonHelper.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/JsonValue.h"
+
+namespace app {
+
+int RunBoardShow(const SubcommandCall& call) {
+    if (call.args.size() != 1) {
+        std::cerr << "mergelane: board show takes one FILE\n";
+        return CommandLine::USAGE_ERROR;
+    }
+    return BoardShow(call.args[0], std::cout, std::cerr);
+}
+
+int BoardShow(const std::string& path, std::ostream& out, std::ostream& err) {
+    if (!platform::Files::Exists(path)) {
+        err << path << ": no such file\n";
+        return 1;
+    }
+    const std::optional<std::string> text = platform::Files::ReadText(path);
+    if (!text) {
+        err << path << ": cannot be read\n";
+        return 1;
+    }
+    if (text->empty()) {
+        err << path << ": empty, no board saved\n";
+        return 0;
+    }
+    const game::JsonHelper::Read read = game::JsonHelper::FromJson(*text);
+    if (!read.ok) {
+        err << path << ": not a board: " << read.error << "\n";
+        return 1;
+    }
+    if (read.byteOrderMark) err << path << ": begins with a byte-order mark\n";
+    for (const game::CubeStorage& record : read.wrapper.Items)
+        out << record.ToJson().Dump() << '\n';
+    for (const std::string& why : read.skipped) err << path << ": " << why << ", left out\n";
+    if (read.dropped > 0)
+        err << path << ": " << read.dropped << " more records past the first "
+            << game::JsonHelper::MAX_ITEMS << " left out\n";
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,368 @@
+// The board file: its text, the save and resume through the real file, bad files, and crashes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "game/board/Cube.h"
+#include "game/board/Pool_Manager.h"
+#include "game/persistence/JsonHelper.h"
+#include "game/rules/GameConstants.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/storage/Files.h"
+#include "tests/game/persistence/BoardWorld.h"
+
+namespace {
+
+using board_file_test::BoardWorld;
+using board_file_test::ReadFile;
+using board_file_test::WriteFile;
+using game::Cube;
+using game::CubeStorage;
+using game::JsonHelper;
+using platform::Quat;
+using platform::Vec3;
+
+std::string BoardPath(const std::string& dir) {
+    return dir + "/CubeStorage.json";
+}
+
+TEST(BoardText, EveryFloatReadsBackAsTheSameFloat) {
+    std::mt19937 bits(7);
+    std::vector<CubeStorage> records;
+    auto randomFloat = [&] {
+        for (;;) {
+            const float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
+            if (std::isfinite(f)) return f;
+        }
+    };
+    // Edge values first, then random bit patterns over the whole range of finite floats.
+    const float edges[] = {0.0f,
+                           -0.0f,
+                           0.1f,
+                           1.0f / 3.0f,
+                           std::numeric_limits<float>::max(),
+                           -std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::min(),
+                           std::numeric_limits<float>::denorm_min(),
+                           16777217.0f,
+                           -11.0f};
+    for (float e : edges) records.emplace_back(Vec3{e, e, e}, Quat{e, e, e, 1}, 2);
+    for (int i = 0; i < 20000; ++i)
+        records.emplace_back(Vec3{randomFloat(), randomFloat(), randomFloat()},
+                             Quat{randomFloat(), randomFloat(), randomFloat(), randomFloat()},
+                             static_cast<std::int32_t>(bits()));
+    // A quaternion of no length is refused on reading; give every random one some.
+    for (CubeStorage& r : records) r.quaternion.w = 1;
+
+    const std::string text = JsonHelper::ToJson(records);
+    EXPECT_EQ(text.find_first_of(" \n\t"), std::string::npos) << "compact text";
+    JsonHelper::Read read = JsonHelper::FromJson(text);
+    ASSERT_TRUE(read.ok) << read.error;
+    // Only the cap keeps records out; the rest reads back bit for bit.
+    ASSERT_EQ(read.wrapper.Items.size(), JsonHelper::MAX_ITEMS);
+    for (std::size_t i = 0; i < read.wrapper.Items.size(); ++i) {
+        const CubeStorage& a = records[i];
+        const CubeStorage& b = read.wrapper.Items[i];
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.position.x),
+                  std::bit_cast<std::uint32_t>(b.position.x));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.position.y),
+                  std::bit_cast<std::uint32_t>(b.position.y));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.position.z),
+                  std::bit_cast<std::uint32_t>(b.position.z));
+        EXPECT_TRUE(a == b) << "record " << i;
+    }
+    // Past the cap: read in slices of the cap's size, every record comes back.
+    for (std::size_t from = 0; from < records.size(); from += JsonHelper::MAX_ITEMS) {
+        std::vector<CubeStorage> slice(
+            records.begin() + static_cast<std::ptrdiff_t>(from),
+            records.begin() + static_cast<std::ptrdiff_t>(
+                                  std::min(records.size(), from + JsonHelper::MAX_ITEMS)));
+        JsonHelper::Read part = JsonHelper::FromJson(JsonHelper::ToJson(slice));
+        ASSERT_EQ(part.wrapper.Items.size(), slice.size());
+        for (std::size_t i = 0; i < slice.size(); ++i)
+            ASSERT_TRUE(slice[i] == part.wrapper.Items[i]) << "record " << from + i;
+    }
+}
+
+TEST(BoardText, IsTheCompactWrapperWithMembersInOrder) {
+    EXPECT_EQ(JsonHelper::ToJson({}), R"({"Items":[]})");
+    EXPECT_EQ(JsonHelper::ToJson({CubeStorage({1.5f, 0.8f, -11.0f}, Quat{1, 0, 0, 0}, 8)}),
+              R"({"Items":[{"position":{"x":1.5,"y":0.8,"z":-11.0},)"
+              R"("quaternion":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},"value":8}]})");
+    // The indented form is the same document.
+    const std::vector<CubeStorage> one{CubeStorage({1, 2, 3}, Quat{1, 0, 0, 0}, 4)};
+    const std::string pretty = JsonHelper::ToJson(one, true);
+    EXPECT_NE(pretty.find('\n'), std::string::npos);
+    JsonHelper::Read read = JsonHelper::FromJson(pretty);
+    ASSERT_TRUE(read.ok);
+    EXPECT_TRUE(read.wrapper.Items == one);
+}
+
+/// Lays out a board of two 8s (one turned) and a wood cube, as a game would have it.
+void LayOutBoard(BoardWorld& game) {
+    game::Pool_Manager& pool = *game::Pool_Manager::instance;
+    auto& spawn = game.Spawn();
+    for (const auto& ref : spawn.cubesSpawns)
+        if (platform::SceneObject* o = ref.Get()) pool.DesactiveCube(*o);
+    spawn.cubesSpawns.clear();
+    const Quat turned = Quat::Euler(10, 33.3f, -4);
+    platform::SceneObject& a =
+        pool.GetCube({-2.25f, 0.81f, 3.1f}, Quat::Identity(), false, Cube::Type::NORMAL);
+    a.GetBehaviour<Cube>()->SetValue(8);
+    platform::SceneObject& b =
+        pool.GetCube({1.7f, 0.81f, 6.45f}, turned, false, Cube::Type::NORMAL);
+    b.GetBehaviour<Cube>()->SetValue(8);
+    platform::SceneObject& h =
+        pool.GetCube({0.3f, 0.81f, 9.0f}, Quat::Identity(), false, Cube::Type::HEAVY);
+    h.GetBehaviour<Cube>()->SetSpecial(Cube::HEAVY_TYPE::ROCK);
+    spawn.cubesSpawns = {platform::ObjectRef<platform::SceneObject>(a),
+                         platform::ObjectRef<platform::SceneObject>(b),
+                         platform::ObjectRef<platform::SceneObject>(h)};
+}
+
+TEST(BoardSave, ARestartedGamePicksUpTheBoardExactlyAsSaved) {
+    testing_support::TempDir dir;
+    std::vector<CubeStorage> saved;
+    {
+        BoardWorld first(dir.Path(), false);
+        LayOutBoard(first);
+        first.Storage().SaveCubes(first.Spawn().cubesSpawns);
+        JsonHelper::Read read = JsonHelper::FromJson(ReadFile(BoardPath(dir.Path())));
+        ASSERT_TRUE(read.ok);
+        saved = read.wrapper.Items;
+        ASSERT_EQ(saved.size(), 3u);
+        // Taken from the cubes as they lie, so the file says exactly where they were.
+        for (std::size_t i = 0; i < 3; ++i) {
+            const platform::Transform& t = first.Spawn().cubesSpawns[i]->GetTransform();
+            EXPECT_EQ(saved[i].position.x, t.Position().x);
+            EXPECT_EQ(saved[i].quaternion.y, t.Rotation().y);
+        }
+        EXPECT_EQ(saved[2].value, 0) << "a heavy cube is stored as 0";
+    }
+    BoardWorld second(dir.Path(), true);
+    // The new game's launch cube is placed before the board is restored.
+    std::vector<platform::ObjectRef<platform::SceneObject>> board;
+    for (const auto& ref : second.Spawn().cubesSpawns)
+        if (ref != second.Spawn().tempCube) board.push_back(ref);
+    ASSERT_EQ(board.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const platform::Transform& t = board[i]->GetTransform();
+        EXPECT_EQ(t.Position().x, saved[i].position.x);
+        EXPECT_EQ(t.Position().y, saved[i].position.y);
+        EXPECT_EQ(t.Position().z, saved[i].position.z);
+        EXPECT_EQ(t.Rotation().x, saved[i].quaternion.x);
+        EXPECT_EQ(t.Rotation().y, saved[i].quaternion.y);
+        EXPECT_EQ(t.Rotation().z, saved[i].quaternion.z);
+        EXPECT_EQ(t.Rotation().w, saved[i].quaternion.w);
+    }
+    EXPECT_EQ(board[0]->GetBehaviour<Cube>()->GetValue(), 8);
+    EXPECT_EQ(board[1]->GetBehaviour<Cube>()->GetValue(), 8);
+    const Cube& heavy = *board[2]->GetBehaviour<Cube>();
+    EXPECT_EQ(heavy.type, Cube::Type::HEAVY);
+    // A rock comes back as wood or iron, at full strength.
+    if (heavy.heavyType == Cube::HEAVY_TYPE::WOOD)
+        EXPECT_EQ(heavy.countToBroken, game::GameConstants::COUNT_TO_BROKEN_WOOD);
+    else if (heavy.heavyType == Cube::HEAVY_TYPE::IRON)
+        EXPECT_EQ(heavy.countToBroken, game::GameConstants::COUNT_TO_BROKEN_IRON);
+    else
+        ADD_FAILURE() << "restored heavy cube is neither wood nor iron";
+    // Restored cubes do not count as values reached.
+    EXPECT_EQ(second.Spawn().playfieldValues, std::vector<int>{2});
+}
+
+TEST(BoardSave, AnEmptyBoardSavesAnEmptyArrayAndRestoresNothing) {
+    testing_support::TempDir dir;
+    {
+        BoardWorld first(dir.Path(), false);
+        auto& spawn = first.Spawn();
+        for (const auto& ref : spawn.cubesSpawns)
+            if (platform::SceneObject* o = ref.Get())
+                game::Pool_Manager::instance->DesactiveCube(*o);
+        spawn.cubesSpawns.clear();
+        first.Storage().SaveCubes(spawn.cubesSpawns);
+        EXPECT_EQ(ReadFile(BoardPath(dir.Path())), R"({"Items":[]})");
+    }
+    BoardWorld second(dir.Path(), true);
+    // Only the new launch cube: no pattern was built around it.
+    second.world.Seconds(5);
+    EXPECT_EQ(second.Spawn().cubesSpawns.size(), 1u);
+}
+
+TEST(BoardSave, AFailedWriteKeepsTheOldBoardAndPlayGoesOn) {
+    testing_support::TempDir dir;
+    BoardWorld game(dir.Path(), false);
+    LayOutBoard(game);
+    game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    const std::string before = ReadFile(BoardPath(dir.Path()));
+    platform::Log::Clear();
+    platform::Files::InjectWriteFault(platform::Files::WriteFault::Sync);
+    game.Spawn().cubesSpawns.pop_back();
+    game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    platform::Files::InjectWriteFault(platform::Files::WriteFault::None);
+    EXPECT_EQ(ReadFile(BoardPath(dir.Path())), before);
+    EXPECT_EQ(platform::Log::Lines().size(), 1u) << "one line for the failed write";
+    game.world.Frames(10);
+}
+
+TEST(BoardSave, ClearingLeavesAnEmptyFile) {
+    testing_support::TempDir dir;
+    BoardWorld game(dir.Path(), false);
+    LayOutBoard(game);
+    game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    game.Storage().ClearJSON();
+    EXPECT_TRUE(platform::Files::Exists(BoardPath(dir.Path())));
+    EXPECT_EQ(ReadFile(BoardPath(dir.Path())), "");
+}
+
+/// The text of `n` records at the same place, value 2 each.
+std::string Records(std::size_t n) {
+    std::string items;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i) items += ',';
+        items += R"({"position":{"x":0.0,"y":0.81,"z":2.0},)"
+                 R"("quaternion":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},"value":2})";
+    }
+    return R"({"Items":[)" + items + "]}";
+}
+
+struct BadFile {
+    const char* name;
+    std::string text;
+    /// Kept aside as CubeStorage.json.bad, with the game started as with no file.
+    bool keptAside;
+    /// Board cubes restored from it (the launch cube is not counted).
+    std::size_t restored;
+    /// A part of the log line it must give.
+    const char* logPart;
+};
+
+TEST(BoardLoad, BadFilesAreLoggedAndTheGameStillPlays) {
+    const std::string good = Records(1);
+    const BadFile cases[] = {
+        {"truncated", good.substr(0, good.size() / 2), true, 0, "is not a board (not JSON"},
+        {"not JSON", "hello, board", true, 0, "is not a board (not JSON"},
+        {"only blanks", "  \n", true, 0, "is not a board (not JSON"},
+        {"a bare array", "[1,2,3]", true, 0, "is not a board (not a JSON object)"},
+        {"Items missing", R"({"items":[]})", true, 0, R"(is not a board (no "Items" member))"},
+        {"Items an object", R"({"Items":{"position":{}}})", true, 0,
+         R"(is not a board ("Items" is not an array))"},
+        {"deep nesting",
+         R"({"Items":[)" + std::string(100000, '[') + std::string(100000, ']') + "]}", true, 0,
+         "nested deeper than"},
+        {"NaN",
+         R"({"Items":[{"position":{"x":NaN,"y":0,"z":0},"quaternion":{"x":0,"y":0,"z":0,"w":1},"value":2}]})",
+         true, 0, "is not a board (not JSON"},
+        {"1e39 coordinate",
+         R"({"Items":[{"position":{"x":1e39,"y":0.81,"z":0},"quaternion":{"x":0,"y":0,"z":0,"w":1},"value":2},)" +
+             good.substr(10),
+         false, 1, "record 0: its position is not three finite 32-bit floats"},
+        {"value past 32 bits",
+         R"({"Items":[{"position":{"x":0,"y":0.81,"z":0},"quaternion":{"x":0,"y":0,"z":0,"w":1},"value":4294967296}]})",
+         false, 0, "record 0: its value is not a 32-bit integer"},
+        {"value a string",
+         R"({"Items":[{"position":{"x":0,"y":0.81,"z":0},"quaternion":{"x":0,"y":0,"z":0,"w":1},"value":"8"}]})",
+         false, 0, "record 0: its value is not a 32-bit integer"},
+        {"rotation of no length",
+         R"({"Items":[{"position":{"x":0,"y":0.81,"z":0},"quaternion":{"x":0,"y":0,"z":0,"w":0},"value":2}]})",
+         false, 0, "record 0: its quaternion has no length"},
+        {"a million records", Records(1000000), false, JsonHelper::MAX_ITEMS,
+         "999800 past the first 200 are dropped"},
+        {"byte-order mark", "\xEF\xBB\xBF" + good, false, 1, "begins with a byte-order mark"},
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const std::string path = BoardPath(dir.Path());
+        WriteFile(path, c.text);
+        platform::Log::Clear();
+        BoardWorld game(dir.Path(), true);
+        bool logged = false;
+        for (const platform::LogLine& line : platform::Log::Lines())
+            logged = logged || line.text.find(c.logPart) != std::string::npos;
+        EXPECT_TRUE(logged) << "no log line with: " << c.logPart;
+        EXPECT_EQ(platform::Files::Exists(path + ".bad"), c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(ReadFile(path + ".bad"), c.text) << "kept exactly as found";
+            EXPECT_FALSE(platform::Files::Exists(path));
+        }
+        // The launch cube waits on top of what was restored.
+        EXPECT_EQ(game.Spawn().cubesSpawns.size(), c.restored + 1);
+        EXPECT_TRUE(game.Spawn().tempCube) << "a cube waits to be thrown";
+        game.world.Frames(30);
+        game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+        EXPECT_TRUE(JsonHelper::FromJson(ReadFile(path)).ok) << "the next save writes a board";
+    }
+}
+
+TEST(BoardLoad, ASecondBadFileSaysItReplacesTheOneKeptBefore) {
+    testing_support::TempDir dir;
+    const std::string path = BoardPath(dir.Path());
+    WriteFile(path + ".bad", "older");
+    WriteFile(path, "newer");
+    platform::Log::Clear();
+    BoardWorld game(dir.Path(), true);
+    bool said = false;
+    for (const platform::LogLine& line : platform::Log::Lines())
+        said = said || line.text.find("replacing the one kept before") != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_EQ(ReadFile(path + ".bad"), "newer");
+}
+
+/// A board whose records all carry `tag`, `tag` of them (1 to 60).
+std::vector<CubeStorage> TaggedBoard(int tag) {
+    std::vector<CubeStorage> board;
+    for (int i = 0; i < tag; ++i)
+        board.emplace_back(
+            Vec3{0.1f * static_cast<float>(i), 0.81f, 1.0f / static_cast<float>(tag)},
+            Quat::AngleAxis(static_cast<float>(i), Vec3::Up()), tag);
+    return board;
+}
+
+TEST(BoardSave, AProcessKilledWhileSavingAlwaysLeavesOneWholeBoard) {
+    testing_support::TempDir dir;
+    const std::string path = BoardPath(dir.Path());
+    ASSERT_TRUE(platform::Files::WriteTextAtomic(path, JsonHelper::ToJson(TaggedBoard(1))));
+    std::mt19937 random(11);
+    constexpr int KILLS = 300;
+    std::set<int> seenTags;
+    for (int k = 0; k < KILLS; ++k) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves boards of changing sizes as fast as it can until it is killed; each child
+            // starts on another size, so a kill before its first save shows as well.
+            for (int n = k % 60;; n = (n + 1) % 60) {
+                if (!platform::Files::WriteTextAtomic(path, JsonHelper::ToJson(TaggedBoard(n + 1))))
+                    ::_exit(3);
+            }
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped on its own";
+
+        const JsonHelper::Read read = JsonHelper::FromJson(ReadFile(path));
+        ASSERT_TRUE(read.ok) << "kill " << k << ": " << read.error;
+        ASSERT_TRUE(read.skipped.empty());
+        ASSERT_FALSE(read.wrapper.Items.empty());
+        const int tag = read.wrapper.Items[0].value;
+        ASSERT_EQ(read.wrapper.Items, TaggedBoard(tag)) << "kill " << k << ": not one whole board";
+        seenTags.insert(tag);
+    }
+    // The kills fell at different moments, not always before the first save.
+    EXPECT_GT(seenTags.size(), 20u);
+}
+
+}  // namespace
