@@ -7,7 +7,7 @@
 namespace platform {
 
 BoxCollider::~BoxCollider() {
-    if (auto* c = static_cast<PhysicsWorld::Impl::Collider*>(handle)) c->impl.Release(*c);
+    if (auto* c = PhysicsWorld::Impl::Of(*this)) c->impl.Release(*c);
 }
 
 void BoxCollider::OnEnable() {

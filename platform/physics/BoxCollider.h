@@ -3,8 +3,11 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/physics/PhysicsId.h"
 
 namespace platform {
+
+class PhysicsWorld;
 
 /// A box centred on `center` (object space) with full edge lengths `size`, scaled by the
 /// object's world scale (followed every physics step). On an object with a RigidBody the first
@@ -27,8 +30,15 @@ public:
     void OnDisable() override;
     ~BoxCollider() override;
 
-    /// Internal to the physics layer.
-    void* handle = nullptr;
+    /// This collider in its physics world, from its first enabling until it or the world goes;
+    /// empty before and after.
+    ColliderId Id() const { return id_; }
+
+private:
+    friend class PhysicsWorld;
+    /// The world that named this collider, while it lives.
+    PhysicsWorld* world_ = nullptr;
+    ColliderId id_;
 };
 
 }  // namespace platform

@@ -178,7 +178,7 @@ void Impl::World::calculateSimulationIslands() {
     btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
-Impl::Impl() : world(*this) {
+Impl::Impl(PhysicsWorld& o) : outer(o), world(*this) {
     world.setForceUpdateAllAabbs(false);
     // A body at rest sleeps after half a second, not Bullet's two: a settled pile that stays
     // awake costs a throw's worth of solver work every step. Bullet keeps this per process.
@@ -189,34 +189,53 @@ Impl::~Impl() {
     // Bullet must let go of every object before the objects go.
     while (!bodiesInWorld.empty()) RemoveBody(*bodiesInWorld.back());
     while (!collidersInWorld.empty()) RemoveCollider(*collidersInWorld.back());
-    for (auto& b : bodies) b->owner.handle = nullptr;
-    for (auto& c : colliders) c->owner.handle = nullptr;
+    // The parts outlive their world's entries; their ids must not lead here any more.
+    for (auto& b : bodies) {
+        b->owner.world_ = nullptr;
+        b->owner.id_ = {};
+    }
+    for (auto& c : colliders) {
+        c->owner.world_ = nullptr;
+        c->owner.id_ = {};
+    }
+}
+
+Impl::Body* Impl::Of(const RigidBody& owner) {
+    return owner.world_ ? owner.world_->impl_->bodyIds.Find(owner.id_) : nullptr;
+}
+
+Impl::Collider* Impl::Of(const BoxCollider& owner) {
+    return owner.world_ ? owner.world_->impl_->colliderIds.Find(owner.id_) : nullptr;
 }
 
 Impl::Body& Impl::EnsureBody(RigidBody& owner) {
-    if (owner.handle) return *static_cast<Body*>(owner.handle);
+    if (Body* known = Of(owner)) return *known;
     auto entry = std::make_unique<Body>(*this, owner);
     Body& b = *entry;
     b.own = bodies.size();
     bodies.push_back(std::move(entry));
-    owner.handle = &b;
+    owner.world_ = &outer;
+    owner.id_ = bodyIds.Add(b);
     return b;
 }
 
 Impl::Collider& Impl::EnsureCollider(BoxCollider& owner) {
-    if (owner.handle) return *static_cast<Collider*>(owner.handle);
+    if (Collider* known = Of(owner)) return *known;
     auto entry = std::make_unique<Collider>(*this, owner);
     Collider& c = *entry;
     c.own = colliders.size();
     colliders.push_back(std::move(entry));
-    owner.handle = &c;
+    owner.world_ = &outer;
+    owner.id_ = colliderIds.Add(c);
     return c;
 }
 
 void Impl::Release(Body& b) {
     if (b.inWorld) RemoveBody(b);
     if (b.collider) b.collider->body = nullptr;
-    b.owner.handle = nullptr;
+    bodyIds.Remove(b.owner.id_);
+    b.owner.world_ = nullptr;
+    b.owner.id_ = {};
     SwapOut(bodies, b.own, &Body::own);
 }
 
@@ -226,7 +245,9 @@ void Impl::Release(Collider& c) {
         b->collider = nullptr;
         if (b->inWorld) Readd(*b);
     }
-    c.owner.handle = nullptr;
+    colliderIds.Remove(c.owner.id_);
+    c.owner.world_ = nullptr;
+    c.owner.id_ = {};
     SwapOut(colliders, c.own, &Collider::own);
 }
 
@@ -556,7 +577,7 @@ void Impl::CollectContacts() {
                  begins.end());
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
     impl_->world.setGravity(ToBt(gravity));
     impl_->appliedGravity = gravity;
 }
@@ -703,7 +724,7 @@ void PhysicsWorld::Add(RigidBody& body) {
 }
 
 void PhysicsWorld::Remove(RigidBody& body) {
-    auto* b = static_cast<Impl::Body*>(body.handle);
+    Impl::Body* b = Impl::Of(body);
     if (b && b->inWorld) impl_->RemoveBody(*b);
 }
 
@@ -718,7 +739,7 @@ void PhysicsWorld::Add(BoxCollider& collider) {
         impl_->Readd(*was);
     }
     if (rb) {
-        auto* b = static_cast<Impl::Body*>(rb->handle);
+        Impl::Body* b = Impl::Of(*rb);
         if (b && (!b->collider || b->collider == &c)) {
             c.body = b;
             b->collider = &c;
@@ -730,7 +751,7 @@ void PhysicsWorld::Add(BoxCollider& collider) {
 }
 
 void PhysicsWorld::Remove(BoxCollider& collider) {
-    auto* c = static_cast<Impl::Collider*>(collider.handle);
+    Impl::Collider* c = Impl::Of(collider);
     if (!c) return;
     if (c->inWorld) impl_->RemoveCollider(*c);
     // A body that stays gets no shape to touch with; one that is leaving anyway is left alone.

@@ -31,6 +31,43 @@ inline Quat ToQuat(const btQuaternion& q) {
 struct PhysicsWorld::Impl {
     struct Body;
 
+    /// The parts of one kind by their ids: a slot per part, reused with a new generation.
+    template <typename Entry, typename Owner>
+    class Slots {
+    public:
+        PhysicsId<Owner> Add(Entry& entry) {
+            std::uint32_t index;
+            if (free_.empty()) {
+                index = static_cast<std::uint32_t>(slots_.size());
+                slots_.push_back({});
+            } else {
+                index = free_.back();
+                free_.pop_back();
+            }
+            slots_[index].entry = &entry;
+            return {index, slots_[index].generation};
+        }
+        Entry* Find(PhysicsId<Owner> id) const {
+            if (!id || id.index >= slots_.size()) return nullptr;
+            const Slot& s = slots_[id.index];
+            return s.generation == id.generation ? s.entry : nullptr;
+        }
+        void Remove(PhysicsId<Owner> id) {
+            if (!Find(id)) return;
+            slots_[id.index] = {nullptr, slots_[id.index].generation + 1};
+            free_.push_back(id.index);
+        }
+
+    private:
+        struct Slot {
+            Entry* entry = nullptr;
+            std::uint32_t generation = 1;
+        };
+        /// Slot 0 stays empty: index 0 is the empty id.
+        std::vector<Slot> slots_{Slot{}};
+        std::vector<std::uint32_t> free_;
+    };
+
     /// What every Bullet collision object's user pointer leads to.
     struct Participant {
         SceneObject* object = nullptr;
@@ -131,8 +168,12 @@ struct PhysicsWorld::Impl {
         btVector3 point;
     };
 
-    Impl();
+    explicit Impl(PhysicsWorld& outer);
     ~Impl();
+
+    /// The world's entry for a body or collider, or nullptr before it has one.
+    static Body* Of(const RigidBody& owner);
+    static Collider* Of(const BoxCollider& owner);
 
     Body& EnsureBody(RigidBody& owner);
     Collider& EnsureCollider(BoxCollider& owner);
@@ -172,6 +213,7 @@ struct PhysicsWorld::Impl {
 
     void CollectContacts();
 
+    PhysicsWorld& outer;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -180,6 +222,8 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<std::unique_ptr<Collider>> colliders;
+    Slots<Body, RigidBody> bodyIds;
+    Slots<Collider, BoxCollider> colliderIds;
     std::vector<Body*> bodiesInWorld;
     std::vector<Collider*> collidersInWorld;
     /// A pair that touches, and the last step in which it had a contact point.

@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 PhysicsWorld::Impl::Body* BodyOf(const RigidBody& rb) {
-    return static_cast<PhysicsWorld::Impl::Body*>(rb.handle);
+    return PhysicsWorld::Impl::Of(rb);
 }
 PhysicsWorld::Impl::Body* InWorld(const RigidBody& rb) {
     PhysicsWorld::Impl::Body* b = BodyOf(rb);
@@ -34,7 +34,7 @@ RigidBody::~RigidBody() {
 
 void RigidBody::OnEnable() {
     PhysicsWorld& world = GetEngine().GetPhysics();
-    if (!handle) {
+    if (!BodyOf(*this)) {
         PhysicsWorld::Impl::Body& b = world.GetImpl().EnsureBody(*this);
         b.body.setLinearVelocity(ToBt(velocity_));
         b.body.setAngularVelocity(ToBt(angularVelocity_));

@@ -3,9 +3,12 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/physics/PhysicsId.h"
 #include "platform/physics/RigidBodySettings.h"
 
 namespace platform {
+
+class PhysicsWorld;
 
 /// A dynamic (or kinematic) body on Bullet, one per object at most, shaped by the first solid
 /// BoxCollider on its object; without an enabled one it still moves but touches nothing.
@@ -54,10 +57,15 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Internal to the physics layer.
-    void* handle = nullptr;
+    /// This body in its physics world, from its first enabling until it or the world goes;
+    /// empty before and after.
+    BodyId Id() const { return id_; }
 
 private:
+    friend class PhysicsWorld;
+    /// The world that named this body, while it lives.
+    PhysicsWorld* world_ = nullptr;
+    BodyId id_;
     RigidBodySettings settings_;
     /// Velocities given before the body first entered a world.
     Vec3 velocity_{};
