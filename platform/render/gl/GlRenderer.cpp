@@ -1,6 +1,7 @@
-// One frame: gather what the scene shows, then for each camera draw background, solid meshes,
-// contact shadows, face labels, see-through meshes, trails and aim lines, particles; then the UI,
-// resolve, present. Solid meshes of one kind and all labels each go out in one instanced draw.
+// One frame: gather what the scene shows, then for each camera draw solid meshes, the background
+// behind them, contact shadows, face labels, see-through meshes, trails and aim lines, particles;
+// then the UI, resolve, present. Solid meshes of one kind and all labels each go out in one
+// instanced draw.
 #include "platform/render/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
@@ -84,6 +85,8 @@ struct RibbonVertex {
     float color[4];
 };
 
+constexpr GLsizei MESH_STRIDE = sizeof(MeshInstance);
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
@@ -117,15 +120,20 @@ struct Receiver {
     float top;
 };
 
-void CopyMat(float out[16], const Mat4& m) { std::memcpy(out, m.m, sizeof(float) * 16); }
-void CopyColor(float out[4], Color c) { out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a; }
+void CopyMat(float out[16], const Mat4& m) {
+    std::memcpy(out, m.m, sizeof(float) * 16);
+}
+void CopyColor(float out[4], Color c) {
+    out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
+}
 
 /// Pattern number of a Textured material and its parameter (lanes: the lane count).
 int PatternId(const std::string& name, float& param) {
     param = 0;
     if (name.rfind("lanes", 0) == 0) {
         param = 5;
-        if (auto colon = name.find(':'); colon != std::string::npos) param = float(std::atoi(name.c_str() + colon + 1));
+        if (auto colon = name.find(':'); colon != std::string::npos)
+            param = float(std::atoi(name.c_str() + colon + 1));
         return 6;
     }
     static const char* names[] = {"stripes", "dots", "checker", "waves", "grid"};
@@ -138,7 +146,8 @@ int PatternId(const std::string& name, float& param) {
 }
 
 bool IsRound(MeshKind k) {
-    return k == MeshKind::Sphere || k == MeshKind::Cylinder || k == MeshKind::Coin || k == MeshKind::Gem;
+    return k == MeshKind::Sphere || k == MeshKind::Cylinder || k == MeshKind::Coin ||
+           k == MeshKind::Gem;
 }
 
 void SetInstancePointers(GLuint firstLocation, int vec4Count, GLsizei stride, std::size_t offset) {
@@ -160,6 +169,15 @@ void DeleteTarget(RenderTarget& t) {
     glDeleteRenderbuffers(1, &t.depth);
 }
 
+/// Two triangles: a-b at one end (colour ca), d-c at the other (colour cb).
+void AddRibbonQuad(std::vector<RibbonVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color ca,
+                   Color cb) {
+    const Vec3 p[6] = {a, b, c, a, c, d};
+    const Color col[6] = {ca, ca, cb, ca, cb, cb};
+    for (int i = 0; i < 6; ++i)
+        out.push_back({{p[i].x, p[i].y, p[i].z}, {col[i].r, col[i].g, col[i].b, col[i].a}});
+}
+
 void Upload(GLuint vbo, const void* data, std::size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     // Orphan, then fill: the driver need not wait for last frame's draws from this buffer.
@@ -177,10 +195,12 @@ struct GlRenderer::Impl {
     bool ready = false;
     bool showFps = false;
     std::array<GlProgram, SURFACE_COUNT> meshPrograms;
-    GlProgram shadowProgram, labelProgram, particleProgram, ribbonProgram, backgroundProgram, uiProgram;
+    GlProgram shadowProgram, labelProgram, particleProgram, ribbonProgram, backgroundProgram,
+        uiProgram;
     std::array<GpuMesh, MESH_KIND_COUNT> meshes{};
     GLuint quadVbo = 0, labelVao = 0, particleVao = 0, shadowVao = 0, emptyVao = 0;
-    GLuint meshInstVbo = 0, transInstVbo = 0, labelInstVbo = 0, shadowInstVbo = 0, particleInstVbo = 0;
+    GLuint meshInstVbo = 0, transInstVbo = 0, labelInstVbo = 0, shadowInstVbo = 0,
+           particleInstVbo = 0;
     GLuint ribbonVao = 0, ribbonVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     int uiIndexQuads = 0;
@@ -239,9 +259,31 @@ struct GlRenderer::Impl {
     void UploadAtlas(TextAtlas& atlas, GLuint tex, bool mipmaps);
 
     void Gather(Scene& scene, double now);
+
+    /// What every pass of one camera needs to know about it.
+    struct View {
+        Mat4 viewProj;
+        Vec3 position, right, up, forward;
+        /// The clear colour, also the fog's.
+        Color background;
+        double now;
+    };
+    /// The passes in their order; each leaves the state the next expects.
     void DrawCamera(Camera& cam, double now);
+    /// Binds the camera's target, clears it and sets the depth and culling the solid pass uses.
+    View BeginCamera(Camera& cam, double now);
+    void DrawSolidMeshes(const View& view);
+    void DrawBackground(const View& view);
+    void DrawContactShadows(const View& view);
+    void DrawFaceLabels(const View& view);
+    void DrawSeeThroughMeshes(const View& view);
+    void DrawTrailsAndAimLines(const View& view);
+    void AddTrailRibbons(const View& view);
+    void AddAimLineDashes(const View& view);
+    void DrawParticles(const View& view);
+
     void DrawUi(Scene& scene, int w, int h);
-    void SetWorldUniforms(GlProgram& p, const Mat4& viewProj, Vec3 camPos, Color fog);
+    void SetWorldUniforms(GlProgram& p, const View& view);
     void Draw(GLenum mode, GLsizei count, GLsizei instances = 0) {
         if (instances > 0)
             glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, nullptr, instances);
@@ -254,8 +296,9 @@ bool GlRenderer::Impl::Init() {
     using namespace shaders;
     ready = true;
     for (int i = 0; i < SURFACE_COUNT; ++i)
-        ready = ready && meshPrograms[std::size_t(i)].Build("mesh", MESH_VS, MESH_FS, gles,
-                                                            "#define SURFACE " + std::to_string(i) + "\n");
+        ready = ready &&
+                meshPrograms[std::size_t(i)].Build("mesh", MESH_VS, MESH_FS, gles,
+                                                   "#define SURFACE " + std::to_string(i) + "\n");
     ready = ready && shadowProgram.Build("shadow", SHADOW_VS, SHADOW_FS, gles) &&
             labelProgram.Build("label", LABEL_VS, LABEL_FS, gles) &&
             particleProgram.Build("particle", PARTICLE_VS, PARTICLE_FS, gles) &&
@@ -263,7 +306,8 @@ bool GlRenderer::Impl::Init() {
             backgroundProgram.Build("background", BACKGROUND_VS, BACKGROUND_FS, gles) &&
             uiProgram.Build("ui", UI_VS, UI_FS, gles);
 
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                             -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
     glGenBuffers(1, &quadVbo);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
@@ -292,7 +336,8 @@ bool GlRenderer::Impl::Init() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), reinterpret_cast<const void*>(12));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),
+                          reinterpret_cast<const void*>(12));
 
     glGenVertexArrays(1, &uiVao);
     glGenBuffers(1, &uiVbo);
@@ -304,7 +349,8 @@ bool GlRenderer::Impl::Init() {
     std::size_t offset = 0;
     for (GLuint i = 0; i < 7; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset));
         offset += std::size_t(sizes[i]) * 4;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
@@ -313,8 +359,10 @@ bool GlRenderer::Impl::Init() {
     auto texture = [&](GLuint& tex, const Pixmap& px, bool mipmaps) {
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.rgba.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     px.rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -334,11 +382,12 @@ bool GlRenderer::Impl::Init() {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int wanted = window.Options().msaaSamples < 0 ? (window.IsSoftwareRenderer() ? 0 : 4)
-                                                          : window.Options().msaaSamples;
+                                                        : window.Options().msaaSamples;
     samples = std::min(wanted, int(maxSamples));
     if (samples < 2) samples = 0;
 
-    raster = TextRasterizer::Create(Engine::HasCurrent() ? Engine::Current().AssetsDir() : std::string());
+    raster = TextRasterizer::Create(Engine::HasCurrent() ? Engine::Current().AssetsDir()
+                                                         : std::string());
     lastPresent = std::chrono::steady_clock::now();
     return ready;
 }
@@ -351,7 +400,8 @@ void GlRenderer::Impl::Destroy() {
     }
     GLuint vaos[] = {labelVao, particleVao, shadowVao, emptyVao, ribbonVao, uiVao};
     glDeleteVertexArrays(6, vaos);
-    GLuint bufs[] = {quadVbo, meshInstVbo, transInstVbo, labelInstVbo, shadowInstVbo, particleInstVbo, ribbonVbo, uiVbo, uiIbo};
+    GLuint bufs[] = {quadVbo,         meshInstVbo, transInstVbo, labelInstVbo, shadowInstVbo,
+                     particleInstVbo, ribbonVbo,   uiVbo,        uiIbo};
     glDeleteBuffers(9, bufs);
     GLuint texs[] = {spriteTex, labelTex, uiTex};
     glDeleteTextures(3, texs);
@@ -370,15 +420,19 @@ GpuMesh& GlRenderer::Impl::Mesh(MeshKind kind) {
     glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(12));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(12));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(24));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(24));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * 4), data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * 4), data.indices.data(),
+                 GL_STATIC_DRAW);
     EnableInstanced(3, 7);
     glBindVertexArray(0);
     m.count = GLsizei(data.indices.size());
@@ -477,12 +531,14 @@ const TextAtlas::Entry* GlRenderer::Impl::UiEntry(const UiTextKey& key) {
     const std::string k = key.Key();
     if (const TextAtlas::Entry* e = uiAtlas.Find(k)) return e;
     if (textOverflow) return nullptr;
-    Pixmap px = raster->Line(key.text, key.pixelSize, key.bold, key.shadow, key.align, key.maxWidth, key.maxHeight);
+    Pixmap px = raster->Line(key.text, key.pixelSize, key.bold, key.shadow, key.align, key.maxWidth,
+                             key.maxHeight);
     if (px.Empty()) return nullptr;
     const TextAtlas::Entry* e = uiAtlas.Insert(k, px);
     if (!e) {
         if (px.width + 4 > UI_ATLAS || px.height + 4 > UI_ATLAS) {
-            if (overflowReported.insert(k).second) Log::Info("A text is too large to draw: " + key.text.substr(0, 40));
+            if (overflowReported.insert(k).second)
+                Log::Info("A text is too large to draw: " + key.text.substr(0, 40));
             return nullptr;
         }
         textOverflow = true;
@@ -515,8 +571,11 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
                 const Transform& t = o.GetTransform();
                 const Mat4 model = t.LocalToWorld();
                 float param = 0;
-                const int pattern = mr->material.surface == Material::Surface::Textured ? PatternId(mr->material.pattern, param) : 0;
-                const int surface = pattern == 6 ? LANES_VARIANT : std::clamp(int(mr->material.surface), 0, 4);
+                const int pattern = mr->material.surface == Material::Surface::Textured
+                                        ? PatternId(mr->material.pattern, param)
+                                        : 0;
+                const int surface =
+                    pattern == 6 ? LANES_VARIANT : std::clamp(int(mr->material.surface), 0, 4);
                 MeshItem item{mr->mesh, surface, {}, t.Position()};
                 CopyMat(item.gpu.model, model);
                 CopyColor(item.gpu.color, mr->material.color);
@@ -530,7 +589,8 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
                 const Quat rot = t.Rotation();
                 if (flat && mr->receiveShadows && (rot * Vec3::Up()).y > 0.95f) {
                     const Vec3 s = t.LossyScale();
-                    const float top = t.Position().y + (mr->mesh == MeshKind::Cube ? 0.5f * s.y : 0.0f);
+                    const float top =
+                        t.Position().y + (mr->mesh == MeshKind::Cube ? 0.5f * s.y : 0.0f);
                     receivers.push_back({t.Position(), rot, s * 0.5f, top});
                 }
                 if (mr->castShadows && mr->mesh != MeshKind::Plane && mr->material.color.a > 0.3f)
@@ -540,14 +600,20 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
                 const Transform& t = o.GetTransform();
                 const Vec3 s = t.LossyScale();
                 const float size = tl->size * std::max(s.x, s.y);
-                labels.push_back({tl, Mat4::TRS(t.Position(), t.Rotation(), {size, size, size}), t.Position(), size});
+                labels.push_back({tl, Mat4::TRS(t.Position(), t.Rotation(), {size, size, size}),
+                                  t.Position(), size});
             } else if (auto* pe = dynamic_cast<ParticleEffect*>(b)) {
                 if (!pe->IsPlaying(now)) continue;
                 float age = float(now - pe->startedAt);
                 if (pe->loop && pe->duration > 0) age = std::fmod(age, pe->duration);
-                ParticleSimulator::Burst burst{pe->kind, pe->color, pe->count, pe->duration, pe->size,
-                                               std::uint32_t(o.Serial() * 2654435761u) ^
-                                                   std::uint32_t(std::llround(pe->startedAt * 1000.0))};
+                ParticleSimulator::Burst burst{
+                    pe->kind,
+                    pe->color,
+                    pe->count,
+                    pe->duration,
+                    pe->size,
+                    std::uint32_t(o.Serial() * 2654435761u) ^
+                        std::uint32_t(std::llround(pe->startedAt * 1000.0))};
                 sampled.clear();
                 ParticleSimulator::Sample(burst, age, o.GetTransform().Position(), sampled);
                 for (const ParticleInstance& p : sampled) {
@@ -572,11 +638,15 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
 
     // Batches by surface and mesh; floors last, so the cubes in front of them hide their pixels
     // from the floor's shading.
-    auto rank = [](const MeshItem& m) { return (m.kind == MeshKind::Plane ? 1000 : 0) + m.surface * 100 + int(m.kind); };
-    std::stable_sort(opaque.begin(), opaque.end(), [&](const MeshItem& a, const MeshItem& b) { return rank(a) < rank(b); });
+    auto rank = [](const MeshItem& m) {
+        return (m.kind == MeshKind::Plane ? 1000 : 0) + m.surface * 100 + int(m.kind);
+    };
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [&](const MeshItem& a, const MeshItem& b) { return rank(a) < rank(b); });
     for (int i = 0; i < int(opaque.size()); ++i) {
         const MeshItem& m = opaque[std::size_t(i)];
-        if (opaqueBatches.empty() || opaqueBatches.back().kind != m.kind || opaqueBatches.back().surface != m.surface)
+        if (opaqueBatches.empty() || opaqueBatches.back().kind != m.kind ||
+            opaqueBatches.back().surface != m.surface)
             opaqueBatches.push_back({m.kind, m.surface, i, 0});
         opaqueBatches.back().count++;
     }
@@ -603,7 +673,8 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
         si.center[0] = p.x, si.center[1] = best->top + 0.012f, si.center[2] = p.z;
         si.center[3] = std::atan2(f.x, f.z);
         si.shape[0] = 0.5f * s.x * grow, si.shape[1] = 0.5f * s.z * grow;
-        si.shape[2] = IsRound(mr->mesh) ? std::min(si.shape[0], si.shape[1]) : 0.3f * std::min(si.shape[0], si.shape[1]);
+        si.shape[2] = IsRound(mr->mesh) ? std::min(si.shape[0], si.shape[1])
+                                        : 0.3f * std::min(si.shape[0], si.shape[1]);
         si.shape[3] = alpha;
         shadows.push_back(si);
     }
@@ -614,19 +685,44 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
     });
 }
 
-void GlRenderer::Impl::SetWorldUniforms(GlProgram& p, const Mat4& viewProj, Vec3 camPos, Color fog) {
+void GlRenderer::Impl::SetWorldUniforms(GlProgram& p, const View& view) {
     p.Use();
-    glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
-    glUniform3f(p.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
+    glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, view.viewProj.m);
+    glUniform3f(p.Uniform("uCameraPos"), view.position.x, view.position.y, view.position.z);
     glUniform3f(p.Uniform("uLightDir"), LIGHT_DIR.x, LIGHT_DIR.y, LIGHT_DIR.z);
     glUniform3fv(p.Uniform("uLightColor"), 1, LIGHT_COLOR);
     glUniform3fv(p.Uniform("uSkyAmbient"), 1, SKY_AMBIENT);
     glUniform3fv(p.Uniform("uGroundAmbient"), 1, GROUND_AMBIENT);
-    glUniform3f(p.Uniform("uFogColor"), fog.r, fog.g, fog.b);
+    glUniform3f(p.Uniform("uFogColor"), view.background.r, view.background.g, view.background.b);
     glUniform2fv(p.Uniform("uFogRange"), 1, FOG_RANGE);
 }
 
 void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
+    const View view = BeginCamera(cam, now);
+    DrawSolidMeshes(view);
+    // Nothing after the solid meshes writes depth: what follows lies on them or shows through.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    DrawBackground(view);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Shadows and labels sit on the very surfaces they mark; pulled a little towards the camera,
+    // they pass the depth test those surfaces left.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    DrawContactShadows(view);
+    DrawFaceLabels(view);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    DrawSeeThroughMeshes(view);
+    DrawTrailsAndAimLines(view);
+    DrawParticles(view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+GlRenderer::Impl::View GlRenderer::Impl::BeginCamera(Camera& cam, double now) {
     const bool toTexture = !cam.targetTexture.empty();
     int w = frameW, h = frameH;
     if (toTexture) {
@@ -644,63 +740,68 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
     const Transform& ct = cam.GetTransform();
-    const Vec3 camPos = ct.Position();
-    const Vec3 camRight = ct.Right(), camUp = ct.Up(), camFwd = ct.Forward();
+    const View view{cam.ProjectionMatrix() * cam.ViewMatrix(),
+                    ct.Position(),
+                    ct.Right(),
+                    ct.Up(),
+                    ct.Forward(),
+                    bg,
+                    now};
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
+    return view;
+}
 
-    // Solid meshes, one instanced draw per kind and surface.
-    for (GlProgram& p : meshPrograms) SetWorldUniforms(p, viewProj, camPos, bg);
-    constexpr GLsizei meshStride = sizeof(MeshInstance);
+void GlRenderer::Impl::DrawSolidMeshes(const View& view) {
+    // One instanced draw per kind and surface.
+    for (GlProgram& p : meshPrograms) SetWorldUniforms(p, view);
     for (const Batch& batch : opaqueBatches) {
         meshPrograms[std::size_t(batch.surface)].Use();
         GpuMesh& m = Mesh(batch.kind);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, meshInstVbo);
-        SetInstancePointers(3, 7, meshStride, std::size_t(batch.first) * meshStride);
+        SetInstancePointers(3, 7, MESH_STRIDE, std::size_t(batch.first) * MESH_STRIDE);
         Draw(GL_TRIANGLES, m.count, batch.count);
     }
+}
 
-    // The background goes behind everything solid, at the far plane: drawn after the meshes, the
-    // depth test leaves it only the pixels they did not cover.
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+void GlRenderer::Impl::DrawBackground(const View& view) {
+    // Behind everything solid, at the far plane: drawn after the meshes, the depth test leaves it
+    // only the pixels they did not cover.
+    const Color bg = view.background;
     backgroundProgram.Use();
-    glUniform3f(backgroundProgram.Uniform("uTop"), bg.r + (1 - bg.r) * 0.22f, bg.g + (1 - bg.g) * 0.22f,
-                bg.b + (1 - bg.b) * 0.22f);
+    glUniform3f(backgroundProgram.Uniform("uTop"), bg.r + (1 - bg.r) * 0.22f,
+                bg.g + (1 - bg.g) * 0.22f, bg.b + (1 - bg.b) * 0.22f);
     glUniform3f(backgroundProgram.Uniform("uBottom"), bg.r * 0.8f, bg.g * 0.8f, bg.b * 0.82f);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats.drawCalls++;
+}
 
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
+void GlRenderer::Impl::DrawContactShadows(const View& view) {
+    if (shadows.empty()) return;
+    SetWorldUniforms(shadowProgram, view);
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstVbo);
+    SetInstancePointers(3, 2, sizeof(ShadowInstance), 0);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(shadows.size()));
+    stats.drawCalls++;
+}
 
-    if (!shadows.empty()) {
-        SetWorldUniforms(shadowProgram, viewProj, camPos, bg);
-        glBindVertexArray(shadowVao);
-        glBindBuffer(GL_ARRAY_BUFFER, shadowInstVbo);
-        SetInstancePointers(3, 2, sizeof(ShadowInstance), 0);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(shadows.size()));
-        stats.drawCalls++;
-    }
-
-    // Face labels, all from one atlas in one draw.
+void GlRenderer::Impl::DrawFaceLabels(const View& view) {
+    // All from one atlas in one draw; labels that face the camera turn to it here.
     labelData.clear();
     for (const LabelItem& l : labels) {
         if (!l.entry) continue;
         LabelInstance li{};
         Mat4 model = l.model;
         if (l.label->faceCamera) {
-            Vec3 r = camRight * l.size, u = camUp * l.size, n = camFwd * l.size;
+            Vec3 r = view.right * l.size, u = view.up * l.size, n = view.forward * l.size;
             model = Mat4::Identity();
             model.m[0] = r.x, model.m[1] = r.y, model.m[2] = r.z;
             model.m[4] = u.x, model.m[5] = u.y, model.m[6] = u.z;
@@ -708,59 +809,69 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
             model.m[12] = l.position.x, model.m[13] = l.position.y, model.m[14] = l.position.z;
         }
         CopyMat(li.model, model);
-        li.uv[0] = l.entry->uv.u0, li.uv[1] = l.entry->uv.v0, li.uv[2] = l.entry->uv.u1, li.uv[3] = l.entry->uv.v1;
+        li.uv[0] = l.entry->uv.u0, li.uv[1] = l.entry->uv.v0;
+        li.uv[2] = l.entry->uv.u1, li.uv[3] = l.entry->uv.v1;
         CopyColor(li.color, l.label->color);
         labelData.push_back(li);
     }
-    if (!labelData.empty()) {
-        SetWorldUniforms(labelProgram, viewProj, camPos, bg);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, labelTex);
-        glUniform1i(labelProgram.Uniform("uAtlas"), 0);
-        Upload(labelInstVbo, labelData.data(), labelData.size() * sizeof(LabelInstance));
-        glBindVertexArray(labelVao);
-        SetInstancePointers(3, 6, sizeof(LabelInstance), 0);
-        // Labels on the far side of a cube face away and are culled before any pixel is shaded.
-        glEnable(GL_CULL_FACE);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(labelData.size()));
-        glDisable(GL_CULL_FACE);
-        stats.drawCalls++;
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    if (labelData.empty()) return;
+    SetWorldUniforms(labelProgram, view);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, labelTex);
+    glUniform1i(labelProgram.Uniform("uAtlas"), 0);
+    Upload(labelInstVbo, labelData.data(), labelData.size() * sizeof(LabelInstance));
+    glBindVertexArray(labelVao);
+    SetInstancePointers(3, 6, sizeof(LabelInstance), 0);
+    // Labels on the far side of a cube face away and are culled before any pixel is shaded.
+    glEnable(GL_CULL_FACE);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(labelData.size()));
+    glDisable(GL_CULL_FACE);
+    stats.drawCalls++;
+}
 
-    // See-through meshes, far to near.
-    if (!transparent.empty()) {
-        std::vector<const MeshItem*>& order = sortedTransparent;
-        order.clear();
-        for (const MeshItem& m : transparent) order.push_back(&m);
-        std::sort(order.begin(), order.end(), [&](const MeshItem* a, const MeshItem* b) {
-            return Distance(a->position, camPos) > Distance(b->position, camPos);
-        });
-        instanceData.clear();
-        for (const MeshItem* m : order) instanceData.push_back(m->gpu);
-        Upload(transInstVbo, instanceData.data(), instanceData.size() * sizeof(MeshInstance));
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_CULL_FACE);
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            meshPrograms[std::size_t(order[i]->surface)].Use();
-            GpuMesh& m = Mesh(order[i]->kind);
-            glBindVertexArray(m.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, transInstVbo);
-            SetInstancePointers(3, 7, meshStride, i * meshStride);
-            Draw(GL_TRIANGLES, m.count, 1);
-        }
-        glDisable(GL_CULL_FACE);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+void GlRenderer::Impl::DrawSeeThroughMeshes(const View& view) {
+    // Far to near, one draw each: each must blend over what lies behind it.
+    if (transparent.empty()) return;
+    std::vector<const MeshItem*>& order = sortedTransparent;
+    order.clear();
+    for (const MeshItem& m : transparent) order.push_back(&m);
+    const Vec3 camPos = view.position;
+    std::sort(order.begin(), order.end(), [&](const MeshItem* a, const MeshItem* b) {
+        return Distance(a->position, camPos) > Distance(b->position, camPos);
+    });
+    instanceData.clear();
+    for (const MeshItem* m : order) instanceData.push_back(m->gpu);
+    Upload(transInstVbo, instanceData.data(), instanceData.size() * sizeof(MeshInstance));
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        meshPrograms[std::size_t(order[i]->surface)].Use();
+        GpuMesh& m = Mesh(order[i]->kind);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, transInstVbo);
+        SetInstancePointers(3, 7, MESH_STRIDE, i * MESH_STRIDE);
+        Draw(GL_TRIANGLES, m.count, 1);
     }
+    glDisable(GL_CULL_FACE);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
 
-    // Trails and aim lines, built for this camera.
+void GlRenderer::Impl::DrawTrailsAndAimLines(const View& view) {
+    // Both are ribbons built for this camera, and go out together in one draw.
     ribbon.clear();
-    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color ca, Color cb) {
-        // a-b at one end (colour ca), d-c at the other (colour cb).
-        const Vec3 p[6] = {a, b, c, a, c, d};
-        const Color col[6] = {ca, ca, cb, ca, cb, cb};
-        for (int i = 0; i < 6; ++i) ribbon.push_back({{p[i].x, p[i].y, p[i].z}, {col[i].r, col[i].g, col[i].b, col[i].a}});
-    };
+    AddTrailRibbons(view);
+    AddAimLineDashes(view);
+    if (ribbon.empty()) return;
+    SetWorldUniforms(ribbonProgram, view);
+    Upload(ribbonVbo, ribbon.data(), ribbon.size() * sizeof(RibbonVertex));
+    glBindVertexArray(ribbonVao);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(ribbon.size()));
+    stats.drawCalls++;
+}
+
+void GlRenderer::Impl::AddTrailRibbons(const View& view) {
+    const Vec3 camPos = view.position;
+    const double now = view.now;
     for (const TrailRenderer* tr : trails) {
         std::vector<TrailRenderer::Point>& pts = trailPoints;
         pts.assign(tr->Points().begin(), tr->Points().end());
@@ -769,13 +880,15 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
         if (pts.size() < 2 || tr->time <= 0) continue;
         Color col = tr->color;
         if (tr->matchMeshColor)
-            if (const MeshRenderer* mr = tr->Object().GetBehaviourInParent<MeshRenderer>()) col = mr->material.color;
+            if (const MeshRenderer* mr = tr->Object().GetBehaviourInParent<MeshRenderer>())
+                col = mr->material.color;
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
             auto side = [&](std::size_t k, float& fade) {
-                const Vec3 dir = (pts[std::min(k + 1, pts.size() - 1)].position - pts[k > 0 ? k - 1 : 0].position).Normalized();
-                const Vec3 view = (pts[k].position - camPos).Normalized();
+                const Vec3 next = pts[std::min(k + 1, pts.size() - 1)].position;
+                const Vec3 dir = (next - pts[k > 0 ? k - 1 : 0].position).Normalized();
+                const Vec3 toPoint = (pts[k].position - camPos).Normalized();
                 fade = std::clamp(1.0f - float(now - pts[k].time) / tr->time, 0.0f, 1.0f);
-                return Cross(dir, view).Normalized() * (0.5f * tr->width * fade);
+                return Cross(dir, toPoint).Normalized() * (0.5f * tr->width * fade);
             };
             float fa = 0, fb = 0;
             const Vec3 sa = side(i, fa), sb = side(i + 1, fb);
@@ -786,50 +899,46 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
             // but behind the object it trails, which stays in front of its own ribbon.
             auto back = [&](Vec3 p) { return p + (p - camPos).Normalized() * (0.5f * tr->width); };
             const Vec3 a = back(pts[i].position), b = back(pts[i + 1].position);
-            quad(a - sa, a + sa, b + sb, b - sb, ca, cb);
+            AddRibbonQuad(ribbon, a - sa, a + sa, b + sb, b - sb, ca, cb);
         }
     }
+}
+
+void GlRenderer::Impl::AddAimLineDashes(const View& view) {
     for (const DashedLineRenderer* dl : lines) {
         const Transform& t = dl->GetTransform();
         const Vec3 f = t.Forward(), r = t.Right() * (0.5f * dl->width);
         const Vec3 origin = t.Position() + t.Up() * 0.015f;
         const float period = std::max(0.05f, dl->dashLength + dl->gapLength);
-        const float shift = std::fmod(float(now) * dl->scrollSpeed, period);
+        const float shift = std::fmod(float(view.now) * dl->scrollSpeed, period);
         for (float a = shift - period; a < dl->length; a += period) {
             const float s0 = std::max(0.0f, a), s1 = std::min(dl->length, a + dl->dashLength);
             if (s1 <= s0) continue;
             auto fade = [&](float s) {
                 Color c = dl->color;
-                if (dl->fadeOut) c.a *= std::pow(std::clamp(1.0f - s / dl->length, 0.0f, 1.0f), 1.3f);
+                if (dl->fadeOut)
+                    c.a *= std::pow(std::clamp(1.0f - s / dl->length, 0.0f, 1.0f), 1.3f);
                 return c;
             };
             const Vec3 p0 = origin + f * s0, p1 = origin + f * s1;
-            quad(p0 - r, p0 + r, p1 + r, p1 - r, fade(s0), fade(s1));
+            AddRibbonQuad(ribbon, p0 - r, p0 + r, p1 + r, p1 - r, fade(s0), fade(s1));
         }
     }
-    if (!ribbon.empty()) {
-        SetWorldUniforms(ribbonProgram, viewProj, camPos, bg);
-        Upload(ribbonVbo, ribbon.data(), ribbon.size() * sizeof(RibbonVertex));
-        glBindVertexArray(ribbonVao);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(ribbon.size()));
-        stats.drawCalls++;
-    }
+}
 
-    if (!particles.empty()) {
-        SetWorldUniforms(particleProgram, viewProj, camPos, bg);
-        glUniform3f(particleProgram.Uniform("uCamRight"), camRight.x, camRight.y, camRight.z);
-        glUniform3f(particleProgram.Uniform("uCamUp"), camUp.x, camUp.y, camUp.z);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, spriteTex);
-        glUniform1i(particleProgram.Uniform("uSprites"), 0);
-        glBindVertexArray(particleVao);
-        glBindBuffer(GL_ARRAY_BUFFER, particleInstVbo);
-        SetInstancePointers(3, 4, sizeof(ParticleGpu), 0);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(particles.size()));
-        stats.drawCalls++;
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+void GlRenderer::Impl::DrawParticles(const View& view) {
+    if (particles.empty()) return;
+    SetWorldUniforms(particleProgram, view);
+    glUniform3f(particleProgram.Uniform("uCamRight"), view.right.x, view.right.y, view.right.z);
+    glUniform3f(particleProgram.Uniform("uCamUp"), view.up.x, view.up.y, view.up.z);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, spriteTex);
+    glUniform1i(particleProgram.Uniform("uSprites"), 0);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstVbo);
+    SetInstancePointers(3, 4, sizeof(ParticleGpu), 0);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(particles.size()));
+    stats.drawCalls++;
 }
 
 void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
@@ -852,7 +961,8 @@ void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
             idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
         glBindVertexArray(uiVao);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(),
+                     GL_STATIC_DRAW);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, samples ? msFbo : frameFbo);
     glViewport(0, 0, w, h);
@@ -878,7 +988,8 @@ void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
 GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) {
     window.renderer_ = this;
     impl_->showFps = window.Options().showFps;
-    if (!impl_->Init()) Log::Error("The renderer's shaders did not build; the window shows a plain colour");
+    if (!impl_->Init())
+        Log::Error("The renderer's shaders did not build; the window shows a plain colour");
 }
 
 GlRenderer::~GlRenderer() {
@@ -886,9 +997,15 @@ GlRenderer::~GlRenderer() {
     if (impl_->window.renderer_ == this) impl_->window.renderer_ = nullptr;
 }
 
-bool GlRenderer::Ready() const { return impl_->ready; }
-const RenderStats& GlRenderer::Stats() const { return impl_->stats; }
-void GlRenderer::SetShowFps(bool show) { impl_->showFps = show; }
+bool GlRenderer::Ready() const {
+    return impl_->ready;
+}
+const RenderStats& GlRenderer::Stats() const {
+    return impl_->stats;
+}
+void GlRenderer::SetShowFps(bool show) {
+    impl_->showFps = show;
+}
 
 void GlRenderer::Render(Scene& scene) {
     Impl& r = *impl_;
