@@ -6,6 +6,7 @@
 
 #include "app/BoardShow.h"
 #include "app/CommandLine.h"
+#include "app/SkinsCheck.h"
 
 namespace app {
 
@@ -15,8 +16,8 @@ const std::vector<Subcommand>& Table() {
     static const std::vector<Subcommand> table = {
         // One line per tool, its run function declared in the tool's own header in app/.
         {"board", "show", "FILE", &RunBoardShow},
+        {"skins", "check", "FILE", &RunSkinsCheck},
         // Kept for the tools on their way:
-        // {"skins", "check", "FILE", &RunSkinsCheck},  a skin catalogue's records, JSON lines
         // {"services", "show", "", &RunServicesShow},  the recorded service calls
     };
     return table;

@@ -13,6 +13,7 @@
 #include "game/presentation/ColorFactory.h"
 #include "game/presentation/SoundManager.h"
 #include "game/rules/GameConstants.h"
+#include "game/skins/CSVReader.h"
 #include "game/tournament/TournamentManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Random.h"
@@ -196,9 +197,12 @@ bool CubeSpawnController::RemoveFromSpawns(const platform::SceneObject& cube) {
 }
 
 void CubeSpawnController::SetSkins() {
-    // The catalogue reader fills these; with no catalogue every cube wears its plain look.
-    skinCubesData.clear();
-    skinsMaterial.assign(skinCubesData.size(), std::nullopt);
+    // Materials are loaded once per scene, not per cube; the unlock flags are read at each
+    // lookup, so a skin bought or granted while the scene runs dresses the next cube.
+    skinCubesData = CSVReader::Instance().Read();
+    skinsMaterial.clear();
+    for (const SkinCube& skin : skinCubesData)
+        skinsMaterial.push_back(skin.type == 0 ? CSVReader::LoadMaterial(skin) : std::nullopt);
 }
 
 void CubeSpawnController::SpawnBomb() {}

@@ -1,0 +1,47 @@
+// The catalogue check: the game's own reader over a file, so a catalogue is checked by the
+// rules it will be played with.
+#include "app/SkinsCheck.h"
+
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "game/skins/CSVReader.h"
+#include "platform/engine/Log.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/JsonValue.h"
+
+namespace app {
+
+int RunSkinsCheck(const SubcommandCall& call) {
+    if (call.args.size() != 1) {
+        std::cerr << "mergelane: skins check takes FILE\n";
+        return CommandLine::USAGE_ERROR;
+    }
+    const std::string& path = call.args[0];
+    platform::Log::SetQuiet(true);
+    std::optional<std::string> text = platform::Files::ReadText(path);
+    if (!text) {
+        std::cerr << "mergelane: cannot read " << path << "\n";
+        return 1;
+    }
+    const game::CSVReader reader = game::CSVReader::FromText(std::move(*text), path);
+    for (const game::CSVReader::Entry& e : reader.ReadEntries()) {
+        platform::JsonValue line = platform::JsonValue::MakeObject().Set("line", e.line);
+        if (e.record) {
+            const game::SkinCube& s = *e.record;
+            line.Set("record", platform::JsonValue::MakeObject()
+                                   .Set("nameCube", s.nameCube)
+                                   .Set("description", s.description)
+                                   .Set("price", s.price)
+                                   .Set("cube", s.cube)
+                                   .Set("valueCube", s.valueCube)
+                                   .Set("type", s.type));
+        } else {
+            line.Set("skipped", e.skipped);
+        }
+        std::cout << line.Dump() << '\n';
+    }
+    return 0;
+}
+
+}  // namespace app
