@@ -37,6 +37,7 @@
 #include "platform/render/ui/Text.h"
 #include "platform/render/ui/UiRect.h"
 #include "scenes/FieldParts.h"
+#include "scenes/StartingPatterns.h"
 
 namespace scenes {
 
@@ -206,7 +207,8 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     SceneObject& colorObject = scene.CreateObject("ColorFactory");
     auto& colors = colorObject.AddBehaviour<game::ColorFactory>();
     colors.mainCamera = parts.mainCamera;
-    scene.CreateObject("PatternManager").AddBehaviour<game::PatternManager>();
+    BuildStartingPatterns(scene,
+                          scene.CreateObject("PatternManager").AddBehaviour<game::PatternManager>());
     scene.CreateObject("AdvertinsingManager").AddBehaviour<game::AdvertinsingManager>();
     scene.CreateObject("ArchivmentManager").AddBehaviour<game::ArchivmentManager>();
     scene.CreateObject("NotificationManager").AddBehaviour<game::NotificationManager>();

@@ -1,8 +1,10 @@
 // Decides at scene start whether the board is a fresh starting pattern or the saved one.
 #pragma once
 
+#include <vector>
+
+#include "game/spawn/Patterns.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
 
 namespace game {
@@ -12,15 +14,19 @@ namespace game {
 /// board is built or restored.
 class PatternManager : public platform::Behaviour {
 public:
-    static platform::Instance<PatternManager> instance;
+    static platform::ObjectRef<PatternManager> instance;
 
     /// Always build the pattern at `iterator` instead of a random one.
     bool hardcode = false;
     int iterator = 0;
+    /// The patterns to choose from, each on its own scene object.
+    std::vector<platform::ObjectRef<Patterns>> patterns;
 
     void Start() override;
 
-    /// Chooses a starting pattern and begins to build it on the current field.
+    /// Chooses a starting pattern and begins to build it on the current field. With no
+    /// patterns it logs a line and builds nothing; a fixed index out of range is logged and a
+    /// pattern is drawn instead.
     void InitPattern();
 };
 

@@ -295,8 +295,12 @@ TEST(BoardLoad, BadFilesAreLoggedAndTheGameStillPlays) {
             EXPECT_EQ(ReadFile(path + ".bad"), c.text) << "kept exactly as found";
             EXPECT_FALSE(platform::Files::Exists(path));
         }
-        // The launch cube waits on top of what was restored.
-        EXPECT_EQ(game.Spawn().cubesSpawns.size(), c.restored + 1);
+        // Every good record lies where the file put it (a new pattern's cubes start higher up).
+        std::size_t restored = 0;
+        for (const auto& ref : game.Spawn().cubesSpawns)
+            if (platform::Distance(ref->GetTransform().Position(), Vec3{0, 0.81f, 2}) < 0.01f)
+                ++restored;
+        EXPECT_EQ(restored, c.restored);
         EXPECT_TRUE(game.Spawn().tempCube) << "a cube waits to be thrown";
         game.world.Frames(30);
         game.Storage().SaveCubes(game.Spawn().cubesSpawns);

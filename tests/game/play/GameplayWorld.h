@@ -13,6 +13,7 @@
 #include "game/play/ScoreManager.h"
 #include "game/play/TimeManager.h"
 #include "game/spawn/CubeSpawnController.h"
+#include "game/spawn/PatternManager.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/ui/Button.h"
@@ -27,13 +28,19 @@ namespace testing_support {
 /// The gameplay scene as the game builds it, plus an empty "Start" scene to go home to.
 class GameplayWorld {
 public:
-    /// `prefs` runs on the preference store before the scene is loaded.
-    explicit GameplayWorld(const std::function<void(platform::PreferenceStore&)>& prefs = {}) {
+    /// `prefs` runs on the preference store before the scene is loaded. Without
+    /// `startingPatterns` the scene has none to build, so a test starts from an empty board (and
+    /// a field change leaves one) unless it lays one out.
+    explicit GameplayWorld(const std::function<void(platform::PreferenceStore&)>& prefs = {},
+                           bool startingPatterns = false) {
         if (prefs) prefs(world.Engine().GetPrefs());
         world.Engine().RegisterScene("Main", scenes::BuildMainScene);
         world.Engine().RegisterScene("Start",
                                      [](platform::Scene& s) { s.CreateObject("StartScreen"); });
         world.Load("Main");
+        if (!startingPatterns)
+            if (auto* patterns = world.Scene().FindBehaviour<game::PatternManager>())
+                patterns->patterns.clear();
         // Scene start: the managers start the game and place the first launch cube.
         world.Frames(1);
     }
