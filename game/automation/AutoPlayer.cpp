@@ -36,8 +36,7 @@ std::string AutoplaySummary::ToJson() const {
     return line;
 }
 
-AutoPlayer::AutoPlayer(platform::Engine& engine, platform::ScriptedInput& input,
-                       std::uint32_t seed)
+AutoPlayer::AutoPlayer(platform::Engine& engine, platform::ScriptedInput& input, std::uint32_t seed)
     : engine_(engine), input_(input), random_(seed) {}
 
 void AutoPlayer::Frame() {
@@ -47,6 +46,7 @@ void AutoPlayer::Frame() {
     if (score > lastScore_) summary_.merges++;
     lastScore_ = score;
     summary_.highest = std::max(summary_.highest, GameProbe::HighestValue());
+    if (afterFrame) afterFrame();
 }
 
 bool AutoPlayer::BoardIsSettled() const {
@@ -118,6 +118,16 @@ void AutoPlayer::Throw(float targetX) {
 void AutoPlayer::Restart() {
     if (!GameplayManager::instance) return;
     summary_.games++;
+    if (newFieldEvery > 0 && summary_.games % newFieldEvery == 0) {
+        // The board goes with the old field and the score starts again; the scene stays.
+        GameplayManager::instance->OnClickSpawnField();
+        lastScore_ = 0;
+        const double until = engine_.GetTime().time + LAUNCH_WAIT_SECONDS;
+        while (GameplayManager::instance && GameplayManager::instance->IsChangingField() &&
+               engine_.GetTime().time < until && !engine_.QuitRequested())
+            Frame();
+        return;
+    }
     GameplayManager::instance->OnClickRestart();
     // The reload happens at the end of a frame; the new scene starts before its first update.
     lastScore_ = 0;

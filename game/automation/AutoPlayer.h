@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/engine/Random.h"
@@ -34,9 +35,9 @@ struct AutoplaySummary {
     std::string ToJson() const;
 };
 
-/// Throws cubes by touch once the board has come to rest: it aims at a board cube of the launch cube's value that lies ahead,
-/// else at a random x, and restarts after a game over. Its own random source (seeded) keeps the
-/// game's draws the same as a player's.
+/// Throws cubes by touch once the board has come to rest: it aims at a board cube of the launch
+/// cube's value that lies ahead, else at a random x, and restarts after a game over. Its own random
+/// source (seeded) keeps the game's draws the same as a player's.
 class AutoPlayer {
 public:
     AutoPlayer(platform::Engine& engine, platform::ScriptedInput& input, std::uint32_t seed);
@@ -47,6 +48,10 @@ public:
     /// Starts a new game after a game over (the default); when off, Play returns at game over
     /// with the panel up.
     bool restartAfterGameOver = true;
+    /// Every n-th game over asks for a new field instead of a new game; 0 never does.
+    int newFieldEvery = 0;
+    /// Runs after every frame the bot plays: the checks of a long session.
+    std::function<void()> afterFrame;
 
 private:
     /// Runs one frame and counts the merges it made.

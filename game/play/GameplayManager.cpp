@@ -82,7 +82,7 @@ void GameplayManager::SetGameOver(bool isGoalAchived) {
     const bool beaten = platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE, 0) < s;
     if (platform::Text* heading = newhighscore.Get())
         heading->text = beaten ? "NEW HIGH SCORE" : "HIGH SCORE";
-    if (beaten) platform::PlayerPrefs::SetInt(GamePrefs::HIGHSCORE, s);
+    if (beaten) platform::PlayerPrefs::RaiseInt(GamePrefs::HIGHSCORE, s);
     if (platform::Text* best = highscore.Get())
         best->text = std::to_string(platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE, 0));
     SetShown(isGoalAchived ? successObject : failedObject, true);

@@ -7,8 +7,16 @@
 
 namespace platform {
 
-int AudioSystem::Play(const AudioClip& clip, float volume, bool loop) {
+void AudioSystem::Record(const AudioClip& clip, float volume, bool loop) {
+    // Dropping the older half at once keeps the cost of a play constant on average.
+    if (history_.size() >= 2 * HISTORY_KEPT)
+        history_.erase(history_.begin(), history_.begin() + HISTORY_KEPT);
     history_.push_back({clip.name, volume, loop});
+    ++playCount_;
+}
+
+int AudioSystem::Play(const AudioClip& clip, float volume, bool loop) {
+    Record(clip, volume, loop);
     int channel = nextChannel_++;
     if (loop) looping_.push_back(channel);
     return channel;

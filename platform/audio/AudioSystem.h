@@ -1,6 +1,7 @@
 // The sound output: a mixer on SDL2_mixer, or a silent one that only records what was played.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,15 +30,31 @@ public:
     /// Whether a real device plays the sound.
     virtual bool IsSilent() const { return true; }
 
+    /// The most recent plays, oldest first: all of them up to twice HISTORY_KEPT, then never
+    /// fewer than the last HISTORY_KEPT.
+    /// A game that runs for hours plays millions of sounds; only the recent ones matter to a test.
     const std::vector<Played>& History() const { return history_; }
-    void ClearHistory() { history_.clear(); }
+    /// Every play since the start or the last ClearHistory, kept or not.
+    std::size_t PlayCount() const { return playCount_; }
+    void ClearHistory() {
+        history_.clear();
+        playCount_ = 0;
+    }
+
+    static constexpr std::size_t HISTORY_KEPT = 2048;
 
 protected:
-    std::vector<Played> history_;
+    /// Every implementation's Play records through this.
+    void Record(const AudioClip& clip, float volume, bool loop);
+
     float masterVolume_ = 1.0f;
     std::vector<int> looping_;
     /// Channels count per system, so one game's numbers do not depend on another's plays.
     int nextChannel_ = 1;
+
+private:
+    std::vector<Played> history_;
+    std::size_t playCount_ = 0;
 };
 
 }  // namespace platform

@@ -133,7 +133,7 @@ MixerAudioSystem::~MixerAudioSystem() {
 }
 
 int MixerAudioSystem::Play(const AudioClip& clip, float volume, bool loop) {
-    history_.push_back({clip.name, volume, loop});
+    Record(clip, volume, loop);
     if (clip.samples.empty()) return -1;
     Mix_Chunk* chunk = impl_->ChunkOf(clip);
     if (!chunk) return -1;
