@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -89,7 +90,12 @@ public:
             if (!onBoard_.insert(c).second) Fault(c->Name() + " is twice in the board list");
         }
         std::size_t poolSize = 0;
-        if (auto* pool = game::Pool_Manager::instance.Get()) {
+        auto* pool = game::Pool_Manager::instance.Get();
+        // A new scene starts with a pool of its own.
+        const std::uint64_t poolSerial = pool ? pool->Object().Serial() : 0;
+        if (poolSerial != poolSerial_) poolSize_ = 0;
+        poolSerial_ = poolSerial;
+        if (pool) {
             poolSize = pool->Cubes().size();
             for (const auto& ref : pool->Cubes())
                 if (SceneObject* c = ref.Get(); c && !c->ActiveInHierarchy() && onBoard_.count(c))
@@ -126,6 +132,7 @@ private:
     platform::Engine& engine_;
     long frame_ = 0;
     std::size_t logSeen_ = 0;
+    std::uint64_t poolSerial_ = 0;
     std::size_t poolSize_ = 0;
     std::unordered_set<const SceneObject*> onBoard_;
     std::vector<std::string> faults_;
