@@ -4,6 +4,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/SanitizerDefaults.h"
 #include "platform/audio/MixerAudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -84,6 +85,7 @@ int GameSession::Open(Options& opt, const std::string& program) {
             }
         }
         if (window_) {
+            KeepGlDriverForTheLeakReport();
             config.render = window_->CreateRenderer();
             config.input = window_->CreateInput();
         }

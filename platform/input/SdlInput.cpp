@@ -135,6 +135,8 @@ void SdlInput::Poll(InputState& state) {
             }
         }
     }
+    // A window destroyed from outside sends no close event; it ends the game as one would.
+    if (window_ && window_->IsLost()) Application::Quit();
     Emit(state, engine.ScreenWidth(), engine.ScreenHeight());
 }
 

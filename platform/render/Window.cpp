@@ -3,8 +3,10 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string_view>
 
@@ -30,6 +32,74 @@ struct Profile {
 bool IsDisplaylessDriver(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
 }
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// A window destroyed from outside (a task manager, `xdotool windowclose`) makes every later
+// request on it fail, from SDL's input code and from the GL driver's swap alike, and Xlib's own
+// error handler ends the process on the first one. Xlib keeps one handler per process, so this
+// guard is per process too: it takes errors about the game's window (and, once the window is
+// gone, every error, as the driver's cleanup of it follows) and tells the game to end; any other
+// error goes to the handler that was there before.
+using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
+using XSetErrorHandlerFn = XErrorHandlerFn (*)(XErrorHandlerFn);
+using XSyncFn = int (*)(Display*, Bool);
+
+struct XWindowGuard {
+    std::atomic<unsigned long> window{0};
+    std::atomic<bool> lost{false};
+    XErrorHandlerFn previous = nullptr;
+    XSetErrorHandlerFn setHandler = nullptr;
+    XSyncFn sync = nullptr;
+    Display* display = nullptr;
+};
+
+XWindowGuard& Guard() {
+    static XWindowGuard guard;
+    return guard;
+}
+
+int OnXError(Display* display, XErrorEvent* event) {
+    XWindowGuard& g = Guard();
+    if (g.lost || (g.window != 0 && event->resourceid == g.window)) {
+        if (!g.lost.exchange(true))
+            Log::Info("The window was closed from outside; ending the game");
+        return 0;
+    }
+    return g.previous ? g.previous(display, event) : 0;
+}
+
+void GuardXWindow(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    // Through SDL's loader, so the game needs no link to Xlib of its own; the library is already
+    // in the process (SDL's X11 driver uses it), and the handle is kept for the process's life.
+    static void* xlib = SDL_LoadObject("libX11.so.6");
+    XWindowGuard& g = Guard();
+    if (!xlib) return;
+    g.setHandler = reinterpret_cast<XSetErrorHandlerFn>(SDL_LoadFunction(xlib, "XSetErrorHandler"));
+    g.sync = reinterpret_cast<XSyncFn>(SDL_LoadFunction(xlib, "XSync"));
+    if (!g.setHandler || !g.sync) return;
+    g.display = info.info.x11.display;
+    g.window = info.info.x11.window;
+    g.lost = false;
+    g.previous = g.setHandler(&OnXError);
+}
+
+/// After the window is destroyed: delivers the errors its destruction may still raise to the
+/// guard, then gives the handler back.
+void ReleaseXWindow() {
+    XWindowGuard& g = Guard();
+    if (!g.setHandler || g.window == 0) return;
+    g.sync(g.display, False);
+    g.setHandler(g.previous);
+    g.window = 0;
+    g.display = nullptr;
+}
+#else
+void GuardXWindow(SDL_Window*) {}
+void ReleaseXWindow() {}
+#endif
 
 }  // namespace
 
@@ -112,6 +182,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync && realDisplay ? 1 : 0);
+    if (realDisplay) {
+        GuardXWindow(win->sdl_->window);
+        win->guarded_ = true;
+    }
     auto str = [](GLenum e) {
         const GLubyte* s = glGetString(e);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
@@ -127,6 +201,7 @@ Window::~Window() {
     if (!sdl_) return;
     if (sdl_->context) SDL_GL_DeleteContext(sdl_->context);
     if (sdl_->window) SDL_DestroyWindow(sdl_->window);
+    if (guarded_) ReleaseXWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (options_.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
@@ -173,6 +248,14 @@ bool Window::IsSoftwareRenderer() const {
     for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
         if (glDescription_.find(name) != std::string::npos) return true;
     return false;
+}
+
+bool Window::IsLost() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    return guarded_ && Guard().lost;
+#else
+    return false;
+#endif
 }
 
 void Window::Finish() { glFinish(); }

@@ -69,6 +69,11 @@ public:
     /// The context draws on the CPU (Mesa's llvmpipe or softpipe, SwiftShader).
     bool IsSoftwareRenderer() const;
 
+    /// The window system destroyed the window under us (a window closed from outside the
+    /// game). Drawing goes on harmlessly until the game ends; the input asks it to, as for a
+    /// close request.
+    bool IsLost() const;
+
     /// Blocks until the GPU has finished every command sent so far (benchmarks).
     void Finish();
     /// Shows the back buffer. The renderer calls it; nobody else needs to.
@@ -83,6 +88,8 @@ private:
 
     struct Handles;
     std::unique_ptr<Handles> sdl_;
+    /// Its X errors go to the guard that notices the window being destroyed from outside.
+    bool guarded_ = false;
     WindowOptions options_;
     std::string glDescription_;
     bool gles_ = false;

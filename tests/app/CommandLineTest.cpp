@@ -1,6 +1,8 @@
 // The program's command line, run as a player or a script would run it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/storage/JsonValue.h"
@@ -28,6 +30,19 @@ TEST(CommandLine, HeadlessFramesRunAndExitCleanly) {
 
 // Every value the game would have to guess at is a usage error: exit code 2 and one line on
 // standard error that names the option, whether our checks or the option parser found it.
+// The asan build checks the program itself too: a run that draws through the OpenGL driver and
+// writes its picture ends with exit code 0, with no report of what the driver keeps.
+TEST(CommandLine, AScreenshotRunWritesItsPictureAndExitsCleanly) {
+    TempDir data;
+    const std::string png = data.File("shot.png");
+    auto run = RunProgram({"--screenshot", png, "--frames", "3", "--data-dir", data.Path()});
+    if (run.exitCode == 1 && run.err.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL here: " << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("LeakSanitizer"), std::string::npos) << run.err;
+    EXPECT_EQ(access(png.c_str(), F_OK), 0) << run.err;
+}
+
 TEST(CommandLine, UsageErrorsExitTwoWithOneLineNamingTheOption) {
     TempDir data;
     struct Case {
