@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,19 +58,34 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto ratio = run.counters.find("ratio");
-            if (ratio != run.counters.end())
-                results.push_back({run.benchmark_name(), ratio->second.value});
+            if (ratio == run.counters.end()) continue;
+            Result r{run.benchmark_name(), ratio->second.value, {}};
+            for (const auto& [name, counter] : run.counters) r.counters[name] = counter.value;
+            results.push_back(std::move(r));
         }
     }
     struct Result {
         std::string name;
         double ratio;
+        std::map<std::string, double> counters;
+        double counter(const std::string& name) const {
+            auto it = counters.find(name);
+            return it == counters.end() ? 0 : it->second;
+        }
     };
     std::vector<Result> results;
 };
 
-/// Runs the registered benchmarks; 0 when every ratio is at most `maxRatio`, 1 otherwise.
-inline int RunWithRatios(int argc, char** argv, const char* title, double maxRatio) {
+/// The limit of each run, by its name.
+using RatioLimit = std::function<double(const std::string& name)>;
+/// Whether a run compared what it should (both sides in the same places, say); a run that did
+/// not fails whatever its ratio.
+using RunCheck = std::function<bool(const RatioReporter::Result&)>;
+
+/// Runs the registered benchmarks; 0 when every run passes `check` and its ratio is at most its
+/// limit, 1 otherwise.
+inline int RunWithRatios(int argc, char** argv, const char* title, const RatioLimit& limit,
+                         const RunCheck& check = {}) {
     platform::Log::SetQuiet(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -76,13 +93,22 @@ inline int RunWithRatios(int argc, char** argv, const char* title, double maxRat
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     bool within = !reporter.results.empty();
-    std::printf("\n%s, ours / raw Bullet (at most %.2f):\n", title, maxRatio);
+    std::printf("\n%s, ours / raw Bullet:\n", title);
     for (const RatioReporter::Result& r : reporter.results) {
-        const bool ok = r.ratio <= maxRatio;
+        const double max = limit(r.name);
+        const bool compared = !check || check(r);
+        const bool ok = compared && r.ratio <= max;
         within = within && ok;
-        std::printf("  %-40s %.3f  %s\n", r.name.c_str(), r.ratio, ok ? "ok" : "OVER");
+        std::printf("  %-40s %.3f (at most %.2f)  %s\n", r.name.c_str(), r.ratio, max,
+                    !compared ? "NOT THE SAME WORLD"
+                    : ok      ? "ok"
+                              : "OVER");
     }
     return within ? 0 : 1;
+}
+
+inline int RunWithRatios(int argc, char** argv, const char* title, double maxRatio) {
+    return RunWithRatios(argc, argv, title, [maxRatio](const std::string&) { return maxRatio; });
 }
 
 }  // namespace bench

@@ -1,16 +1,18 @@
 // One whole headless frame of the gameplay scene "Main" (every behaviour, the physics steps, the
-// contact rules) with 60 board cubes at rest and one cube in flight, against raw Bullet stepping
-// the same bodies in the same process. Prints ours / raw.
+// contact rules) against raw Bullet stepping the same bodies in the same process, with the same
+// step, damping, contact margins and sleeping of static parts. Two boards: 60 cubes at rest and
+// one in flight, and 60 cubes kept hopping so that all of them are awake. Prints ours / raw, and
+// fails when the two worlds did not end with their cubes in the same places.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
 
+#include "bench/RatioMain.h"
 #include "game/board/Cube.h"
 #include "game/board/Pool_Manager.h"
 #include "game/spawn/CubeSpawnController.h"
-#include "bench/RatioMain.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -33,26 +35,40 @@ namespace field = scenes::field;
 
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr float STEP = 0.02f;
-constexpr double MAX_RATIO = 1.25;
+constexpr double RESTING_MAX_RATIO = 1.10;
+constexpr double AWAKE_MAX_RATIO = 1.15;
+/// Both sides run the same bodies through the same Bullet; their cubes may part only by the
+/// rounding of the few sums our layer does in another order.
+constexpr float MAX_PLACE_GAP = 0.05f;
 /// The cube in flight goes back to the launch point this often, so one is always flying.
 constexpr int FRAMES_PER_THROW = 30;
 constexpr float THROW_SPEED = 45.0f;
 
-/// Four columns of fifteen, clear of the middle lane the thrown cube runs down and not touching
-/// each other, so the board stays at rest.
+/// In the awake board every cube is sent up this fast this often: it is in the air longer than
+/// a body takes to come to rest, so none of them ever does.
+constexpr int FRAMES_PER_HOP = 30;
+/// Frames the game runs before it is timed: the board comes to rest.
+constexpr int SETTLE_FRAMES = 181;
+constexpr float HOP_SPEED = 3.0f;
+
+/// Four columns of twelve on the floor between the game-over line and the far wall, clear of
+/// the middle lane the thrown cube runs down and not touching each other, and twelve more
+/// resting on the first three rows, so the board stays at rest.
 std::vector<Vec3> BoardLayout() {
     std::vector<Vec3> out;
-    for (float x : {-4.0f, -2.2f, 2.2f, 4.0f})
-        for (int row = 0; row < 15; ++row)
-            out.push_back(
-                {x, field::CUBE_SIZE / 2 + 0.01f, -5.0f + 1.7f * static_cast<float>(row)});
+    constexpr float FLOOR_Y = field::CUBE_SIZE / 2 + 0.01f;
+    for (int level = 0; level < 2; ++level)
+        for (float x : {-3.6f, -1.9f, 1.9f, 3.6f})
+            for (int row = 0; row < (level == 0 ? 12 : 3); ++row)
+                out.push_back({x, FLOOR_Y + field::CUBE_SIZE * static_cast<float>(level),
+                               -6.6f + 1.7f * static_cast<float>(row)});
     return out;
 }
 
 /// The game as it runs: the real scene, its managers and HUD, the pool and the field.
 class Game {
 public:
-    Game() : engine_(platform::EngineConfig{}) {
+    explicit Game(bool awake) : engine_(platform::EngineConfig{}), awake_(awake) {
         engine_.RegisterScene("Main", scenes::BuildMainScene);
         engine_.LoadSceneNow("Main");
         // The starting pattern would add cubes of its own; the board is laid out here.
@@ -72,7 +88,7 @@ public:
         }
         thrown_ = spawn.tempCube->GetBehaviour<game::Cube>();
         thrown_->SetValue(1024);
-        for (int f = 0; f < 180; ++f) engine_.RunFrame(FRAME);
+        for (int f = 1; f < SETTLE_FRAMES; ++f) engine_.RunFrame(FRAME);
     }
 
     void Frame() {
@@ -85,10 +101,15 @@ public:
             // Each return crosses the game-over line again; the game must go on.
             thrown_->crossCount = 0;
         }
+        if (awake_ && frame_ % FRAMES_PER_HOP == 1)
+            for (platform::RigidBody* body : BoardBodies()) {
+                Vec3 v = body->Velocity();
+                body->SetVelocity({v.x, HOP_SPEED, v.z});
+            }
         engine_.RunFrame(FRAME);
     }
 
-    /// Placements of the 60 board cubes.
+    /// Placements of the 60 board cubes, in the order they were laid out.
     std::vector<std::pair<Vec3, Quat>> Board() const {
         std::vector<std::pair<Vec3, Quat>> out;
         for (const auto& e : game::CubeSpawnController::instance->cubesSpawns)
@@ -99,7 +120,16 @@ public:
     Vec3 ThrownAt() const { return thrown_->GetTransform().Position(); }
 
 private:
+    std::vector<platform::RigidBody*> BoardBodies() const {
+        std::vector<platform::RigidBody*> out;
+        for (const auto& e : game::CubeSpawnController::instance->cubesSpawns)
+            if (e && e.Get() != &thrown_->Object())
+                out.push_back(e->GetBehaviour<platform::RigidBody>());
+        return out;
+    }
+
     platform::Engine engine_;
+    bool awake_;
     game::Cube* thrown_ = nullptr;
     int frame_ = 0;
 };
@@ -118,7 +148,10 @@ protected:
 /// the game's came to rest, and the thrown cube, stepped at 50 steps per second of frames.
 class Raw {
 public:
-    explicit Raw(const std::vector<std::pair<Vec3, Quat>>& board) {
+    Raw(const std::vector<std::pair<Vec3, Quat>>& board, bool awake) : awake_(awake) {
+        // The engine's step clock has run through the game's settling frames; the baseline's
+        // steps fall on the same frames as the game's.
+        for (int f = 0; f < SETTLE_FRAMES; ++f) Accumulate();
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
         const float length = field::FLOOR_FAR_Z - field::FLOOR_NEAR_Z;
@@ -155,16 +188,39 @@ public:
             thrown_->setLinearVelocity(btVector3(0, 0, THROW_SPEED));
             thrown_->activate(true);
         }
-        accumulator_ += FRAME;
-        while (accumulator_ >= STEP - 1e-7) {
-            accumulator_ -= STEP;
-            world_.stepSimulation(STEP, 0, STEP);
-        }
+        if (awake_ && frame_ % FRAMES_PER_HOP == 1)
+            for (auto& body : bodies_)
+                if (body.get() != thrown_) {
+                    btVector3 v = body->getLinearVelocity();
+                    body->setLinearVelocity(btVector3(v.x(), HOP_SPEED, v.z()));
+                    body->activate(true);
+                }
+        for (int steps = Accumulate(); steps > 0; --steps) world_.stepSimulation(STEP, 0, STEP);
     }
 
     Vec3 ThrownAt() const {
         const btVector3& o = thrown_->getWorldTransform().getOrigin();
         return {o.x(), o.y(), o.z()};
+    }
+    /// Counts the steps due in one more frame, as the engine's frame does.
+    int Accumulate() {
+        int steps = 0;
+        accumulator_ += static_cast<double>(FRAME);
+        while (accumulator_ >= static_cast<double>(STEP) - 1e-7) {
+            accumulator_ -= static_cast<double>(STEP);
+            ++steps;
+        }
+        return steps;
+    }
+
+    std::vector<Vec3> Board() const {
+        std::vector<Vec3> out;
+        for (const auto& body : bodies_)
+            if (body.get() != thrown_) {
+                const btVector3& o = body->getWorldTransform().getOrigin();
+                out.push_back({o.x(), o.y(), o.z()});
+            }
+        return out;
     }
 
 private:
@@ -184,8 +240,14 @@ private:
         if (trigger)
             s.object->setCollisionFlags(s.object->getCollisionFlags() |
                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        world_.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
-                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        // Grouped and put to sleep as our layer keeps its static parts: only moving bodies pair
+        // with them, and a pair with a resting cube costs nothing.
+        const int group =
+            trigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::StaticFilter;
+        world_.addCollisionObject(s.object.get(), group,
+                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^
+                                      btBroadphaseProxy::SensorTrigger);
+        s.object->forceActivationState(ISLAND_SLEEPING);
         statics_.push_back(std::move(s));
     }
 
@@ -202,7 +264,7 @@ private:
                          bench::BulletDamping(body_.angularDrag, STEP));
         body->setSleepingThresholds(0.1f, 0.1f);
         const float half = field::CUBE_SIZE / 2;
-        body->setCcdMotionThreshold(0.5f * half);
+        body->setCcdMotionThreshold(0.75f * half);
         body->setCcdSweptSphereRadius(0.9f * half);
         world_.addRigidBody(body.get());
         bodies_.push_back(std::move(body));
@@ -219,23 +281,51 @@ private:
     std::vector<Static> statics_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
     btRigidBody* thrown_ = nullptr;
-    float accumulator_ = 0;
+    bool awake_;
+    double accumulator_ = 0;
     int frame_ = 0;
 };
 
-void BM_GameFrame(benchmark::State& state) {
-    Game game;
-    Raw raw(game.Board());
-    for (int f = 0; f < 120; ++f) raw.Frame();
-    bench::TimeTurnAbout(state, [&] { game.Frame(); }, [&] { raw.Frame(); });
-    // Both throws must really fly down the field, or the comparison is of two idle worlds.
-    state.counters["flight_gap"] = platform::Distance(game.ThrownAt(), raw.ThrownAt());
+/// The largest distance between a cube of ours and the same cube of the baseline.
+float PlaceGap(const Game& game, const Raw& raw) {
+    float gap = platform::Distance(game.ThrownAt(), raw.ThrownAt());
+    const auto ours = game.Board();
+    const auto theirs = raw.Board();
+    if (ours.size() != theirs.size()) return 1e9f;
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        gap = std::max(gap, platform::Distance(ours[i].first, theirs[i]));
+    return gap;
 }
-BENCHMARK(BM_GameFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void GameFrame(benchmark::State& state, bool awake) {
+    Game game(awake);
+    Raw raw(game.Board(), awake);
+    bench::TimeTurnAbout(
+        state, [&] { game.Frame(); }, [&] { raw.Frame(); });
+    // Both throws must really fly down the field and both boards end where the other's did, or
+    // the comparison is of two different worlds.
+    state.counters["place_gap"] = PlaceGap(game, raw);
+    state.counters["flight_z"] = game.ThrownAt().z;
+}
+
+void BM_RestingBoardAndAThrow(benchmark::State& state) {
+    GameFrame(state, false);
+}
+void BM_AwakeBoard(benchmark::State& state) {
+    GameFrame(state, true);
+}
+BENCHMARK(BM_RestingBoardAndAThrow)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_AwakeBoard)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(
-        argc, argv, "One frame of Main with 60 resting cubes and one in flight", MAX_RATIO);
+        argc, argv, "One frame of Main with 60 cubes",
+        [](const std::string& name) {
+            return name.find("Awake") != std::string::npos ? AWAKE_MAX_RATIO : RESTING_MAX_RATIO;
+        },
+        [](const bench::RatioReporter::Result& r) {
+            return r.counter("place_gap") <= MAX_PLACE_GAP;
+        });
 }
