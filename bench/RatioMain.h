@@ -59,7 +59,11 @@ public:
         for (const Run& run : runs) {
             auto ratio = run.counters.find("ratio");
             if (ratio == run.counters.end()) continue;
-            Result r{run.benchmark_name(), ratio->second.value, {}};
+            Result r{
+                run.benchmark_name(),
+                ratio->second.value,
+                {},
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6};
             for (const auto& [name, counter] : run.counters) r.counters[name] = counter.value;
             results.push_back(std::move(r));
         }
@@ -68,6 +72,8 @@ public:
         std::string name;
         double ratio;
         std::map<std::string, double> counters;
+        /// Ours per iteration, microseconds.
+        double oursUs = 0;
         double counter(const std::string& name) const {
             auto it = counters.find(name);
             return it == counters.end() ? 0 : it->second;
@@ -76,6 +82,8 @@ public:
     std::vector<Result> results;
 };
 
+/// A limit no ratio reaches: the run is shown, not judged.
+inline constexpr double NO_LIMIT = 1e9;
 /// The limit of each run, by its name.
 using RatioLimit = std::function<double(const std::string& name)>;
 /// Whether a run compared what it should (both sides in the same places, say); a run that did
@@ -93,16 +101,22 @@ inline int RunWithRatios(int argc, char** argv, const char* title, const RatioLi
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     bool within = !reporter.results.empty();
-    std::printf("\n%s, ours / raw Bullet:\n", title);
+    std::printf("\n%s, ours against raw Bullet:\n", title);
+    std::printf("  %-44s %10s %10s %7s\n", "", "ours us", "raw us", "ratio");
     for (const RatioReporter::Result& r : reporter.results) {
         const double max = limit(r.name);
         const bool compared = !check || check(r);
         const bool ok = compared && r.ratio <= max;
         within = within && ok;
-        std::printf("  %-40s %.3f (at most %.2f)  %s\n", r.name.c_str(), r.ratio, max,
-                    !compared ? "NOT THE SAME WORLD"
-                    : ok      ? "ok"
-                              : "OVER");
+        const std::string name = r.name.substr(0, r.name.find("/min_time"));
+        std::printf("  %-44s %10.2f %10.2f %7.3f  ", name.c_str(), r.oursUs, r.counter("raw_us"),
+                    r.ratio);
+        if (!compared)
+            std::printf("NOT THE SAME WORLD\n");
+        else if (max >= NO_LIMIT)
+            std::printf("(no limit)\n");
+        else
+            std::printf("%s (at most %.2f)\n", ok ? "ok" : "OVER", max);
     }
     return within ? 0 : 1;
 }

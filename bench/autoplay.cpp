@@ -1,63 +1,76 @@
-// How much faster than real time the bot plays headless: 500 throws on the gameplay scene, game
-// time against the wall clock of the same run. The bot must stay at least 200 times real time.
-#include <benchmark/benchmark.h>
-
+// How much faster than real time the bot plays headless: 500 throws on the gameplay scene for
+// each of six seeds, game time against the wall clock of the same run. The seeds play different
+// games (a long game on a crowded board is the slow kind), so each is printed, and the limits
+// hold for the median and for the slowest.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "game/automation/AutoPlayer.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/engine/Engine.h"
 #include "scenes/SceneList.h"
 
 namespace {
 
 constexpr int THROWS = 500;
-constexpr double MIN_SPEED_UP = 200;
-/// Game seconds per wall second of the last run, for the exit code.
-double g_speedUp = 0;
+constexpr int SEEDS = 6;
+constexpr double MIN_MEDIAN_SPEED_UP = 250;
+constexpr double MIN_SLOWEST_SPEED_UP = 180;
 
-void BM_Autoplay500(benchmark::State& state) {
-    platform::Log::SetQuiet(true);
-    double gameSeconds = 0, wallSeconds = 0;
-    for (auto _ : state) {
-        platform::EngineConfig config;
-        config.seed = 1;
-        config.clockStart = platform::LocalDateTime::ParseIso("2027-01-06T12:00:00");
-        auto input = std::make_unique<platform::ScriptedInput>();
-        platform::ScriptedInput& scripted = *input;
-        config.input = std::move(input);
-        platform::Engine engine(std::move(config));
-        scenes::RegisterScenes(engine, {});
-        engine.LoadSceneNow("Main");
-        game::AutoPlayer bot(engine, scripted, 1);
-        auto start = std::chrono::steady_clock::now();
-        game::AutoplaySummary summary = bot.Play(THROWS);
-        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        gameSeconds += summary.gameSeconds;
-        benchmark::DoNotOptimize(summary.score);
-    }
-    double ratio = gameSeconds / wallSeconds;
-    g_speedUp = ratio;
-    state.counters["game_s"] = gameSeconds;
-    state.counters["wall_s"] = wallSeconds;
-    state.counters["x_realtime"] = ratio;
-    std::printf("autoplay %d throws: %.0fx real time (must be >= %.0f): %s\n", THROWS, ratio,
-                MIN_SPEED_UP, ratio >= MIN_SPEED_UP ? "ok" : "TOO SLOW");
+struct Run {
+    unsigned seed;
+    double gameSeconds;
+    double wallSeconds;
+    int throws;
+    int cubes;
+    double SpeedUp() const { return wallSeconds > 0 ? gameSeconds / wallSeconds : 0; }
+};
+
+Run Play(unsigned seed) {
+    platform::EngineConfig config;
+    config.seed = seed;
+    config.clockStart = platform::LocalDateTime::ParseIso("2027-01-06T12:00:00");
+    auto input = std::make_unique<platform::ScriptedInput>();
+    platform::ScriptedInput& scripted = *input;
+    config.input = std::move(input);
+    platform::Engine engine(std::move(config));
+    scenes::RegisterScenes(engine, {});
+    engine.LoadSceneNow("Main");
+    game::AutoPlayer bot(engine, scripted, seed);
+    auto start = std::chrono::steady_clock::now();
+    game::AutoplaySummary summary = bot.Play(THROWS);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {seed, summary.gameSeconds, wall, summary.throws, summary.cubes};
 }
-BENCHMARK(BM_Autoplay500)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return g_speedUp >= MIN_SPEED_UP ? 0 : 1;
+int main() {
+    platform::Log::SetQuiet(true);
+    std::vector<Run> runs;
+    std::printf("autoplay, %d throws a seed:\n  seed  throws  cubes   game s   wall s  x real time\n",
+                THROWS);
+    for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+        Run r = Play(seed);
+        std::printf("  %4u  %6d  %5d  %7.1f  %7.2f  %8.0f\n", r.seed, r.throws, r.cubes,
+                    r.gameSeconds, r.wallSeconds, r.SpeedUp());
+        runs.push_back(r);
+    }
+    std::vector<double> speeds;
+    for (const Run& r : runs) speeds.push_back(r.SpeedUp());
+    std::sort(speeds.begin(), speeds.end());
+    const double median = (speeds[SEEDS / 2 - 1] + speeds[SEEDS / 2]) / 2;
+    const double slowest = speeds.front();
+    const bool ok = median >= MIN_MEDIAN_SPEED_UP && slowest >= MIN_SLOWEST_SPEED_UP;
+    std::printf("  median %.0fx (at least %.0f), slowest %.0fx (at least %.0f): %s\n", median,
+                MIN_MEDIAN_SPEED_UP, slowest, MIN_SLOWEST_SPEED_UP, ok ? "ok" : "TOO SLOW");
+    return ok ? 0 : 1;
 }

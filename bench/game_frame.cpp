@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/RatioMain.h"
@@ -51,24 +52,35 @@ constexpr int FRAMES_PER_HOP = 30;
 constexpr int SETTLE_FRAMES = 181;
 constexpr float HOP_SPEED = 3.0f;
 
+/// Board sizes of the scaling table; the limits hold for the middle one, a full game's board.
+constexpr int SCALES[] = {30, 60, 120};
+constexpr int LIMITED_SCALE = 60;
+
 /// Four columns of twelve on the floor between the game-over line and the far wall, clear of
-/// the middle lane the thrown cube runs down and not touching each other, and twelve more
-/// resting on the first three rows, so the board stays at rest.
-std::vector<Vec3> BoardLayout() {
+/// the middle lane the thrown cube runs down and not touching each other; past 48, further
+/// layers resting on the first. The board stays at rest.
+std::vector<Vec3> BoardLayout(int count) {
     std::vector<Vec3> out;
     constexpr float FLOOR_Y = field::CUBE_SIZE / 2 + 0.01f;
-    for (int level = 0; level < 2; ++level)
+    for (int level = 0; static_cast<int>(out.size()) < count; ++level)
         for (float x : {-3.6f, -1.9f, 1.9f, 3.6f})
-            for (int row = 0; row < (level == 0 ? 12 : 3); ++row)
+            for (int row = 0; row < 12 && static_cast<int>(out.size()) < count; ++row)
                 out.push_back({x, FLOOR_Y + field::CUBE_SIZE * static_cast<float>(level),
                                -6.6f + 1.7f * static_cast<float>(row)});
     return out;
 }
 
+/// Neighbours on the floor alternate 2 and 4 and each layer above holds one value of its own,
+/// so no two equal cubes ever touch and merge.
+int LayoutValue(std::size_t index, Vec3 at) {
+    const int level = static_cast<int>(at.y / field::CUBE_SIZE);
+    return level == 0 ? (index % 2 ? 4 : 2) : 4 << level;
+}
+
 /// The game as it runs: the real scene, its managers and HUD, the pool and the field.
 class Game {
 public:
-    explicit Game(bool awake) : engine_(platform::EngineConfig{}), awake_(awake) {
+    Game(int count, bool awake) : engine_(platform::EngineConfig{}), awake_(awake) {
         engine_.RegisterScene("Main", scenes::BuildMainScene);
         engine_.LoadSceneNow("Main");
         // The starting pattern would add cubes of its own; the board is laid out here.
@@ -77,13 +89,13 @@ public:
         engine_.RunFrame(FRAME);
 
         game::CubeSpawnController& spawn = *game::CubeSpawnController::instance;
-        int i = 0;
-        for (Vec3 p : BoardLayout()) {
+        std::size_t i = 0;
+        for (Vec3 p : BoardLayout(count)) {
             platform::SceneObject& o = game::Pool_Manager::instance->GetCube(
                 p, Quat::Identity(), false, game::Cube::Type::NORMAL);
             game::Cube& c = *o.GetBehaviour<game::Cube>();
             c.SetRef(spawn);
-            c.SetValue(i++ % 2 ? 4 : 2);
+            c.SetValue(LayoutValue(i++, p));
             spawn.cubesSpawns.emplace_back(o);
         }
         thrown_ = spawn.tempCube->GetBehaviour<game::Cube>();
@@ -287,24 +299,25 @@ private:
 };
 
 /// The largest distance between a cube of ours and the same cube of the baseline.
-float PlaceGap(const Game& game, const Raw& raw) {
+float PlaceGap(const Game& game, const Raw& raw, int count) {
     float gap = platform::Distance(game.ThrownAt(), raw.ThrownAt());
     const auto ours = game.Board();
     const auto theirs = raw.Board();
-    if (ours.size() != theirs.size()) return 1e9f;
+    if (ours.size() != theirs.size() || ours.size() != static_cast<std::size_t>(count)) return 1e9f;
     for (std::size_t i = 0; i < ours.size(); ++i)
         gap = std::max(gap, platform::Distance(ours[i].first, theirs[i]));
     return gap;
 }
 
 void GameFrame(benchmark::State& state, bool awake) {
-    Game game(awake);
+    const int count = static_cast<int>(state.range(0));
+    Game game(count, awake);
     Raw raw(game.Board(), awake);
     bench::TimeTurnAbout(
         state, [&] { game.Frame(); }, [&] { raw.Frame(); });
     // Both throws must really fly down the field and both boards end where the other's did, or
     // the comparison is of two different worlds.
-    state.counters["place_gap"] = PlaceGap(game, raw);
+    state.counters["place_gap"] = PlaceGap(game, raw, count);
     state.counters["flight_z"] = game.ThrownAt().z;
 }
 
@@ -314,15 +327,22 @@ void BM_RestingBoardAndAThrow(benchmark::State& state) {
 void BM_AwakeBoard(benchmark::State& state) {
     GameFrame(state, true);
 }
-BENCHMARK(BM_RestingBoardAndAThrow)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
-BENCHMARK(BM_AwakeBoard)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void Scales(benchmark::internal::Benchmark* b) {
+    for (int n : SCALES) b->Arg(n);
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+}
+BENCHMARK(BM_RestingBoardAndAThrow)->Apply(Scales);
+BENCHMARK(BM_AwakeBoard)->Apply(Scales);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string limited = "/" + std::to_string(LIMITED_SCALE) + "/";
     return bench::RunWithRatios(
-        argc, argv, "One frame of Main with 60 cubes",
-        [](const std::string& name) {
+        argc, argv, "One frame of Main with 30, 60 and 120 cubes (limits at 60)",
+        [&](const std::string& name) {
+            if (name.find(limited) == std::string::npos) return bench::NO_LIMIT;
             return name.find("Awake") != std::string::npos ? AWAKE_MAX_RATIO : RESTING_MAX_RATIO;
         },
         [](const bench::RatioReporter::Result& r) {
