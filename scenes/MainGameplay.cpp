@@ -38,6 +38,7 @@
 #include "platform/render/ui/UiRect.h"
 #include "scenes/FieldParts.h"
 #include "scenes/StartingPatterns.h"
+#include "scenes/TournamentPanel.h"
 
 namespace scenes {
 
@@ -212,7 +213,6 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     scene.CreateObject("AdvertinsingManager").AddBehaviour<game::AdvertinsingManager>();
     scene.CreateObject("ArchivmentManager").AddBehaviour<game::ArchivmentManager>();
     scene.CreateObject("NotificationManager").AddBehaviour<game::NotificationManager>();
-    scene.CreateObject("TournamentManager").AddBehaviour<game::TournamentManager>();
 
     // Where coins fly: a world point just below the coin counter, seen through the camera.
     SceneObject& store = scene.CreateObject("PositionStore");
@@ -257,6 +257,8 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     SceneObject& timerLabel =
         Ui(scene, "TimerText", &timerLine, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {230, 64});
     time.timerText = AddText(timerLabel, "00:00:00", 40, Color::White());
+    // Under the elapsed time: the tournament icon while its window is open, and its count-down.
+    BuildTournament(scene, {0, 0}, {0, 0}, {MARGIN, MARGIN + 250});
 
     // Top right: the coin counter with its icon, and the gain shown for 2 s after a payment.
     SceneObject& coins =

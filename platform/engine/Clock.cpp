@@ -30,7 +30,9 @@ void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 }  // namespace
 
 std::int64_t LocalDateTime::ToSeconds() const {
@@ -73,6 +75,13 @@ std::optional<LocalDateTime> LocalDateTime::ParseIso(std::string_view text) {
 
 void LocalClock::UseFixed(LocalDateTime start, double gameTimeNow) {
     fixedStart_ = start;
+    instantStart_.reset();
+    fixedAtGameTime_ = gameTimeNow;
+}
+
+void LocalClock::UseInstant(std::int64_t utcSeconds, double gameTimeNow) {
+    fixedStart_.reset();
+    instantStart_ = utcSeconds;
     fixedAtGameTime_ = gameTimeNow;
 }
 
@@ -80,17 +89,41 @@ LocalDateTime LocalClock::Now(double gameTimeNow) const {
     if (fixedStart_)
         return fixedStart_->AddSeconds(static_cast<std::int64_t>(gameTimeNow - fixedAtGameTime_));
     std::time_t now = std::time(nullptr);
+    if (instantStart_)
+        now = static_cast<std::time_t>(*instantStart_ +
+                                       static_cast<std::int64_t>(gameTimeNow - fixedAtGameTime_));
     std::tm local{};
     localtime_r(&now, &local);
-    return LocalDateTime::FromSeconds(
-        LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                      local.tm_min, local.tm_sec, 0}
-            .ToSeconds());
+    return LocalDateTime::FromSeconds(LocalDateTime{local.tm_year + 1900, local.tm_mon + 1,
+                                                    local.tm_mday, local.tm_hour, local.tm_min,
+                                                    local.tm_sec, 0}
+                                          .ToSeconds());
+}
+
+std::int64_t LocalClock::SecondsBetween(const LocalDateTime& from, const LocalDateTime& to) const {
+    if (fixedStart_) return to.ToSeconds() - from.ToSeconds();
+    // The zone decides whether each wall time is summer or winter time.
+    auto instant = [](const LocalDateTime& t) {
+        std::tm tm{};
+        tm.tm_year = t.year - 1900;
+        tm.tm_mon = t.month - 1;
+        tm.tm_mday = t.day;
+        tm.tm_hour = t.hour;
+        tm.tm_min = t.minute;
+        tm.tm_sec = t.second;
+        tm.tm_isdst = -1;
+        return static_cast<std::int64_t>(std::mktime(&tm));
+    };
+    return instant(to) - instant(from);
 }
 
 LocalDateTime Clock::Now() {
     Engine& e = Engine::Current();
     return e.GetClock().Now(e.GetTime().time);
+}
+
+std::int64_t Clock::SecondsBetween(const LocalDateTime& from, const LocalDateTime& to) {
+    return Engine::Current().GetClock().SecondsBetween(from, to);
 }
 
 }  // namespace platform

@@ -33,11 +33,20 @@ public:
     void UseSystem() { fixedStart_.reset(); }
     /// From now on, the local time is `start` plus the game time elapsed since this call.
     void UseFixed(LocalDateTime start, double gameTimeNow);
+    /// From now on, the local time is what the device's time zone (TZ) shows at the instant
+    /// `utcSeconds` plus the game time elapsed since this call: a zone's clock changes happen
+    /// as on a real device, at a chosen moment.
+    void UseInstant(std::int64_t utcSeconds, double gameTimeNow);
     LocalDateTime Now(double gameTimeNow) const;
     bool IsFixed() const { return fixedStart_.has_value(); }
+    /// Seconds that really pass from local time `from` to local time `to`. Across a clock change
+    /// of the device's zone this differs from the two times' wall-clock difference; a fixed
+    /// clock has no zone and takes the plain difference.
+    std::int64_t SecondsBetween(const LocalDateTime& from, const LocalDateTime& to) const;
 
 private:
     std::optional<LocalDateTime> fixedStart_;
+    std::optional<std::int64_t> instantStart_;
     double fixedAtGameTime_ = 0;
 };
 
@@ -45,6 +54,8 @@ private:
 class Clock {
 public:
     static LocalDateTime Now();
+    /// LocalClock::SecondsBetween of the engine's clock.
+    static std::int64_t SecondsBetween(const LocalDateTime& from, const LocalDateTime& to);
 };
 
 }  // namespace platform
