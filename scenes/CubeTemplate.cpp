@@ -34,22 +34,22 @@ constexpr float HALF = field::CUBE_SIZE / 2;
 /// A soft falling whistle: a sine gliding down an octave and a half, fading in and out, so a
 /// dropped heavy cube is heard before it lands.
 std::shared_ptr<const platform::AudioClip> MakeFallingClip() {
-    auto clip = std::make_shared<platform::AudioClip>();
-    clip->name = "heavy_falling";
-    const int rate = clip->sampleRate;
-    const float seconds = 1.4f;
-    const int n = static_cast<int>(seconds * static_cast<float>(rate));
-    clip->samples.resize(static_cast<std::size_t>(n));
-    double phase = 0;
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(n);
-        const float freq = 880.0f * std::pow(0.35f, t);
-        phase += 2.0 * 3.14159265358979 * freq / rate;
-        const float envelope = std::min(1.0f, t * 12.0f) * (1.0f - t) * 0.35f;
-        clip->samples[static_cast<std::size_t>(i)] =
-            static_cast<std::int16_t>(std::sin(phase) * envelope * 32767.0);
-    }
-    return clip;
+    constexpr int rate = 44100;
+    return std::make_shared<const platform::AudioClip>("heavy_falling", rate, [] {
+        const float seconds = 1.4f;
+        const int n = static_cast<int>(seconds * static_cast<float>(rate));
+        std::vector<std::int16_t> samples(static_cast<std::size_t>(n));
+        double phase = 0;
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n);
+            const float freq = 880.0f * std::pow(0.35f, t);
+            phase += 2.0 * 3.14159265358979 * freq / rate;
+            const float envelope = std::min(1.0f, t * 12.0f) * (1.0f - t) * 0.35f;
+            samples[static_cast<std::size_t>(i)] =
+                static_cast<std::int16_t>(std::sin(phase) * envelope * 32767.0);
+        }
+        return samples;
+    });
 }
 
 Material PlainMaterial() {

@@ -15,7 +15,8 @@ void AudioSource::Play() {
     AudioSystem& audio = GetEngine().GetAudio();
     if (mainChannel_ >= 0) audio.Stop(mainChannel_);
     mainChannel_ = audio.Play(*clip, volume, loop);
-    mainEnds_ = GetEngine().GetTime().time + clip->LengthSeconds();
+    // A loop plays until stopped; only a clip that ends needs its length (and so its samples).
+    mainEnds_ = loop ? 0 : GetEngine().GetTime().time + clip->LengthSeconds();
     if (mainChannel_ >= 0) channels_.push_back(mainChannel_);
 }
 

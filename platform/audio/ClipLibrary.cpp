@@ -478,7 +478,9 @@ std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) {
         return nullptr;
     }
     std::string key(entry->name);
-    auto clip = std::make_shared<const AudioClip>(entry->recipe(key));
+    // Every recipe finishes at RATE; the samples are drawn when something first plays them.
+    auto clip = std::make_shared<const AudioClip>(
+        key, RATE, [recipe = entry->recipe, key] { return recipe(key).TakeSamples(); });
     cache.emplace(std::move(key), clip);
     return clip;
 }

@@ -13,8 +13,8 @@ namespace platform {
 /// Clips by name: effects ("spawn", "tap", "throw", "collide", "merge", "button", "panel",
 /// "explosion", "explosion_wood", "explosion_metal", "bomb_falling", "crash_wood", "crash_metal",
 /// "achievement", "wind", "whoosh", "lose_tournament", "win_tournament", "coins") and music
-/// ("theme_calm", "theme_dawn", "theme_drift"). Each is made once, on its first Get, and shared.
-/// Main thread only.
+/// ("theme_calm", "theme_dawn", "theme_drift"). Each is made once, on its first Get, and shared;
+/// its samples are drawn when they are first needed, which a silent audio system never does.
 class ClipLibrary {
 public:
     /// The clip of that name, or nullptr (and a log line) for an unknown name.

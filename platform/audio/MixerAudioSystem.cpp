@@ -39,18 +39,17 @@ int MixVolume(float v) {
 /// The clip's samples at the device rate (linear interpolation; clips made here need none).
 std::vector<std::int16_t> AtDeviceRate(const AudioClip& clip) {
     const int rate = ClipLibrary::SAMPLE_RATE;
-    if (clip.sampleRate == rate || clip.sampleRate <= 0 || clip.samples.size() < 2)
-        return clip.samples;
+    const std::vector<std::int16_t>& samples = clip.Samples();
+    if (clip.sampleRate == rate || clip.sampleRate <= 0 || samples.size() < 2) return samples;
     const double step = static_cast<double>(clip.sampleRate) / rate;
-    const auto count = static_cast<std::size_t>((clip.samples.size() - 1) / step) + 1;
+    const auto count = static_cast<std::size_t>((samples.size() - 1) / step) + 1;
     std::vector<std::int16_t> out(count);
     for (std::size_t i = 0; i < count; ++i) {
         double at = static_cast<double>(i) * step;
         auto j = static_cast<std::size_t>(at);
-        std::size_t k = std::min(j + 1, clip.samples.size() - 1);
+        std::size_t k = std::min(j + 1, samples.size() - 1);
         double f = at - static_cast<double>(j);
-        out[i] =
-            static_cast<std::int16_t>(std::lround(clip.samples[j] * (1 - f) + clip.samples[k] * f));
+        out[i] = static_cast<std::int16_t>(std::lround(samples[j] * (1 - f) + samples[k] * f));
     }
     return out;
 }
@@ -134,7 +133,7 @@ MixerAudioSystem::~MixerAudioSystem() {
 
 int MixerAudioSystem::Play(const AudioClip& clip, float volume, bool loop) {
     Record(clip, volume, loop);
-    if (clip.samples.empty()) return -1;
+    if (clip.Samples().empty()) return -1;
     Mix_Chunk* chunk = impl_->ChunkOf(clip);
     if (!chunk) return -1;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);

@@ -251,14 +251,11 @@ AudioClip Synth::Finish(std::string name, float peakTarget, int outputRate) cons
     float peak = 0;
     for (float x : v) peak = std::max(peak, std::abs(x));
     const float scale = peak > 1e-9f ? std::clamp(peakTarget, 0.0f, 0.99f) / peak : 0.0f;
-    AudioClip clip;
-    clip.name = std::move(name);
-    clip.sampleRate = rate;
-    clip.samples.resize(v.size());
+    std::vector<std::int16_t> samples(v.size());
     for (std::size_t i = 0; i < v.size(); ++i)
-        clip.samples[i] = static_cast<std::int16_t>(
+        samples[i] = static_cast<std::int16_t>(
             std::lround(std::clamp(v[i] * scale, -1.0f, 1.0f) * 32767.0f));
-    return clip;
+    return AudioClip(std::move(name), rate, std::move(samples));
 }
 
 }  // namespace platform

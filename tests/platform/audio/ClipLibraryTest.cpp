@@ -17,14 +17,14 @@ namespace {
 
 int Peak(const AudioClip& clip) {
     int peak = 0;
-    for (std::int16_t s : clip.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (std::int16_t s : clip.Samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak;
 }
 
 int LargestStep(const AudioClip& clip) {
     int step = 0;
-    for (std::size_t i = 1; i < clip.samples.size(); ++i)
-        step = std::max(step, std::abs(clip.samples[i] - clip.samples[i - 1]));
+    for (std::size_t i = 1; i < clip.Samples().size(); ++i)
+        step = std::max(step, std::abs(clip.Samples()[i] - clip.Samples()[i - 1]));
     return step;
 }
 
@@ -43,8 +43,8 @@ TEST(ClipLibrary, EveryEffectIsShortAudibleUnclippedAndStartsAndEndsInSilence) {
         EXPECT_GT(peak, 32767 / 8) << "too quiet to hear over the music";
         EXPECT_LT(peak, 32767 * 7 / 10) << "leave room for overlapping effects";
         // A sample far from zero at either end is heard as a click.
-        EXPECT_LT(std::abs(clip->samples.front()), 200);
-        EXPECT_LT(std::abs(clip->samples.back()), 200);
+        EXPECT_LT(std::abs(clip->Samples().front()), 200);
+        EXPECT_LT(std::abs(clip->Samples().back()), 200);
     }
 }
 
@@ -60,9 +60,9 @@ TEST(ClipLibrary, ThemesAreQuietDistinctLoopsWithoutASeam) {
         EXPECT_GT(peak, 32767 / 10);
         EXPECT_LT(peak, 32767 / 2) << "music sits under the effects";
         // The jump from the last sample back to the first is no bigger than the steps inside.
-        const int seam = std::abs(clip->samples.back() - clip->samples.front());
+        const int seam = std::abs(clip->Samples().back() - clip->Samples().front());
         EXPECT_LE(seam, LargestStep(*clip));
-        lengths.insert(clip->samples.size());
+        lengths.insert(clip->Samples().size());
     }
     EXPECT_EQ(lengths.size(), ClipLibrary::ThemeNames().size()) << "themes differ in tempo";
 }
@@ -78,7 +78,7 @@ TEST(Synth, WrappedBufferCarriesTailsToTheStart) {
     Synth s(0.1f, 1000, true);
     s.AddTone({.start = 0.09f, .length = 0.02f, .freq = 50, .amp = 1, .attack = 0, .release = 0});
     AudioClip clip = s.Finish("wrap", 0.5f);
-    ASSERT_EQ(clip.samples.size(), 100u);
-    EXPECT_NE(clip.samples[5], 0) << "the tone's second half sounds at the start";
-    EXPECT_EQ(clip.samples[50], 0);
+    ASSERT_EQ(clip.Samples().size(), 100u);
+    EXPECT_NE(clip.Samples()[5], 0) << "the tone's second half sounds at the start";
+    EXPECT_EQ(clip.Samples()[50], 0);
 }
