@@ -9,6 +9,8 @@
 #include <limits>
 #include <string_view>
 
+#include "app/Subcommands.h"
+
 namespace app {
 
 namespace {
@@ -72,23 +74,37 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     Options opt;
     std::string seed, clock, window, frames, autoplay;
     auto* sceneOption =
-        cli.add_option("--scene", opt.scene, "Start at a named scene (Main, Start, ...)");
+        cli.add_option("--scene", opt.scene, "Start at a named scene (Main, Start, ...)")
+            ->type_name("NAME");
     auto* dataOption =
-        cli.add_option("--data-dir", opt.dataDir, "Folder of the preferences and the saved board");
-    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source, 0 to 4294967295");
-    auto* clockOption =
-        cli.add_option("--clock", clock, "Start the local clock at YYYY-MM-DDTHH:MM:SS");
+        cli.add_option("--data-dir", opt.dataDir, "Folder of the preferences and the saved board")
+            ->type_name("DIR");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source, 0 to 4294967295")
+                           ->type_name("N");
+    auto* clockOption = cli.add_option("--clock", clock, "Start the local clock at this local time")
+                            ->type_name("YYYY-MM-DDTHH:MM:SS");
     cli.add_flag("--phone", opt.phone, "Phone platform with simulated services");
     cli.add_flag("--headless", opt.headless, "No window and no sound");
     cli.add_flag("--drive", opt.drive, "JSON-lines automation on standard input and output");
     auto* autoplayOption =
-        cli.add_option("--autoplay", autoplay, "A bot throws N cubes, then prints a summary");
+        cli.add_option("--autoplay", autoplay, "A bot throws N cubes, then prints a summary")
+            ->type_name("N");
     auto* screenshotOption =
-        cli.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame to FILE");
-    auto* framesOption = cli.add_option("--frames", frames, "Run N frames, then exit");
-    auto* windowOption = cli.add_option("--window", window, "Window size WxH (default 540x960)");
+        cli.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame to FILE")
+            ->type_name("FILE");
+    auto* framesOption =
+        cli.add_option("--frames", frames, "Run N frames, then exit")->type_name("N");
+    auto* windowOption =
+        cli.add_option("--window", window, "Window size, each side 64 to 8192 (default 540x960)")
+            ->type_name("WxH");
     cli.add_flag("--fps", opt.fps, "Show the frame rate");
     cli.add_flag("--developer", opt.developer, "Show the tuning panel");
+
+    std::string tools;
+    for (const Subcommand& t : Subcommands())
+        tools +=
+            std::string("\n  mergelane ") + t.name + " " + t.verb + (*t.takes ? " " : "") + t.takes;
+    if (!tools.empty()) cli.footer("Tools:" + tools);
 
     try {
         cli.parse(argc, argv);

@@ -86,6 +86,24 @@ TEST(CommandLine, UsageErrorsExitTwoWithOneLineNamingTheOption) {
     }
 }
 
+// A tool's name with a verb it does not have is a usage error that lists the verbs it has.
+TEST(CommandLine, ASubcommandWithoutItsVerbSaysWhatItTakes) {
+    struct Tool {
+        const char* name;
+        const char* verb;
+    } tools[] = {{"board", "show"}, {"skins", "check"}};
+    for (const Tool& t : tools) {
+        SCOPED_TRACE(t.name);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{t.name}, std::vector<std::string>{t.name, "nonsense"}}) {
+            auto run = RunProgram(args);
+            EXPECT_EQ(run.exitCode, 2) << run.err;
+            EXPECT_NE(run.err.find(std::string(t.name) + " takes " + t.verb), std::string::npos)
+                << run.err;
+        }
+    }
+}
+
 TEST(CommandLine, WellFormedValuesAtTheirLimitsAreTaken) {
     TempDir data;
     auto run = RunProgram({"--headless", "--frames", "1", "--data-dir", data.Path(), "--seed",
