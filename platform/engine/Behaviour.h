@@ -66,6 +66,12 @@ public:
     /// Lower runs earlier within a phase; equal orders run in creation order.
     virtual int ExecutionOrder() const { return 0; }
 
+    /// The scene list this class's behaviours join (see Scene::Listed), or NOT_LISTED. The layer
+    /// that reads a list numbers it (the renderer, one list per kind of drawable), so that it
+    /// reaches its components without searching every behaviour of the scene each frame.
+    virtual int SceneList() const { return NOT_LISTED; }
+    static constexpr int NOT_LISTED = -1;
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

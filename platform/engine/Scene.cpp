@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Assert.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scheduler.h"
@@ -80,6 +81,13 @@ void Scene::BehaviourAdded(Behaviour& b) {
                               std::pair{Behaviour::FIXED_UPDATE, &fixedUpdateOrder_}})
         if (b.hooks_ & hook)
             list->insert(std::upper_bound(list->begin(), list->end(), &b, &Scene::RunsBefore), &b);
+    if (const int list = b.SceneList(); list != Behaviour::NOT_LISTED) {
+        MERGELANE_ASSERT(list >= 0 && list < LIST_COUNT, "a scene list number out of range");
+        if (list >= 0 && list < LIST_COUNT) {
+            auto& l = listed_[std::size_t(list)];
+            l.insert(std::upper_bound(l.begin(), l.end(), &b, &Scene::CreatedBefore), &b);
+        }
+    }
     SceneObject& o = b.Object();
     if (!o.awake_ || !o.ActiveInHierarchy()) return;
     SetUpAndEnable(b);
@@ -114,7 +122,14 @@ void Scene::WakeAllPending() {
 }
 
 bool Scene::RunsBefore(const Behaviour* x, const Behaviour* y) {
-    if (x->ExecutionOrder() != y->ExecutionOrder()) return x->ExecutionOrder() < y->ExecutionOrder();
+    if (x->ExecutionOrder() != y->ExecutionOrder())
+        return x->ExecutionOrder() < y->ExecutionOrder();
+    if (x->object_->Serial() != y->object_->Serial())
+        return x->object_->Serial() < y->object_->Serial();
+    return x->serial_ < y->serial_;
+}
+
+bool Scene::CreatedBefore(const Behaviour* x, const Behaviour* y) {
     if (x->object_->Serial() != y->object_->Serial())
         return x->object_->Serial() < y->object_->Serial();
     return x->serial_ < y->serial_;
@@ -149,6 +164,11 @@ void Scene::RunPendingStarts() {
 
 const std::vector<Behaviour*>& Scene::RunOrder(void (Behaviour::*hook)()) const {
     return hook == &Behaviour::Update ? updateOrder_ : fixedUpdateOrder_;
+}
+
+const std::vector<Behaviour*>& Scene::Listed(int list) const {
+    MERGELANE_ASSERT(list >= 0 && list < LIST_COUNT, "a scene list number out of range");
+    return listed_[std::size_t(list)];
 }
 
 void Scene::Destroy(SceneObject& o) {
@@ -188,6 +208,15 @@ void Scene::DestroyNow(SceneObject& o) {
                         destroyQueue_.end());
     for (auto* list : {&updateOrder_, &fixedUpdateOrder_})
         std::erase_if(*list, [&](const Behaviour* b) { return b->object_ == &o; });
+    for (auto& bp : o.behaviours_) {
+        Behaviour* b = bp.get();
+        if (const int list = b->SceneList(); list >= 0 && list < LIST_COUNT) {
+            // Sorted by creation: the search finds it without walking the list.
+            auto& l = listed_[std::size_t(list)];
+            auto at = std::lower_bound(l.begin(), l.end(), b, &Scene::CreatedBefore);
+            if (at != l.end() && *at == b) l.erase(at);
+        }
+    }
     auto it = std::find_if(objects_.begin(), objects_.end(),
                            [&](const auto& p) { return p.get() == &o; });
     if (it != objects_.end()) objects_.erase(it);

@@ -1,6 +1,7 @@
 // The object store of the running scene: creation, wake-up, lookup and deferred destruction.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,13 @@ public:
     /// ExecutionOrder, then creation. Valid until the next change.
     const std::vector<Behaviour*>& RunOrder(void (Behaviour::*hook)()) const;
 
+    /// How many lists Listed() keeps.
+    static constexpr int LIST_COUNT = 8;
+    /// The behaviours whose class joins `list` (Behaviour::SceneList), in creation order: by
+    /// object, then behaviour, as Objects() holds them. Each stays from its creation until it is
+    /// destroyed, active or not, enabled or not. Valid until the next change.
+    const std::vector<Behaviour*>& Listed(int list) const;
+
     // Engine-facing.
     void RunPendingStarts();
     void DestroyQueued();
@@ -107,6 +115,8 @@ private:
     void DestroyNow(SceneObject& object);
     /// The run order: by class order, then object creation, then behaviour creation.
     static bool RunsBefore(const Behaviour* x, const Behaviour* y);
+    /// The order of Listed(): object creation, then behaviour creation.
+    static bool CreatedBefore(const Behaviour* x, const Behaviour* y);
     /// Disable hooks of one object's live behaviours; drops their routines and invocations.
     void DisableBehaviours(SceneObject& object);
     /// Set-up (once) and enable hooks of one behaviour of an active object.
@@ -118,6 +128,7 @@ private:
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Behaviour*> updateOrder_;
     std::vector<Behaviour*> fixedUpdateOrder_;
+    std::array<std::vector<Behaviour*>, LIST_COUNT> listed_;
     std::vector<Behaviour*> pendingStart_;
     bool startsMayBeDue_ = false;
     std::uint64_t serial_ = 0;

@@ -4,6 +4,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/DrawList.h"
 
 namespace platform {
 
@@ -12,6 +13,9 @@ namespace platform {
 /// camera's forward axis.
 class Camera : public Behaviour {
 public:
+    static constexpr int SCENE_LIST = int(DrawList::Cameras);
+    int SceneList() const override { return SCENE_LIST; }
+
     /// Vertical field of view, degrees.
     float fieldOfView = 60.0f;
     float nearClip = 0.3f;

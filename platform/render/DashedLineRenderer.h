@@ -3,6 +3,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/render/DrawList.h"
 
 namespace platform {
 
@@ -11,6 +12,9 @@ namespace platform {
 /// with a `scrollSpeed` they crawl forward, hinting where a throw goes.
 class DashedLineRenderer : public Behaviour {
 public:
+    static constexpr int SCENE_LIST = int(DrawList::DashedLines);
+    int SceneList() const override { return SCENE_LIST; }
+
     /// Dark and see-through, so it reads on a light floor without hiding it.
     Color color{0.22f, 0.27f, 0.38f, 0.5f};
     float length = 14.0f;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Material.h"
 
 namespace platform {
@@ -34,6 +35,9 @@ inline constexpr int MESH_KIND_COUNT = 12;
 /// material colour with alpha below 1 is drawn see-through, after the solid meshes.
 class MeshRenderer : public Behaviour {
 public:
+    static constexpr int SCENE_LIST = int(DrawList::Meshes);
+    int SceneList() const override { return SCENE_LIST; }
+
     MeshKind mesh = MeshKind::RoundedCube;
     Material material;
     /// Lays a soft contact shadow on the nearest Plane or Cube below that receives shadows.

@@ -3,6 +3,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/render/DrawList.h"
 
 namespace platform {
 
@@ -14,6 +15,9 @@ enum class EffectKind { MergeBurst, BombSmoke, Hearts, Stars, WhiteSmoke, Whirl,
 /// Emits one burst when enabled (play on awake), or on Play(). Particles move with the object.
 class ParticleEffect : public Behaviour {
 public:
+    static constexpr int SCENE_LIST = int(DrawList::Particles);
+    int SceneList() const override { return SCENE_LIST; }
+
     EffectKind kind = EffectKind::MergeBurst;
     Color color = Color::White();
     int count = 24;

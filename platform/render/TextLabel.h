@@ -5,6 +5,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/render/DrawList.h"
 
 namespace platform {
 
@@ -13,6 +14,9 @@ namespace platform {
 /// fit; `color` tints the glyphs, the outline stays dark.
 class TextLabel : public Behaviour {
 public:
+    static constexpr int SCENE_LIST = int(DrawList::Labels);
+    int SceneList() const override { return SCENE_LIST; }
+
     std::string text;
     Color color = Color::White();
     float size = 1.0f;

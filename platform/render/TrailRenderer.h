@@ -5,6 +5,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/render/DrawList.h"
 
 namespace platform {
 
@@ -12,6 +13,9 @@ namespace platform {
 /// ribbon is `width` wide at the object and narrows and fades to nothing at its tail.
 class TrailRenderer : public Behaviour {
 public:
+    static constexpr int SCENE_LIST = int(DrawList::Trails);
+    int SceneList() const override { return SCENE_LIST; }
+
     Color color = Color::White();
     float time = 0.3f;
     float width = 1.0f;

@@ -178,6 +178,15 @@ void AddRibbonQuad(std::vector<RibbonVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 
         out.push_back({{p[i].x, p[i].y, p[i].z}, {col[i].r, col[i].g, col[i].b, col[i].a}});
 }
 
+static_assert(int(DrawList::Count) <= Scene::LIST_COUNT, "the scene keeps too few lists");
+
+/// Calls `fn` on each enabled component of class T on an active object, in creation order.
+template <class T, class Fn>
+void ForEachShown(const Scene& scene, Fn&& fn) {
+    for (Behaviour* b : scene.Listed(T::SCENE_LIST))
+        if (b->Enabled() && b->Object().ActiveInHierarchy()) fn(static_cast<T&>(*b));
+}
+
 void Upload(GLuint vbo, const void* data, std::size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     // Orphan, then fill: the driver need not wait for last frame's draws from this buffer.
@@ -258,7 +267,14 @@ struct GlRenderer::Impl {
     const TextAtlas::Entry* UiEntry(const UiTextKey& key);
     void UploadAtlas(TextAtlas& atlas, GLuint tex, bool mipmaps);
 
+    /// What the scene shows this frame, from the scene's lists of drawables, each in creation
+    /// order; the cameras in the order they draw.
     void Gather(Scene& scene, double now);
+    void GatherMesh(const MeshRenderer& mr);
+    void GatherLabel(const TextLabel& tl);
+    void GatherParticles(const ParticleEffect& pe, double now);
+    void BatchSolidMeshes();
+    void GatherContactShadows();
 
     /// What every pass of one camera needs to know about it.
     struct View {
@@ -561,83 +577,89 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
     trails.clear(), lines.clear(), cameras.clear(), opaqueBatches.clear();
     casters.clear(), receivers.clear();
 
-    for (const auto& owned : scene.Objects()) {
-        const SceneObject& o = *owned;
-        if (!o.IsAlive() || o.Behaviours().empty() || !o.ActiveInHierarchy()) continue;
-        for (const auto& bp : o.Behaviours()) {
-            Behaviour* b = bp.get();
-            if (!b->Enabled()) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(b)) {
-                const Transform& t = o.GetTransform();
-                const Mat4 model = t.LocalToWorld();
-                float param = 0;
-                const int pattern = mr->material.surface == Material::Surface::Textured
-                                        ? PatternId(mr->material.pattern, param)
-                                        : 0;
-                const int surface =
-                    pattern == 6 ? LANES_VARIANT : std::clamp(int(mr->material.surface), 0, 4);
-                MeshItem item{mr->mesh, surface, {}, t.Position()};
-                CopyMat(item.gpu.model, model);
-                CopyColor(item.gpu.color, mr->material.color);
-                item.gpu.params[0] = float(int(mr->material.surface));
-                item.gpu.params[1] = std::clamp(mr->material.glossiness, 0.0f, 1.0f);
-                item.gpu.params[2] = float(pattern);
-                item.gpu.params[3] = param;
-                CopyColor(item.gpu.accent, mr->material.accent);
-                (mr->material.color.a < 0.999f ? transparent : opaque).push_back(item);
-                const bool flat = mr->mesh == MeshKind::Plane || mr->mesh == MeshKind::Cube;
-                const Quat rot = t.Rotation();
-                if (flat && mr->receiveShadows && (rot * Vec3::Up()).y > 0.95f) {
-                    const Vec3 s = t.LossyScale();
-                    const float top =
-                        t.Position().y + (mr->mesh == MeshKind::Cube ? 0.5f * s.y : 0.0f);
-                    receivers.push_back({t.Position(), rot, s * 0.5f, top});
-                }
-                if (mr->castShadows && mr->mesh != MeshKind::Plane && mr->material.color.a > 0.3f)
-                    casters.emplace_back(mr, model);
-            } else if (auto* tl = dynamic_cast<TextLabel*>(b)) {
-                if (tl->text.empty() || tl->color.a <= 0) continue;
-                const Transform& t = o.GetTransform();
-                const Vec3 s = t.LossyScale();
-                const float size = tl->size * std::max(s.x, s.y);
-                labels.push_back({tl, Mat4::TRS(t.Position(), t.Rotation(), {size, size, size}),
-                                  t.Position(), size});
-            } else if (auto* pe = dynamic_cast<ParticleEffect*>(b)) {
-                if (!pe->IsPlaying(now)) continue;
-                float age = float(now - pe->startedAt);
-                if (pe->loop && pe->duration > 0) age = std::fmod(age, pe->duration);
-                ParticleSimulator::Burst burst{
-                    pe->kind,
-                    pe->color,
-                    pe->count,
-                    pe->duration,
-                    pe->size,
-                    std::uint32_t(o.Serial() * 2654435761u) ^
-                        std::uint32_t(std::llround(pe->startedAt * 1000.0))};
-                sampled.clear();
-                ParticleSimulator::Sample(burst, age, o.GetTransform().Position(), sampled);
-                for (const ParticleInstance& p : sampled) {
-                    ParticleGpu g{};
-                    g.pos[0] = p.position.x, g.pos[1] = p.position.y, g.pos[2] = p.position.z;
-                    g.pos[3] = p.rotation * DEG2RAD;
-                    g.size[0] = p.size.x, g.size[1] = p.size.y;
-                    UvRect uv = sprites.Find(p.sprite).value_or(UvRect{});
-                    g.uv[0] = uv.u0, g.uv[1] = uv.v0, g.uv[2] = uv.u1, g.uv[3] = uv.v1;
-                    CopyColor(g.color, p.color);
-                    particles.push_back(g);
-                }
-            } else if (auto* tr = dynamic_cast<TrailRenderer*>(b)) {
-                trails.push_back(tr);
-            } else if (auto* dl = dynamic_cast<DashedLineRenderer*>(b)) {
-                lines.push_back(dl);
-            } else if (auto* cam = dynamic_cast<Camera*>(b)) {
-                cameras.push_back(cam);
-            }
-        }
-    }
+    ForEachShown<MeshRenderer>(scene, [&](const MeshRenderer& mr) { GatherMesh(mr); });
+    ForEachShown<TextLabel>(scene, [&](const TextLabel& tl) { GatherLabel(tl); });
+    ForEachShown<ParticleEffect>(scene,
+                                 [&](const ParticleEffect& pe) { GatherParticles(pe, now); });
+    ForEachShown<TrailRenderer>(scene, [&](const TrailRenderer& tr) { trails.push_back(&tr); });
+    ForEachShown<DashedLineRenderer>(scene,
+                                     [&](const DashedLineRenderer& dl) { lines.push_back(&dl); });
+    ForEachShown<Camera>(scene, [&](Camera& cam) { cameras.push_back(&cam); });
 
-    // Batches by surface and mesh; floors last, so the cubes in front of them hide their pixels
-    // from the floor's shading.
+    BatchSolidMeshes();
+    GatherContactShadows();
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        // Render-texture cameras first, so the screen's UI can show what they drew.
+        if (a->targetTexture.empty() != b->targetTexture.empty()) return !a->targetTexture.empty();
+        return a->depth < b->depth;
+    });
+}
+
+void GlRenderer::Impl::GatherMesh(const MeshRenderer& mr) {
+    const Transform& t = mr.GetTransform();
+    const Mat4 model = t.LocalToWorld();
+    float param = 0;
+    const int pattern = mr.material.surface == Material::Surface::Textured
+                            ? PatternId(mr.material.pattern, param)
+                            : 0;
+    const int surface = pattern == 6 ? LANES_VARIANT : std::clamp(int(mr.material.surface), 0, 4);
+    MeshItem item{mr.mesh, surface, {}, t.Position()};
+    CopyMat(item.gpu.model, model);
+    CopyColor(item.gpu.color, mr.material.color);
+    item.gpu.params[0] = float(int(mr.material.surface));
+    item.gpu.params[1] = std::clamp(mr.material.glossiness, 0.0f, 1.0f);
+    item.gpu.params[2] = float(pattern);
+    item.gpu.params[3] = param;
+    CopyColor(item.gpu.accent, mr.material.accent);
+    (mr.material.color.a < 0.999f ? transparent : opaque).push_back(item);
+    const bool flat = mr.mesh == MeshKind::Plane || mr.mesh == MeshKind::Cube;
+    const Quat rot = t.Rotation();
+    if (flat && mr.receiveShadows && (rot * Vec3::Up()).y > 0.95f) {
+        const Vec3 s = t.LossyScale();
+        const float top = t.Position().y + (mr.mesh == MeshKind::Cube ? 0.5f * s.y : 0.0f);
+        receivers.push_back({t.Position(), rot, s * 0.5f, top});
+    }
+    if (mr.castShadows && mr.mesh != MeshKind::Plane && mr.material.color.a > 0.3f)
+        casters.emplace_back(&mr, model);
+}
+
+void GlRenderer::Impl::GatherLabel(const TextLabel& tl) {
+    if (tl.text.empty() || tl.color.a <= 0) return;
+    const Transform& t = tl.GetTransform();
+    const Vec3 s = t.LossyScale();
+    const float size = tl.size * std::max(s.x, s.y);
+    labels.push_back(
+        {&tl, Mat4::TRS(t.Position(), t.Rotation(), {size, size, size}), t.Position(), size});
+}
+
+void GlRenderer::Impl::GatherParticles(const ParticleEffect& pe, double now) {
+    if (!pe.IsPlaying(now)) return;
+    float age = float(now - pe.startedAt);
+    if (pe.loop && pe.duration > 0) age = std::fmod(age, pe.duration);
+    ParticleSimulator::Burst burst{pe.kind,
+                                   pe.color,
+                                   pe.count,
+                                   pe.duration,
+                                   pe.size,
+                                   std::uint32_t(pe.Object().Serial() * 2654435761u) ^
+                                       std::uint32_t(std::llround(pe.startedAt * 1000.0))};
+    sampled.clear();
+    ParticleSimulator::Sample(burst, age, pe.GetTransform().Position(), sampled);
+    for (const ParticleInstance& p : sampled) {
+        ParticleGpu g{};
+        g.pos[0] = p.position.x, g.pos[1] = p.position.y, g.pos[2] = p.position.z;
+        g.pos[3] = p.rotation * DEG2RAD;
+        g.size[0] = p.size.x, g.size[1] = p.size.y;
+        UvRect uv = sprites.Find(p.sprite).value_or(UvRect{});
+        g.uv[0] = uv.u0, g.uv[1] = uv.v0, g.uv[2] = uv.u1, g.uv[3] = uv.v1;
+        CopyColor(g.color, p.color);
+        particles.push_back(g);
+    }
+}
+
+void GlRenderer::Impl::BatchSolidMeshes() {
+    // By surface and mesh; floors last, so the cubes in front of them hide their pixels from the
+    // floor's shading.
     auto rank = [](const MeshItem& m) {
         return (m.kind == MeshKind::Plane ? 1000 : 0) + m.surface * 100 + int(m.kind);
     };
@@ -650,8 +672,10 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
             opaqueBatches.push_back({m.kind, m.surface, i, 0});
         opaqueBatches.back().count++;
     }
+}
 
-    // Contact shadows: each caster darkens the highest receiver under it, fading as it rises.
+void GlRenderer::Impl::GatherContactShadows() {
+    // Each caster darkens the highest receiver under it, fading as it rises.
     for (const auto& [mr, model] : casters) {
         const Transform& t = mr->Object().GetTransform();
         const Vec3 p = t.Position(), s = t.LossyScale();
@@ -678,11 +702,6 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
         si.shape[3] = alpha;
         shadows.push_back(si);
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
-        // Render-texture cameras first, so the screen's UI can show what they drew.
-        if (a->targetTexture.empty() != b->targetTexture.empty()) return !a->targetTexture.empty();
-        return a->depth < b->depth;
-    });
 }
 
 void GlRenderer::Impl::SetWorldUniforms(GlProgram& p, const View& view) {

@@ -45,7 +45,8 @@ struct Walk {
         auto it = children.find(r);
         if (it == children.end()) return;
         UiElement forChildren = e;
-        if (const ScrollList* list = r->Object().GetBehaviour<ScrollList>(); list && list->Enabled()) {
+        if (const ScrollList* list = r->Object().GetBehaviour<ScrollList>();
+            list && list->Enabled()) {
             const UiRect::Rect a = e.clip, b = e.place.rect;
             float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
             float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -62,8 +63,9 @@ struct Walk {
 std::vector<UiElement> UiLayout::Collect(const Scene& scene, int screenW, int screenH) {
     Walk walk{screenW, screenH, {}, {}};
     std::vector<UiRect*> roots;
-    for (UiRect* r : scene.FindBehaviours<UiRect>()) {
-        if (!r->Enabled()) continue;
+    for (Behaviour* b : scene.Listed(UiRect::SCENE_LIST)) {
+        if (!b->Enabled() || !b->Object().ActiveInHierarchy()) continue;
+        auto* r = static_cast<UiRect*>(b);
         UiRect* parent = r->ParentRect();
         if (parent && parent->Enabled())
             walk.children[parent].push_back(r);

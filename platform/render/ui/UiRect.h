@@ -3,6 +3,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/render/DrawList.h"
 
 namespace platform {
 
@@ -14,6 +15,9 @@ namespace platform {
 /// it, so the generic scale tweens pop panels and buttons. Drawn in creation order, later on top.
 class UiRect : public Behaviour {
 public:
+    static constexpr int SCENE_LIST = int(DrawList::UiRects);
+    int SceneList() const override { return SCENE_LIST; }
+
     Vec2 anchor{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 position{};

@@ -166,6 +166,49 @@ TEST_F(RenderFrame, ARenderTextureCameraFeedsAnImage) {
     EXPECT_LT(middle.r, 80);
 }
 
+TEST_F(RenderFrame, OnlyEnabledMeshesAndLabelsOfActiveObjectsAreDrawn) {
+    Camera* cam = nullptr;
+    SceneObject *disabled = nullptr, *hidden = nullptr, *destroyed = nullptr;
+    const Pixmap before = Show([&](Scene& s) {
+        cam = &MainCamera(s);
+        Cube(s, {-2.4f, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1}, "2");
+        disabled = &Cube(s, {-0.8f, 0.5f, 0}, {0.1f, 0.8f, 0.2f, 1}, "4");
+        hidden = &Cube(s, {0.8f, 0.5f, 0}, {0.1f, 0.8f, 0.2f, 1}, "8");
+        destroyed = &Cube(s, {2.4f, 0.5f, 0}, {0.1f, 0.8f, 0.2f, 1}, "16");
+    });
+    const RenderStats& stats = window_->Renderer()->Stats();
+    EXPECT_EQ(stats.meshInstances, 4);
+    EXPECT_EQ(stats.labels, 4);
+    // Lower corners of the green cubes' front faces, clear of their labels.
+    const Vec3 corners[] = {
+        {-0.8f - 0.36f, 0.14f, -0.5f}, {0.8f + 0.36f, 0.14f, -0.5f}, {2.4f + 0.36f, 0.14f, -0.5f}};
+    auto green = [&](const Pixmap& frame, Vec3 at) {
+        const Rgb px = At(frame, cam->WorldToScreenPoint(at));
+        return px.g > px.r + 60 && px.g > px.b + 40;
+    };
+    for (Vec3 c : corners) EXPECT_TRUE(green(before, c)) << "a green cube at x " << c.x;
+
+    Scene& scene = engine_->GetScene();
+    disabled->GetBehaviour<MeshRenderer>()->SetEnabled(false);
+    hidden->SetActive(false);
+    scene.Destroy(*destroyed);
+    engine_->RunFrames(2);
+    EXPECT_EQ(stats.meshInstances, 1);
+    // The disabled mesh's label sits on an object of its own and still shows; the hidden cube's
+    // goes with it.
+    EXPECT_EQ(stats.labels, 2);
+    auto after = window_->ReadPixels();
+    ASSERT_TRUE(after);
+    for (Vec3 c : corners) EXPECT_FALSE(green(*after, c)) << "no green cube left at x " << c.x;
+
+    // Shown again, they draw again; the destroyed one is gone for good.
+    disabled->GetBehaviour<MeshRenderer>()->SetEnabled(true);
+    hidden->SetActive(true);
+    engine_->RunFrames(1);
+    EXPECT_EQ(stats.meshInstances, 3);
+    EXPECT_EQ(stats.labels, 3);
+}
+
 TEST_F(RenderFrame, AScreenshotIsThePngOfTheLastFrame) {
     Show([&](Scene& s) {
         MainCamera(s);
