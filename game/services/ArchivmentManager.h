@@ -15,31 +15,38 @@ class ArchivmentManager : public platform::Behaviour {
 public:
     static platform::Instance<ArchivmentManager> instance;
 
-    // Identifiers issued by the game-services console; the counter fields are preference keys.
-    static inline const std::string CUBE_512 = "achievement_cube_512";
-    static inline const std::string CUBE_1024 = "achievement_cube_1024";
-    static inline const std::string CUBE_2048 = "achievement_cube_2048";
-    static inline const std::string CUBE_4096 = "achievement_cube_4096";
-    static inline const std::string CUBE_8192 = "achievement_cube_8192";
-    static inline const std::string CUBE_16934 = "achievement_cube_16384";
-    static inline const std::string BOMBERMAN = "achievement_bomberman";
+    // The achievements by the game's own names; the services' configuration gives each name the
+    // identifier its console issued. The counter fields are preference keys.
+    static inline const std::string CUBE_512 = "CUBE_512";
+    static inline const std::string CUBE_1024 = "CUBE_1024";
+    static inline const std::string CUBE_2048 = "CUBE_2048";
+    static inline const std::string CUBE_4096 = "CUBE_4096";
+    static inline const std::string CUBE_8192 = "CUBE_8192";
+    /// Unlocked by a cube of 16384, the power of two after 8192.
+    static inline const std::string CUBE_16934 = "CUBE_16934";
+    static constexpr int CUBE_16934_VALUE = 16384;
+    static inline const std::string BOMBERMAN = "BOMBERMAN";
     static inline const std::string BOMBERMAN_COUNTER = "bomberman_counter";
     static constexpr int BOMBERMAN_COUNTER_LIMIT = 20;
-    static inline const std::string KILLER = "achievement_killer";
+    static inline const std::string KILLER = "KILLER";
     static constexpr int KILLER_LIMIT = 3;
-    static inline const std::string WIZARD = "achievement_wizard";
-    static constexpr int WIZARD_LIMIT = 3;
-    static inline const std::string BROKEN_HEART = "achievement_broken_heart";
+    /// A longer chain than KILLER's, so that both can be earned.
+    static inline const std::string WIZARD = "WIZARD";
+    static constexpr int WIZARD_LIMIT = 5;
+    static inline const std::string BROKEN_HEART = "BROKEN_HEART";
     /// The key ends in a blank; it is a different key from the same text without it.
     static inline const std::string BROKEN_COUNTER = "broken_heart_counter ";
     static constexpr int BROKEN_COUNTER_LIMIT = 20;
-    static inline const std::string WAVE_MASTER = "achievement_wave_master";
-    static inline const std::string CARPENTER = "achievement_carpenter";
+    static inline const std::string WAVE_MASTER = "WAVE_MASTER";
+    static inline const std::string CARPENTER = "CARPENTER";
     static inline const std::string CARPENTER_COUNTER = "carpenter_counter";
     static constexpr int CARPENTER_LIMIT = 20;
-    static inline const std::string HIGH_SCORE = "leaderboard_high_score";
+    /// The leaderboard of the normal mode's best score.
+    static inline const std::string HIGH_SCORE = "HIGH_SCORE";
 
     void Start() override;
+    /// The P key reports the 2048 achievement, a shortcut for trying the client out.
+    void Update() override;
 
     /// After a merge into `value`: reports the cube achievement of that value, if it has one.
     void CubeCheckValue(int value);
@@ -49,6 +56,14 @@ public:
     void DisplayAchivment(const std::string& ID);
     /// Posts a new best score of the normal mode to the leaderboard (on the phone).
     void SetHighScore(int score);
+    /// Reports the achievement only when the player is signed in.
+    void UnlockAchievement(const std::string& ID);
+    void ShowAchievementsUI();
+    void ShowLeaderboardUI();
+
+private:
+    /// Progress 100 for the achievement named `ID`, under its configured identifier.
+    void Report(const std::string& ID);
 };
 
 }  // namespace game

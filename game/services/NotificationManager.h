@@ -7,6 +7,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
+#include "platform/services/NotificationService.h"
 
 namespace game {
 
@@ -23,6 +24,10 @@ public:
     void SendTournament(const platform::LocalDateTime& fireTime);
     /// A test notification 10 s from now.
     void SendNotification();
+
+private:
+    /// Registered with the service at every set-up, also when it already exists.
+    platform::NotificationChannel defaultNotificationChannel;
 };
 
 }  // namespace game

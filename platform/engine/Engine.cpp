@@ -41,8 +41,8 @@ Engine::Engine(EngineConfig config)
     scene_ = std::make_unique<Scene>(*this);
     if (config.clockStart) clock_.UseFixed(*config.clockStart, 0);
     services_ = config.services ? std::move(config.services)
-                : platform_ == RuntimePlatform::Android ? Services::SimulatedPhone(dataDir_)
-                                                        : Services::Desktop(dataDir_);
+                : platform_ == RuntimePlatform::Android ? Services::SimulatedPhone(dataDir_, assetsDir_)
+                                                        : Services::Desktop(dataDir_, assetsDir_);
 }
 
 Engine::~Engine() {

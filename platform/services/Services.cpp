@@ -12,23 +12,26 @@
 
 namespace platform {
 
-Services::Services(const std::string& dataDir)
-    : records_(std::make_unique<ServiceRecords>(dataDir)),
+Services::Services(const std::string& dataDir, const std::string& assetsDir)
+    : config_(ServiceConfig::Load(assetsDir)),
+      records_(std::make_unique<ServiceRecords>(dataDir)),
       reports_(std::make_unique<ReportLog>(*records_)) {}
 
 Services::~Services() = default;
 
-std::unique_ptr<Services> Services::Desktop(const std::string& dataDir) {
-    std::unique_ptr<Services> s(new Services(dataDir));
+std::unique_ptr<Services> Services::Desktop(const std::string& dataDir,
+                                           const std::string& assetsDir) {
+    std::unique_ptr<Services> s(new Services(dataDir, assetsDir));
     s->ads_ = std::make_unique<DesktopAdNetwork>();
     s->games_ = std::make_unique<DesktopGameServices>();
     s->notifications_ = std::make_unique<DesktopNotifications>();
     return s;
 }
 
-std::unique_ptr<Services> Services::SimulatedPhone(const std::string& dataDir) {
-    std::unique_ptr<Services> s(new Services(dataDir));
-    auto ads = std::make_unique<SimulatedAdNetwork>();
+std::unique_ptr<Services> Services::SimulatedPhone(const std::string& dataDir,
+                                                  const std::string& assetsDir) {
+    std::unique_ptr<Services> s(new Services(dataDir, assetsDir));
+    auto ads = std::make_unique<SimulatedAdNetwork>(s->config_.AdKey("appKey"));
     s->simulatedAds_ = ads.get();
     s->ads_ = std::move(ads);
     auto games = std::make_unique<SimulatedGameServices>(*s->records_);

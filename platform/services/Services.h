@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/services/ServiceConfig.h"
+
 namespace platform {
 
 class AdNetwork;
@@ -20,9 +22,12 @@ class SimulatedGameServices;
 /// are told. The publisher's report goes to the local report log on both.
 class Services {
 public:
-    /// Records go to "services.sqlite" in `dataDir`; in memory when it is empty.
-    static std::unique_ptr<Services> Desktop(const std::string& dataDir);
-    static std::unique_ptr<Services> SimulatedPhone(const std::string& dataDir);
+    /// Records go to "services.sqlite" in `dataDir` (in memory when it is empty); the
+    /// identifiers come from the configuration under `assetsDir`.
+    static std::unique_ptr<Services> Desktop(const std::string& dataDir,
+                                             const std::string& assetsDir = {});
+    static std::unique_ptr<Services> SimulatedPhone(const std::string& dataDir,
+                                                    const std::string& assetsDir = {});
 
     ~Services();
     Services(const Services&) = delete;
@@ -32,6 +37,7 @@ public:
     GameServicesClient& Games() { return *games_; }
     NotificationService& Notifications() { return *notifications_; }
     PublisherReporter& Reports() { return *reports_; }
+    const ServiceConfig& Config() const { return config_; }
     ServiceRecords& Records() { return *records_; }
     const ServiceRecords& Records() const { return *records_; }
     /// The simulated services, for steering; empty on the desktop.
@@ -42,8 +48,9 @@ public:
     void Pump(double now, std::uint64_t frame);
 
 private:
-    explicit Services(const std::string& dataDir);
+    Services(const std::string& dataDir, const std::string& assetsDir);
 
+    ServiceConfig config_;
     std::unique_ptr<ServiceRecords> records_;
     std::unique_ptr<AdNetwork> ads_;
     std::unique_ptr<GameServicesClient> games_;

@@ -1,11 +1,17 @@
 // The simulated advertising network.
 #include "platform/services/SimulatedAdNetwork.h"
 
+#include "platform/engine/Log.h"
+
 namespace platform {
 
 void SimulatedAdNetwork::Initialise() {
     if (initialised_) return;
     initialised_ = true;
+    if (appKey_.empty()) {
+        Log::Info(LogTag() + " No application key is configured; no advertisement will load");
+        return;
+    }
     StartLoad(AdFormat::Banner);
     StartLoad(AdFormat::Interstitial);
     StartLoad(AdFormat::Rewarded);

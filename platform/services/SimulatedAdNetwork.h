@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/services/AdNetwork.h"
 #include "platform/services/MainThreadQueue.h"
@@ -19,6 +20,9 @@ namespace platform {
 class SimulatedAdNetwork : public AdNetwork {
 public:
     static constexpr double DEFAULT_LOAD_DELAY = 1.5;
+
+    /// Without an application key the network initialises but never loads, as the real one.
+    explicit SimulatedAdNetwork(std::string appKey) : appKey_(std::move(appKey)) {}
 
     void Initialise() override;
     void SetConsent(bool granted) override { consent_ = granted; }
@@ -56,6 +60,7 @@ private:
     void Show(AdFormat format);
     void Send(AdFormat format, AdEventType type, std::string error = {});
 
+    std::string appKey_;
     std::array<Slot, 3> slots_{};
     std::array<AdEventHandler, 3> handlers_{};
     MainThreadQueue events_;

@@ -11,6 +11,7 @@
 #include "platform/services/GameServicesClient.h"
 #include "platform/services/NotificationService.h"
 #include "platform/services/PublisherReporter.h"
+#include "platform/services/ServiceConfig.h"
 #include "platform/services/ServiceRecords.h"
 #include "platform/services/Services.h"
 #include "platform/services/SimulatedAdNetwork.h"
@@ -22,6 +23,8 @@ namespace {
 using platform::AdEvent;
 using platform::AdEventType;
 using platform::AdFormat;
+
+const std::string ASSETS = std::string(MERGELANE_SOURCE_DIR) + "/assets";
 
 /// A service set pumped frame by frame at 1/60 s, with every ad event it delivers.
 struct Pumped {
@@ -53,7 +56,7 @@ struct Pumped {
 };
 
 TEST(SimulatedAds, LoadAfterTheirDelayAndPlayThroughAShowOnLaterFrames) {
-    Pumped p(platform::Services::SimulatedPhone(""));
+    Pumped p(platform::Services::SimulatedPhone("", ASSETS));
     p.services->SimulatedAds()->SetLoadDelay(1.0);
     p.Ads().Initialise();
     p.Ads().ShowBanner(platform::BannerPlacement::Bottom);
@@ -103,7 +106,7 @@ TEST(SimulatedAds, TestsSteerFailures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Pumped p(platform::Services::SimulatedPhone(""));
+        Pumped p(platform::Services::SimulatedPhone("", ASSETS));
         auto* sim = p.services->SimulatedAds();
         sim->SetLoadDelay(0.1);
         sim->SetLoadFails(c.loadFails);
@@ -119,6 +122,44 @@ TEST(SimulatedAds, TestsSteerFailures) {
         EXPECT_EQ(p.Types(AdFormat::Rewarded), c.rewarded);
         EXPECT_FALSE(p.Ads().Screen().fullScreen.has_value());
     }
+}
+
+TEST(ServiceConfig, GivesEachNameItsIdentifierAndNeverLogsOne) {
+    platform::Log::Clear();
+    const platform::ServiceConfig config = platform::ServiceConfig::Load(ASSETS);
+    Pumped p(platform::Services::SimulatedPhone("", ASSETS));
+    p.Ads().Initialise();
+    p.Frames(200);
+    EXPECT_TRUE(p.Ads().IsInterstitialLoaded());
+    const std::string key = config.AdKey("appKey");
+    ASSERT_FALSE(key.empty());
+    ASSERT_TRUE(config.Achievement("CUBE_512").has_value());
+    EXPECT_NE(config.Achievement("CUBE_512"), config.Achievement("CUBE_1024"));
+    EXPECT_FALSE(config.Achievement("NO_SUCH").has_value());
+    EXPECT_EQ(config.StorePage().rfind("https://", 0), 0u);
+    for (const auto& line : platform::Log::Lines())
+        EXPECT_EQ(line.text.find(key), std::string::npos) << line.text;
+
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case bad[] = {{"not JSON", "{ads: "}, {"not an object", "[1, 2]"},
+                        {"numbers for texts", R"({"achievements": {"CUBE_512": 7}})"}};
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.name);
+        platform::Log::Clear();
+        const auto parsed = platform::ServiceConfig::Parse(c.text, "test");
+        EXPECT_FALSE(parsed.Achievement("CUBE_512").has_value());
+        EXPECT_TRUE(parsed.StorePage().empty());
+        EXPECT_FALSE(platform::Log::Lines().empty()) << "a bad file is named in the log";
+    }
+
+    // Without its key the network never loads.
+    Pumped keyless(platform::Services::SimulatedPhone(""));
+    keyless.Ads().Initialise();
+    keyless.Frames(600);
+    EXPECT_FALSE(keyless.Ads().IsRewardedLoaded());
 }
 
 TEST(DesktopServices, BehaveAsTheirSdksDoWhereTheyAreMissing) {
@@ -161,7 +202,7 @@ TEST(SimulatedGameServices, SignInAnswersOnALaterFrameAndReportsNeedIt) {
     };
     for (const Case c : {Case{"sign-in succeeds", false}, Case{"sign-in refused", true}}) {
         SCOPED_TRACE(c.name);
-        Pumped p(platform::Services::SimulatedPhone(""));
+        Pumped p(platform::Services::SimulatedPhone("", ASSETS));
         p.services->SimulatedGames()->SetSignInFails(c.signInFails);
         auto& games = p.services->Games();
         games.ReportProgress("early", 100.0, nullptr);
