@@ -6,6 +6,7 @@
 
 #include "app/BoardShow.h"
 #include "app/CommandLine.h"
+#include "app/ServicesShow.h"
 #include "app/SkinsCheck.h"
 
 namespace app {
@@ -17,8 +18,7 @@ const std::vector<Subcommand>& Table() {
         // One line per tool, its run function declared in the tool's own header in app/.
         {"board", "show", "FILE", &RunBoardShow},
         {"skins", "check", "FILE", &RunSkinsCheck},
-        // Kept for the tools on their way:
-        // {"services", "show", "", &RunServicesShow},  the recorded service calls
+        {"services", "show", "[--data-dir DIR]", &RunServicesShow},
     };
     return table;
 }

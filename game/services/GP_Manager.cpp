@@ -9,7 +9,7 @@
 
 namespace game {
 
-platform::ObjectRef<GP_Manager> GP_Manager::instance;
+platform::Instance<GP_Manager> GP_Manager::instance;
 
 void GP_Manager::Start() {
     if (instance && instance.Get() != this) return;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/ObjectRef.h"
+#include "platform/engine/Instance.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ namespace game {
 /// bound to one object only.
 class GP_Manager : public platform::Behaviour {
 public:
-    static platform::ObjectRef<GP_Manager> instance;
+    static platform::Instance<GP_Manager> instance;
     /// How long the wait after a failed answer watches for a sign-in made elsewhere.
     static constexpr float AuthenticationWaitTimeSeconds = 10.0f;
 

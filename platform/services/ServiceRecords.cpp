@@ -257,7 +257,7 @@ bool ServiceRecords::Print(const std::string& dataDir, std::ostream& out, std::o
     std::string why;
     sqlite3* db = OpenDatabase(path, SQLITE_OPEN_READONLY, why);
     if (!db) {
-        err << "no services records in the data folder (" << why << ")\n";
+        err << "mergelane: no services records in the data folder (" << why << ")\n";
         return false;
     }
     using nlohmann::json;
@@ -285,7 +285,7 @@ bool ServiceRecords::Print(const std::string& dataDir, std::ostream& out, std::o
     for (const Query& q : queries) {
         Statement s(db, q.sql);
         if (!s.Ok()) {
-            err << "the services records cannot be read: " << sqlite3_errmsg(db) << "\n";
+            err << "mergelane: the services records cannot be read: " << sqlite3_errmsg(db) << "\n";
             ok = false;
             break;
         }

@@ -1,0 +1,50 @@
+// The rate prompt.
+#include "game/services/Rate.h"
+
+#include "game/rules/GamePrefs.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/render/ui/Image.h"
+#include "platform/services/Services.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace game {
+
+namespace {
+
+void ColourStars(const std::vector<platform::ObjectRef<platform::Image>>& stars, int lit) {
+    int i = 0;
+    for (const auto& ref : stars) {
+        if (platform::Image* star = ref.Get())
+            star->color = i < lit ? platform::Color::White() : platform::Color{0, 0, 0, 1};
+        ++i;
+    }
+}
+
+}  // namespace
+
+void Rate::Start() { ColourStars(rateStars, 0); }
+
+void Rate::RateStar(int rate) {
+    ColourStars(rateStars, rate);
+    if (rate <= 4) activeThanks = true;
+}
+
+void Rate::ButtonRate() {
+    if (activeThanks) {
+        if (platform::SceneObject* thanks = rateThanks.Get()) thanks->SetActive(true);
+    } else {
+        Object().SetActive(false);
+        const std::string& page = GetEngine().GetServices().Config().StorePage();
+        if (page.empty())
+            platform::Log::Info("No store page is configured");
+        else
+            platform::Application::OpenURL(page);
+    }
+    platform::PlayerPrefs::SetInt(GamePrefs::ONE_TIME_RATE, 0);
+}
+
+void Rate::NotRate() { platform::PlayerPrefs::SetInt(GamePrefs::ONE_TIME_RATE, 0); }
+
+}  // namespace game

@@ -1,0 +1,42 @@
+// A row of the tuning panel.
+#include "game/tuning/SettingBlock.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/render/ui/Button.h"
+#include "platform/render/ui/Text.h"
+
+namespace game {
+
+std::string SettingBlock::Format(float v) {
+    if (!std::isfinite(v)) return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+    return buf;
+}
+
+void SettingBlock::SetMethod(std::function<void()> actionLeft, std::function<void()> actionRight,
+                             float v) {
+    if (platform::Button* b = btnLeft.Get()) b->AddListener(std::move(actionLeft));
+    if (platform::Button* b = btnRight.Get()) b->AddListener(std::move(actionRight));
+    value = v;
+    Show();
+}
+
+void SettingBlock::Up(float up) {
+    value += up;
+    Show();
+}
+
+void SettingBlock::Down(float down) {
+    value -= down;
+    Show();
+}
+
+void SettingBlock::Show() {
+    if (platform::Text* t = valueTex.Get()) t->text = Format(value);
+}
+
+}  // namespace game
