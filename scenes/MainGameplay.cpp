@@ -37,6 +37,7 @@
 #include "platform/render/ui/Text.h"
 #include "platform/render/ui/UiRect.h"
 #include "scenes/FieldParts.h"
+#include "scenes/ServicePanels.h"
 #include "scenes/StartingPatterns.h"
 #include "scenes/TournamentPanel.h"
 
@@ -210,7 +211,6 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     colors.mainCamera = parts.mainCamera;
     BuildStartingPatterns(scene,
                           scene.CreateObject("PatternManager").AddBehaviour<game::PatternManager>());
-    scene.CreateObject("AdvertinsingManager").AddBehaviour<game::AdvertinsingManager>();
     scene.CreateObject("ArchivmentManager").AddBehaviour<game::ArchivmentManager>();
     scene.CreateObject("NotificationManager").AddBehaviour<game::NotificationManager>();
 
@@ -394,6 +394,9 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     gameplay.actualField = parts.field;
     gameplay.lineGameOver = parts.gameOverLine;
     if (game::GameoverLine* line = parts.gameOverTrigger.Get()) line->GameplayManagerRef = gameplay;
+
+    BuildServicePanels(scene, parts, gameplay, spawn);
+    BuildSurvivingServices(scene);
 }
 
 }  // namespace scenes

@@ -17,14 +17,20 @@ platform::Instance<AdNetworkManager> AdNetworkManager::instance;
 
 namespace {
 
-platform::AdNetwork& Network() { return platform::Engine::Current().GetServices().Ads(); }
+platform::AdNetwork& Network() {
+    return platform::Engine::Current().GetServices().Ads();
+}
 
 const char* EventName(platform::AdEventType t) {
     switch (t) {
-        case platform::AdEventType::Error: return "Error";
-        case platform::AdEventType::Opened: return "Opened";
-        case platform::AdEventType::Closed: return "Closed";
-        case platform::AdEventType::Reward: return "Reward";
+        case platform::AdEventType::Error:
+            return "Error";
+        case platform::AdEventType::Opened:
+            return "Opened";
+        case platform::AdEventType::Closed:
+            return "Closed";
+        case platform::AdEventType::Reward:
+            return "Reward";
     }
     return "";
 }
@@ -64,9 +70,13 @@ void AdNetworkManager::Update() {
     }
 }
 
-bool AdNetworkManager::isLoadedInterstitialAd() const { return Network().IsInterstitialLoaded(); }
+bool AdNetworkManager::isLoadedInterstitialAd() const {
+    return Network().IsInterstitialLoaded();
+}
 
-bool AdNetworkManager::isLoadedVideoAd() const { return Network().IsRewardedLoaded(); }
+bool AdNetworkManager::isLoadedVideoAd() const {
+    return Network().IsRewardedLoaded();
+}
 
 void AdNetworkManager::ShowInterstitialAd() {
     interstitialFor_ = AdvertinsingManager::instance;
@@ -107,9 +117,14 @@ void AdNetworkManager::OnInterstitial(const platform::AdEvent& e) {
                 break;
             return;
         }
-        case platform::AdEventType::Opened: Line("Interstital ad has been shown."); return;
-        case platform::AdEventType::Closed: Line("Interstital ad has been closed."); break;
-        case platform::AdEventType::Reward: return;
+        case platform::AdEventType::Opened:
+            Line("Interstital ad has been shown.");
+            return;
+        case platform::AdEventType::Closed:
+            Line("Interstital ad has been closed.");
+            break;
+        case platform::AdEventType::Reward:
+            return;
     }
     AdvertinsingManager* flow = Requester(interstitialFor_);
     if (!flow) return;
@@ -125,8 +140,11 @@ void AdNetworkManager::OnInterstitial(const platform::AdEvent& e) {
         case AdvertinsingManager::State::HOME:
             platform::Fade::LoadScene(GameScenes::MAIN_SCENE_START, platform::Color::White());
             return;
-        case AdvertinsingManager::State::CLOSE: flow->HideLoading(); return;
-        case AdvertinsingManager::State::NONE: return;
+        case AdvertinsingManager::State::CLOSE:
+            flow->HideLoading();
+            return;
+        case AdvertinsingManager::State::NONE:
+            return;
     }
 }
 
@@ -138,7 +156,9 @@ void AdNetworkManager::OnRewarded(const platform::AdEvent& e) {
             // With no advertisement on screen nothing else would take the overlay away.
             HideOverlay(rewardedFor_);
             return;
-        case platform::AdEventType::Opened: Line("Reward video ad has shown successful."); return;
+        case platform::AdEventType::Opened:
+            Line("Reward video ad has shown successful.");
+            return;
         case platform::AdEventType::Closed:
             HideOverlay(rewardedFor_);
             Line("Reward video ad has been closed.");
@@ -157,9 +177,14 @@ void AdNetworkManager::OnBanner(const platform::AdEvent& e) {
             Line("Banner ad error, " + e.error);
             Network().ShowBanner(platform::BannerPlacement::Default);
             return;
-        case platform::AdEventType::Opened: Line("Banner ad has been shown."); return;
-        case platform::AdEventType::Closed: Line("Banner ad has been closed."); return;
-        case platform::AdEventType::Reward: return;
+        case platform::AdEventType::Opened:
+            Line("Banner ad has been shown.");
+            return;
+        case platform::AdEventType::Closed:
+            Line("Banner ad has been closed.");
+            return;
+        case platform::AdEventType::Reward:
+            return;
     }
 }
 

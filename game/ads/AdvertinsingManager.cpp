@@ -54,7 +54,9 @@ std::string Percent(double v) {
     return s + "%";
 }
 
-bool OnPhone() { return platform::Application::Platform() == platform::RuntimePlatform::Android; }
+bool OnPhone() {
+    return platform::Application::Platform() == platform::RuntimePlatform::Android;
+}
 
 }  // namespace
 
@@ -149,11 +151,13 @@ void AdvertinsingManager::SetType(int typeReward) {
                        count);
             return;
         case 2:
-            ChooseType(Cube::Type::TORNADO, 2, 2, platform::Color::White(), false,
-                       "Get a Tornado!", count);
+            ChooseType(Cube::Type::TORNADO, 2, 2, platform::Color::White(), false, "Get a Tornado!",
+                       count);
             return;
-        case CREATED_CUBE_SPRITE: break;
-        default: return;
+        case CREATED_CUBE_SPRITE:
+            break;
+        default:
+            return;
     }
 
     // The first window for a cube of 128 unlocks the cheese skin and leads to the rate panel.
@@ -258,7 +262,8 @@ void AdvertinsingManager::AddCounter() {
             key = GamePrefs::COUNTER_TORNADO;
             if (spawn) label = spawn->counterTextTornado.Get();
             break;
-        default: return;
+        default:
+            return;
     }
     // A stock that is already at the top of its range stays there rather than wrapping.
     const int paid = *count > INT32_MAX - counter ? INT32_MAX : *count + counter;
@@ -267,7 +272,9 @@ void AdvertinsingManager::AddCounter() {
     if (label) label->text = std::to_string(paid);
 }
 
-void AdvertinsingManager::StartLoadingWindow(float) { StartRoutine(CountDown()); }
+void AdvertinsingManager::StartLoadingWindow(float) {
+    StartRoutine(CountDown());
+}
 
 platform::Routine AdvertinsingManager::CountDown() {
     timingToLoading = 0;
@@ -278,7 +285,8 @@ platform::Routine AdvertinsingManager::CountDown() {
         const float r = GameConstants::TIME_TO_LOADING_ADVERTINSING();
         SetText(loadText, Percent(timingToLoading * 100.0 / r));
         const float fill = GameConstants::TIME_TO_LOADING_ADVERTINSING();
-        if (platform::Image* bar = loadBar.Get()) bar->fillAmount = std::min(1.0f, timingToLoading / fill);
+        if (platform::Image* bar = loadBar.Get())
+            bar->fillAmount = std::min(1.0f, timingToLoading / fill);
         threshold = GameConstants::TIME_TO_LOADING_ADVERTINSING();
     }
     if (AdNetworkManager* ads = AdNetworkManager::instance.Get()) ads->ShowRewardVideo();

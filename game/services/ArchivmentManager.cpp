@@ -16,10 +16,14 @@ namespace game {
 platform::Instance<ArchivmentManager> ArchivmentManager::instance;
 
 namespace {
-bool OnPhone() { return platform::Application::Platform() == platform::RuntimePlatform::Android; }
+bool OnPhone() {
+    return platform::Application::Platform() == platform::RuntimePlatform::Android;
+}
 }  // namespace
 
-void ArchivmentManager::Start() { instance = this; }
+void ArchivmentManager::Start() {
+    instance = this;
+}
 
 void ArchivmentManager::Update() {
     if (platform::Input::GetKeyDown(platform::Key::P)) DisplayAchivment(CUBE_2048);
@@ -27,13 +31,26 @@ void ArchivmentManager::Update() {
 
 void ArchivmentManager::CubeCheckValue(int value) {
     switch (value) {
-        case 512: DisplayAchivment(CUBE_512); break;
-        case 1024: DisplayAchivment(CUBE_1024); break;
-        case 2048: DisplayAchivment(CUBE_2048); break;
-        case 4096: DisplayAchivment(CUBE_4096); break;
-        case 8192: DisplayAchivment(CUBE_8192); break;
-        case CUBE_16934_VALUE: DisplayAchivment(CUBE_16934); break;
-        default: break;
+        case 512:
+            DisplayAchivment(CUBE_512);
+            break;
+        case 1024:
+            DisplayAchivment(CUBE_1024);
+            break;
+        case 2048:
+            DisplayAchivment(CUBE_2048);
+            break;
+        case 4096:
+            DisplayAchivment(CUBE_4096);
+            break;
+        case 8192:
+            DisplayAchivment(CUBE_8192);
+            break;
+        case CUBE_16934_VALUE:
+            DisplayAchivment(CUBE_16934);
+            break;
+        default:
+            break;
     }
 }
 
@@ -69,9 +86,13 @@ void ArchivmentManager::SetHighScore(int score) {
     services.Games().ReportScore(score, *board, [](bool) {});
 }
 
-void ArchivmentManager::ShowAchievementsUI() { GetEngine().GetServices().Games().ShowAchievementsUI(); }
+void ArchivmentManager::ShowAchievementsUI() {
+    GetEngine().GetServices().Games().ShowAchievementsUI();
+}
 
-void ArchivmentManager::ShowLeaderboardUI() { GetEngine().GetServices().Games().ShowLeaderboardUI(); }
+void ArchivmentManager::ShowLeaderboardUI() {
+    GetEngine().GetServices().Games().ShowLeaderboardUI();
+}
 
 void ArchivmentManager::Report(const std::string& ID) {
     platform::Services& services = GetEngine().GetServices();

@@ -41,7 +41,8 @@ void GP_Manager::SignInToGooglePlayService() {
 platform::Routine GP_Manager::WaitForAuthentication() {
     const double start = platform::Time::Now();
     platform::GameServicesClient& client = GetEngine().GetServices().Games();
-    while (!client.IsAuthenticated() && platform::Time::Now() - start <= AuthenticationWaitTimeSeconds)
+    while (!client.IsAuthenticated() &&
+           platform::Time::Now() - start <= AuthenticationWaitTimeSeconds)
         co_await platform::NextFrame();
     platform::Log::Info(client.IsAuthenticated() ? "Sign in success" : "Sign in failed: ");
 }

@@ -25,8 +25,8 @@ platform::Notification Reminder(std::string title, std::string text,
 
 void NotificationManager::Awake() {
     instance = this;
-    defaultNotificationChannel = {CHANNEL_ID, "Default Channel", "Mergelane", 3, false, false,
-                                  false, false, 0};
+    defaultNotificationChannel = {
+        CHANNEL_ID, "Default Channel", "Mergelane", 3, false, false, false, false, 0};
     GetEngine().GetServices().Notifications().RegisterChannel(defaultNotificationChannel);
 }
 

@@ -24,7 +24,9 @@ void ColourStars(const std::vector<platform::ObjectRef<platform::Image>>& stars,
 
 }  // namespace
 
-void Rate::Start() { ColourStars(rateStars, 0); }
+void Rate::Start() {
+    ColourStars(rateStars, 0);
+}
 
 void Rate::RateStar(int rate) {
     ColourStars(rateStars, rate);
@@ -45,6 +47,8 @@ void Rate::ButtonRate() {
     platform::PlayerPrefs::SetInt(GamePrefs::ONE_TIME_RATE, 0);
 }
 
-void Rate::NotRate() { platform::PlayerPrefs::SetInt(GamePrefs::ONE_TIME_RATE, 0); }
+void Rate::NotRate() {
+    platform::PlayerPrefs::SetInt(GamePrefs::ONE_TIME_RATE, 0);
+}
 
 }  // namespace game

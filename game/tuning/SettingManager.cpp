@@ -42,12 +42,27 @@ void SettingManager::Start() {
                    std::function<void()> right, float shown) {
         if (SettingBlock* r = row.Get()) r->SetMethod(std::move(left), std::move(right), shown);
     };
-    wire(cameraY, act([](SettingManager& m) { m.MoveCamera({0, -1, 0}); }),
-         act([](SettingManager& m) { m.MoveCamera({0, 1, 0}); }), view ? view->Position().y : 0);
-    wire(cameraZ, act([](SettingManager& m) { m.MoveCamera({0, 0, -1}); }),
-         act([](SettingManager& m) { m.MoveCamera({0, 0, 1}); }), view ? view->Position().z : 0);
-    wire(cameraRot, act([](SettingManager& m) { m.RotCamera({-1, 0, 0}); }),
-         act([](SettingManager& m) { m.RotCamera({1, 0, 0}); }), view ? view->Rotation().x : 0);
+    wire(cameraY, act([](SettingManager& m) {
+             m.MoveCamera({0, -1, 0});
+         }),
+         act([](SettingManager& m) {
+             m.MoveCamera({0, 1, 0});
+         }),
+         view ? view->Position().y : 0);
+    wire(cameraZ, act([](SettingManager& m) {
+             m.MoveCamera({0, 0, -1});
+         }),
+         act([](SettingManager& m) {
+             m.MoveCamera({0, 0, 1});
+         }),
+         view ? view->Position().z : 0);
+    wire(cameraRot, act([](SettingManager& m) {
+             m.RotCamera({-1, 0, 0});
+         }),
+         act([](SettingManager& m) {
+             m.RotCamera({1, 0, 0});
+         }),
+         view ? view->Rotation().x : 0);
     wire(cubeForce, act([](SettingManager& m) { m.VelocityCube(-1); }),
          act([](SettingManager& m) { m.VelocityCube(1); }),
          GameConstants::FORWARD_FORCE_STRENGTH_FOR_CUBE);
@@ -81,11 +96,17 @@ void SettingManager::VelocityCube(float velocity) {
     GameConstants::FORWARD_FORCE_STRENGTH_FOR_CUBE += velocity;
 }
 
-void SettingManager::ForceCube(float force) { GameConstants::UP_FORCE_STRENGTH_FOR_CUBE += force; }
+void SettingManager::ForceCube(float force) {
+    GameConstants::UP_FORCE_STRENGTH_FOR_CUBE += force;
+}
 
-void SettingManager::PushForce(float push) { GameConstants::PUSH_FORCE_STRENGTH_FOR_CUBE += push; }
+void SettingManager::PushForce(float push) {
+    GameConstants::PUSH_FORCE_STRENGTH_FOR_CUBE += push;
+}
 
-void SettingManager::TimePush(float push) { GameConstants::TIME_TO_PUSH += push; }
+void SettingManager::TimePush(float push) {
+    GameConstants::TIME_TO_PUSH += push;
+}
 
 void SettingManager::GravityCube(float gravity) {
     if (platform::Template* cube = CubeTemplate()) cube->body.mass += gravity;

@@ -20,7 +20,7 @@ Services::Services(const std::string& dataDir, const std::string& assetsDir)
 Services::~Services() = default;
 
 std::unique_ptr<Services> Services::Desktop(const std::string& dataDir,
-                                           const std::string& assetsDir) {
+                                            const std::string& assetsDir) {
     std::unique_ptr<Services> s(new Services(dataDir, assetsDir));
     s->ads_ = std::make_unique<DesktopAdNetwork>();
     s->games_ = std::make_unique<DesktopGameServices>();
@@ -29,7 +29,7 @@ std::unique_ptr<Services> Services::Desktop(const std::string& dataDir,
 }
 
 std::unique_ptr<Services> Services::SimulatedPhone(const std::string& dataDir,
-                                                  const std::string& assetsDir) {
+                                                   const std::string& assetsDir) {
     std::unique_ptr<Services> s(new Services(dataDir, assetsDir));
     auto ads = std::make_unique<SimulatedAdNetwork>(s->config_.AdKey("appKey"));
     s->simulatedAds_ = ads.get();
