@@ -44,6 +44,7 @@ TestWorld::TestWorld(Options options) {
     config.prefs = std::move(options.prefs);
     config.screenWidth = options.screenWidth;
     config.screenHeight = options.screenHeight;
+    config.platform = options.platform;
     auto input = std::make_unique<platform::ScriptedInput>();
     input_ = input.get();
     config.input = std::move(input);

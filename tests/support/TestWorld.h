@@ -44,6 +44,8 @@ public:
         std::string dataDir;
         int screenWidth = 540;
         int screenHeight = 960;
+        /// Android runs the simulated phone services.
+        platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop;
     };
 
     TestWorld();
