@@ -23,7 +23,9 @@ PhoneOptions Fresh() {
     return o;
 }
 
-bool FullScreenAd(PhoneWorld& w) { return w.Services().Ads().Screen().fullScreen.has_value(); }
+bool FullScreenAd(PhoneWorld& w) {
+    return w.Services().Ads().Screen().fullScreen.has_value();
+}
 
 /// Merges into 256 and waits for its window.
 void OpenRegularWindow(PhoneWorld& w) {
@@ -51,7 +53,8 @@ TEST(RewardWindow, AFreshInstallMergingInto128OpensTheCheeseWindowWhoseAcceptOpe
     ASSERT_TRUE(w.Click(panels::CHEESE_ACCEPT));
     w.world.Frames(2);
     EXPECT_TRUE(w.Shown(panels::RATE_PANEL));
-    EXPECT_FALSE(w.Shown(panels::LOAD_WINDOW)) << "the rate panel comes instead of an advertisement";
+    EXPECT_FALSE(w.Shown(panels::LOAD_WINDOW))
+        << "the rate panel comes instead of an advertisement";
     EXPECT_FALSE(FullScreenAd(w));
 }
 
@@ -114,7 +117,8 @@ TEST(RewardWindow, AnAcceptedRewardedAdvertisementPaysTwoOfTheShownPowerUp) {
     EXPECT_EQ(w.OfferedCount(), before + 2);
     EXPECT_EQ(w.Prefs().GetInt(key, -1), before + 2);
     EXPECT_EQ(w.TextOf(label), std::to_string(before + 2));
-    EXPECT_TRUE(platform::Log::Contains("[Ads] Reward video ad reward, give rewards to the player."));
+    EXPECT_TRUE(
+        platform::Log::Contains("[Ads] Reward video ad reward, give rewards to the player."));
 }
 
 TEST(RewardWindow, TwoQualifyingMergesWithin45SecondsOpenOneWindow) {
@@ -197,7 +201,8 @@ TEST(AdAdapter, ARewardAfterGoingHomePaysNothingAndTheAdapterLivesOn) {
     const int stored = w.Prefs().GetInt(key, -1);
     w.world.Engine().LoadSceneNow("Start");
     w.world.Frames(2);
-    ASSERT_TRUE(w.Click(platform::AdOverlay::CLOSE_BUTTON)) << "the advertisement outlives the scene";
+    ASSERT_TRUE(w.Click(platform::AdOverlay::CLOSE_BUTTON))
+        << "the advertisement outlives the scene";
     w.world.Frames(3);
     EXPECT_EQ(w.Prefs().GetInt(key, -1), stored);
     EXPECT_TRUE(game::AdNetworkManager::instance);

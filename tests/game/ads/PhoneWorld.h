@@ -113,17 +113,22 @@ public:
     /// The power-up count the reward would pay into, by the type the window offers.
     int OfferedCount() {
         switch (Flow().type) {
-            case Cube::Type::BOMB: return Gameplay().counterBomb;
-            case Cube::Type::HEART: return Gameplay().counterHearth;
-            case Cube::Type::TORNADO: return Gameplay().counterTornado;
-            default: return -1;
+            case Cube::Type::BOMB:
+                return Gameplay().counterBomb;
+            case Cube::Type::HEART:
+                return Gameplay().counterHearth;
+            case Cube::Type::TORNADO:
+                return Gameplay().counterTornado;
+            default:
+                return -1;
         }
     }
 
 private:
     static testing_support::TestWorld Make(const PhoneOptions& o) {
         testing_support::TestWorld::Options w;
-        w.platform = o.phone ? platform::RuntimePlatform::Android : platform::RuntimePlatform::Desktop;
+        w.platform =
+            o.phone ? platform::RuntimePlatform::Android : platform::RuntimePlatform::Desktop;
         return testing_support::TestWorld(std::move(w));
     }
 };
