@@ -158,12 +158,15 @@ TEST(Leaderboard, OnlyANewNormalBestReachesItAndReplacesTheReminders) {
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].score, 256);
 
-    const auto all = w.Records().Notifications();
-    EXPECT_EQ(all.front().notification.fireTime,
-              platform::Clock::Now().AddSeconds(0).AddSeconds(12 * 3600))
+    std::vector<platform::NotificationRecord> series;
+    for (const auto& n : w.Records().Notifications())
+        if (n.id == 1000) series.push_back(n);
+    EXPECT_EQ(series.front().notification.fireTime, platform::Clock::Now().AddSeconds(12 * 3600))
         << "twelve hours after the call";
-    EXPECT_EQ(all.back().notification.smallIcon, "icon_0");
-    EXPECT_EQ(all.back().channel, "default_channel");
+    EXPECT_EQ(series.back().notification.fireTime, platform::Clock::Now().AddSeconds(168 * 3600));
+    EXPECT_EQ(series.back().notification.smallIcon, "icon_0");
+    EXPECT_EQ(series.back().notification.largeIcon, "icon_1");
+    EXPECT_EQ(series.back().channel, "default_channel");
 }
 
 TEST(Leaderboard, ArcadeBestsStayOffIt) {
@@ -177,11 +180,14 @@ TEST(Leaderboard, ArcadeBestsStayOffIt) {
     game::ScoreManager::instance->AddScore(512);
     EXPECT_TRUE(w.Records().Scores().empty());
     for (const auto& n : w.Records().Notifications())
-        EXPECT_EQ(n.notification.text, "Try to beat your last score : 0");
+        if (n.id == 1000) {
+            EXPECT_EQ(n.notification.text, "Try to beat your last score : 0");
+        }
 }
 
 TEST(Notifications, TheTournamentReminderAndTheTestOneKeepTheirOwnIdentifiers) {
     PhoneWorld w(Resumed());
+    // The tournament's own schedule check has sent one for this Friday already.
     const platform::LocalDateTime friday{2027, 1, 8, 12, 0, 0, 5};
     game::NotificationManager::instance->SendTournament(friday);
     game::NotificationManager::instance->SendNotification();
@@ -199,7 +205,7 @@ TEST(Notifications, TheTournamentReminderAndTheTestOneKeepTheirOwnIdentifiers) {
             EXPECT_EQ(n.notification.title, "Hey you!\xF0\x9F\x98\x80");
         }
     }
-    EXPECT_EQ(tournament, 1) << "a new score series leaves the tournament reminder alone";
+    EXPECT_EQ(tournament, 2) << "a new score series leaves the tournament reminders alone";
     EXPECT_EQ(test, 1);
     EXPECT_EQ(score, 14);
     const auto channels = w.Records().Channels();
