@@ -60,9 +60,9 @@ void CountAchievement(const std::string& id, const std::string& counter, int lim
 }
 
 void MakeInteractable(platform::ObjectRef<platform::Button> CubeSpawnController::*button) {
-    if (!CubeSpawnController::instance) return;
-    if (platform::Button* b = (CubeSpawnController::instance.Get()->*button).Get())
-        b->interactable = true;
+    CubeSpawnController* spawn = CubeSpawnController::instance.Get();
+    if (!spawn) return;
+    if (platform::Button* b = (spawn->*button).Get()) b->interactable = true;
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 #pragma once
 
 #include "platform/engine/ObjectRef.h"
-
-namespace platform {
-class SceneObject;
-}
+// Complete, not declared: the handle reads the object's lifeline when it is made from one.
+#include "platform/engine/SceneObject.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@ namespace {
 
 void Fire(const TweenEvent& event) {
     // A copy: a listener may rewire the event or destroy the object that holds it.
-    const TweenEvent listeners = event;
+    const TweenEvent listeners = event;  // NOLINT(performance-unnecessary-copy-initialization)
     for (const auto& listener : listeners)
         if (listener) listener();
 }

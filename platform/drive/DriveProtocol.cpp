@@ -28,7 +28,7 @@ std::string Error(const std::string& message) {
     return JsonValue::MakeObject().Set("ok", false).Set("error", message).Dump();
 }
 
-std::string Ok(JsonValue extra = JsonValue::MakeObject()) {
+std::string Ok(const JsonValue& extra = JsonValue::MakeObject()) {
     JsonValue out = JsonValue::MakeObject().Set("ok", true);
     for (const auto& [key, value] : extra.GetMembers()) out.Set(key, value);
     return out.Dump();
@@ -161,7 +161,7 @@ std::string DriveProtocol::Handle(std::string_view line) {
         state.Set("scene", engine_.GetScene().Name());
         state.Set("time", engine_.GetTime().time);
         if (state_) state_(state);
-        return Ok(std::move(state));
+        return Ok(state);
     }
     if (*op == "quit") {
         quit_ = true;

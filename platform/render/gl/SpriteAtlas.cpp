@@ -83,7 +83,7 @@ Sdf Union(std::vector<Sdf> parts) {
         return d;
     };
 }
-Sdf Subtract(Sdf a, Sdf b) {
+Sdf Subtract(const Sdf& a, const Sdf& b) {
     return [=](Vec2 p) { return std::max(a(p), -b(p)); };
 }
 std::vector<Vec2> StarPoints(int points, float outer, float inner, Vec2 c = {0, 0}, float turn = 0) {

@@ -30,7 +30,7 @@ namespace {
 
 /// A scene with the sound manager and its two switches, and the master button with its icons.
 struct SoundScene {
-    explicit SoundScene(std::function<void()> prefs = {}, TestWorld::Options options = {})
+    explicit SoundScene(const std::function<void()>& prefs = {}, TestWorld::Options options = {})
         : world(std::move(options)) {
         if (prefs) prefs();
         world.Load("Sound", [&](platform::Scene& s) {

@@ -1,0 +1,25 @@
+#!/bin/sh
+# Runs the bug-finding checks of .clang-tidy over every file the build compiles, the header
+# check's units included, so clang also reads each header on its own. Any finding fails the run.
+# Usage: tools/tidy.sh [build-folder]   (default build-tidy; only configured, never built)
+set -eu
+cd "$(dirname "$0")/.."
+build=${1:-build-tidy}
+# Configuring writes the compile commands, the include roots and the header check's units: all
+# that clang-tidy reads.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+# -Wno-unknown-warning-option: clang does not know every warning flag g++ is given.
+run-clang-tidy -p "$build" -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option \
+  >"$log" 2>&1 || status=$?
+# clang-tidy counts the warnings it suppressed in third-party headers; only findings are shown.
+grep -v -e 'warnings generated' -e 'warnings and [0-9]* errors\? generated' -e '^clang-tidy-[0-9]* ' \
+  -e '^Suppressed [0-9]* warnings' -e '^Use -header-filter' -e '^Running clang-tidy' "$log" || true
+if [ "$status" -ne 0 ]; then
+  echo "tidy: findings above"
+  exit 1
+fi
+echo "tidy: clean"
