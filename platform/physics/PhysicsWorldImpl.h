@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/physics/PhysicsId.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
