@@ -2,6 +2,7 @@
 #include "scenes/CubeTemplate.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "game/board/Cube.h"
@@ -15,6 +16,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/TrailRenderer.h"
 #include "scenes/FieldLayout.h"
@@ -181,7 +183,109 @@ void BuildCube(SceneObject& o, const platform::Template& t,
     tween.loopCount = 1;
 }
 
+SceneObject& Part(SceneObject& parent, const char* name, platform::MeshKind mesh, Vec3 at,
+                  Vec3 scale, Color color, float gloss) {
+    SceneObject& o = parent.GetScene().CreateObject(name, &parent);
+    o.GetTransform().SetLocalPosition(at);
+    o.GetTransform().SetLocalScale(scale);
+    auto& r = o.AddBehaviour<platform::MeshRenderer>();
+    r.mesh = mesh;
+    r.material.name = name;
+    r.material.color = color;
+    r.material.glossiness = gloss;
+    return o;
+}
+
+/// What every power-up cube has: it is a cube to the touch, the physics and the contact rules.
+game::Cube& BuildPowerUp(SceneObject& o, const platform::Template& cubeTemplate,
+                         game::Cube::Type type) {
+    o.SetTag(game::GameTags::CUBE);
+    auto& collider = o.AddBehaviour<platform::BoxCollider>();
+    collider.size = {field::CUBE_SIZE, field::CUBE_SIZE, field::CUBE_SIZE};
+    collider.friction = field::CUBE_FRICTION;
+    collider.restitution = field::CUBE_RESTITUTION;
+    o.AddBehaviour<platform::RigidBody>(cubeTemplate.body);
+    auto& audio = o.AddBehaviour<platform::AudioSource>();
+    audio.volume = 0.8f;
+    auto& cube = o.AddBehaviour<game::Cube>();
+    cube.type = type;
+    cube.cubeAudio = audio;
+    AddAimLine(o, cube);
+    SceneObject& trailObject = o.GetScene().CreateObject("Trail", &o);
+    auto& trail = trailObject.AddBehaviour<platform::TrailRenderer>();
+    trail.time = 0.25f;
+    trail.width = field::CUBE_SIZE * 0.8f;
+    trail.SetEnabled(false);
+    return cube;
+}
+
+std::shared_ptr<platform::Template> PowerUpTemplate(
+    const char* name, std::shared_ptr<platform::Template> cubeTemplate, game::Cube::Type type,
+    std::function<void(SceneObject&)> look) {
+    auto t = std::make_shared<platform::Template>();
+    t->name = name;
+    t->build = [cubeTemplate, type, look](SceneObject& o, const platform::Template& self) {
+        BuildPowerUp(o, cubeTemplate ? *cubeTemplate : self, type);
+        look(o);
+    };
+    return t;
+}
+
 }  // namespace
+
+std::shared_ptr<platform::Template> MakeBombTemplate(
+    std::shared_ptr<platform::Template> cubeTemplate) {
+    return PowerUpTemplate("Bomb", std::move(cubeTemplate), game::Cube::Type::BOMB,
+                           [](SceneObject& o) {
+                               Part(o, "BombBody", platform::MeshKind::Sphere, {0, -0.05f, 0},
+                                    Vec3::One() * 1.55f, {0.13f, 0.14f, 0.18f, 1}, 0.9f);
+                               Part(o, "BombCap", platform::MeshKind::Cylinder, {0, 0.72f, 0},
+                                    {0.42f, 0.16f, 0.42f}, {0.32f, 0.33f, 0.38f, 1}, 0.8f);
+                               Part(o, "BombFuse", platform::MeshKind::Cylinder, {0.08f, 0.95f, 0},
+                                    {0.1f, 0.34f, 0.1f}, {0.78f, 0.62f, 0.40f, 1}, 0.1f);
+                               Part(o, "BombSpark", platform::MeshKind::Star, {0.12f, 1.2f, 0},
+                                    Vec3::One() * 0.42f, {1.0f, 0.62f, 0.12f, 1}, 0.3f);
+                           });
+}
+
+std::shared_ptr<platform::Template> MakeHeartTemplate(
+    std::shared_ptr<platform::Template> cubeTemplate) {
+    return PowerUpTemplate("Heart", std::move(cubeTemplate), game::Cube::Type::HEART,
+                           [](SceneObject& o) {
+                               Part(o, "HeartBody", platform::MeshKind::Heart, {0, 0, 0},
+                                    Vec3::One() * 1.7f, {0.93f, 0.22f, 0.36f, 1}, 0.85f);
+                               SceneObject& hearts = o.GetScene().CreateObject("HeartParticle", &o);
+                               auto& burst = hearts.AddBehaviour<platform::ParticleEffect>();
+                               burst.kind = platform::EffectKind::Hearts;
+                               burst.color = {1.0f, 0.45f, 0.6f, 1};
+                               burst.count = 10;
+                               burst.duration = 0.8f;
+                               burst.loop = true;
+                               hearts.SetActive(false);
+                           });
+}
+
+std::shared_ptr<platform::Template> MakeTornadoTemplate(
+    std::shared_ptr<platform::Template> cubeTemplate) {
+    return PowerUpTemplate(
+        "Tornado", std::move(cubeTemplate), game::Cube::Type::TORNADO, [](SceneObject& o) {
+            // Thin rings widening upwards with gaps between them, alternately pale and deep, each
+            // a little off the axis. The funnel leans away from the camera by its pitch, so the
+            // player sees the rings edge on, as on the button, not the top ring's face.
+            SceneObject& funnel = o.GetScene().CreateObject("TornadoFunnel", &o);
+            funnel.GetTransform().SetLocalRotation(
+                Quat::AngleAxis(field::CAMERA_PITCH, Vec3::Right()));
+            constexpr int RINGS = 7;
+            for (int i = 0; i < RINGS; ++i) {
+                const float k = static_cast<float>(i) / (RINGS - 1);
+                const float width = 0.3f + 1.3f * k;
+                const Color pale{0.80f, 0.88f, 0.97f, 1}, deep{0.38f, 0.55f, 0.80f, 1};
+                Part(funnel, "TornadoRing", platform::MeshKind::Cylinder,
+                     {0.18f * std::sin(k * 6.0f), -0.75f + 0.25f * static_cast<float>(i), 0},
+                     {width, 0.13f, width}, i % 2 == 0 ? pale : deep, 0.5f);
+            }
+        });
+}
 
 std::shared_ptr<platform::Template> MakeCubeTemplate() {
     auto t = std::make_shared<platform::Template>();

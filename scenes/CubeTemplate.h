@@ -15,4 +15,18 @@ namespace scenes {
 /// drops. Its body settings are read at each creation, so a change reaches every later cube.
 std::shared_ptr<platform::Template> MakeCubeTemplate();
 
+/// The power-up cubes that take the launch point: thrown like a cube, with the cube's body, a
+/// cube-sized collider, an aim line and a trail, and a look of their own so the player sees at
+/// once what waits. `cubeTemplate` lends its body settings, read at each creation.
+/// The bomb: a black ball with a fuse and a spark.
+std::shared_ptr<platform::Template> MakeBombTemplate(
+    std::shared_ptr<platform::Template> cubeTemplate);
+/// The heart: a red heart, with a burst of small hearts under the child "HeartParticle" that
+/// shows when it is thrown.
+std::shared_ptr<platform::Template> MakeHeartTemplate(
+    std::shared_ptr<platform::Template> cubeTemplate);
+/// The tornado: a pale funnel of stacked rings.
+std::shared_ptr<platform::Template> MakeTornadoTemplate(
+    std::shared_ptr<platform::Template> cubeTemplate);
+
 }  // namespace scenes

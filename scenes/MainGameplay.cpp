@@ -36,6 +36,7 @@
 #include "platform/render/ui/Panel.h"
 #include "platform/render/ui/Text.h"
 #include "platform/render/ui/UiRect.h"
+#include "scenes/CubeTemplate.h"
 #include "scenes/FieldParts.h"
 #include "scenes/ServicePanels.h"
 #include "scenes/StartingPatterns.h"
@@ -178,8 +179,12 @@ std::shared_ptr<platform::Template> CoinTemplate(bool pile) {
         o.AddBehaviour<platform::RigidBody>(self.body);
         auto& coin = o.AddBehaviour<game::CoinManager>();
         platform::ObjectRef<SceneObject> me(o);
-        // The coin is only a picture of the gain; it goes once its flight is over.
-        coin.PostTweenEvent = [me] {
+        // The coin is only a picture of the gain; it goes once its flight is over. Both flight
+        // tweens (and a second flight after a bounce) report their end: it goes at the first.
+        auto gone = std::make_shared<bool>(false);
+        coin.PostTweenEvent = [me, gone] {
+            if (*gone) return;
+            *gone = true;
             if (SceneObject* c = me.Get()) c->GetScene().Destroy(*c);
         };
     };
@@ -357,6 +362,9 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
 
     // Wiring.
     spawn.cubePrefab = parts.cubeTemplate;
+    spawn.bombPrefab = MakeBombTemplate(parts.cubeTemplate);
+    spawn.heartPrefab = MakeHeartTemplate(parts.cubeTemplate);
+    spawn.tornadoPrefab = MakeTornadoTemplate(parts.cubeTemplate);
     spawn.cubeSpawnPoint = parts.cubeSpawnPoint;
     spawn.spawnPoints = parts.dropPoints;
     spawn.GameplayManagerRef = gameplay;

@@ -74,6 +74,7 @@ void Cube::Awake() {
 }
 
 void Cube::OnEnable() {
+    ++life;
     isShooted = false;
     isCollided = false;
     isFalling = false;

@@ -94,6 +94,8 @@ public:
     void UpdateValue();
 
     bool IsShooted() const { return isShooted; }
+    /// Counts the cube's enablings: a pooled cube handed out again gets a new count.
+    unsigned Life() const { return life; }
     bool IsCollided() const { return isCollided; }
 
     /// The sideways bound of a dragged cube: the field's edges as the player sees them.
@@ -122,6 +124,7 @@ private:
     float mZCoord = 0;
     bool isShooted = false;
     bool isCollided = false;
+    unsigned life = 0;
     int value = 0;
     float timeToFlyTornado = 2.0f;
     float timingToFlyTornado = 0;

@@ -19,14 +19,21 @@ using platform::Vec3;
 
 namespace {
 
+/// The cube the finger holds, or nullptr once that cube has left the board (destroyed, or put
+/// back in the pool, even if it has since been handed out again).
 Cube* CubeOf(const TouchLocation& location) {
     SceneObject* o = location.selectable.Get();
-    return o ? o->GetBehaviour<Cube>() : nullptr;
+    if (!o || !o->ActiveInHierarchy()) return nullptr;
+    Cube* cube = o->GetBehaviour<Cube>();
+    return cube && cube->Life() == location.life ? cube : nullptr;
 }
 
 }  // namespace
 
 void InputManager::Update() {
+    // A held cube may have gone since the last frame (a power-up took its place, a merge or a
+    // bomb took it away); its finger holds nothing from then on.
+    std::erase_if(toucheLocations, [](const TouchLocation& l) { return CubeOf(l) == nullptr; });
     // The count is read again after every touch, as a handler may change what is on screen.
     for (int i = 0; i < Input::TouchCount(); ++i) {
         const platform::Touch touch = Input::GetTouch(i);
@@ -34,8 +41,10 @@ void InputManager::Update() {
         switch (touch.phase) {
             case TouchPhase::Began:
                 if (SceneObject* picked = GetSelectableIfAvailableOn(p)) {
-                    toucheLocations.emplace_back(touch.fingerId, *picked);
-                    if (Cube* cube = picked->GetBehaviour<Cube>()) cube->OnTouchDown(p);
+                    Cube* cube = picked->GetBehaviour<Cube>();
+                    if (!cube) break;
+                    toucheLocations.emplace_back(touch.fingerId, *picked, cube->Life());
+                    cube->OnTouchDown(p);
                 }
                 break;
             case TouchPhase::Ended: {

@@ -9,11 +9,14 @@ namespace game {
 
 /// One finger that began its touch on a cube, from the touch's begin to its end.
 struct TouchLocation {
-    TouchLocation(int newTouchId, platform::SceneObject& selectableGo)
-        : touchId(newTouchId), selectable(selectableGo) {}
+    TouchLocation(int newTouchId, platform::SceneObject& selectableGo, unsigned heldLife = 0)
+        : touchId(newTouchId), selectable(selectableGo), life(heldLife) {}
 
     int touchId;
     platform::ObjectRef<platform::SceneObject> selectable;
+    /// Which enabling of the held cube the touch began on: a pooled cube that was put away and
+    /// handed out again is another cube to the player, and the finger no longer holds it.
+    unsigned life;
 };
 
 }  // namespace game

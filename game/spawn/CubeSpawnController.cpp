@@ -2,6 +2,7 @@
 #include "game/spawn/CubeSpawnController.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -9,13 +10,18 @@
 #include "game/board/Pool_Manager.h"
 #include "game/persistence/StorageManager.h"
 #include "game/play/GameplayManager.h"
+#include "game/play/ScoreManager.h"
 #include "game/play/TimeManager.h"
 #include "game/presentation/ColorFactory.h"
 #include "game/presentation/SoundManager.h"
 #include "game/rules/GameConstants.h"
+#include "game/rules/GamePrefs.h"
+#include "game/services/ArchivmentManager.h"
 #include "game/skins/CSVReader.h"
 #include "game/tournament/TournamentManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
@@ -205,22 +211,162 @@ void CubeSpawnController::SetSkins() {
         skinsMaterial.push_back(skin.type == 0 ? CSVReader::LoadMaterial(skin) : std::nullopt);
 }
 
-void CubeSpawnController::SpawnBomb() {}
-void CubeSpawnController::SpawnHeart() {}
-void CubeSpawnController::SpawnTornado() {}
-void CubeSpawnController::SetBomb(bool) {}
-void CubeSpawnController::SetHeart(bool) {}
-void CubeSpawnController::SetTornado(bool) {}
-void CubeSpawnController::ColdDownBomb() {}
-void CubeSpawnController::ColdDownHeart() {}
-void CubeSpawnController::ColdDownTornado() {}
+void CubeSpawnController::SpawnPowerUp(const std::shared_ptr<platform::Template>& prefab,
+                                       Cube::Type kind, int GameplayManager::*counter,
+                                       const char* key,
+                                       const platform::ObjectRef<platform::Button>& button,
+                                       const platform::ObjectRef<platform::Text>& text) {
+    GameplayManager* gm = GameplayManagerRef.Get();
+    if (!gm || gm->isGameOver || gm->*counter <= 0) return;
+    platform::SceneObject* point = cubeSpawnPoint.Get();
+    if (!prefab || !point) return;
+
+    if (platform::SceneObject* waiting = tempCube.Get()) {
+        const Cube* cube = waiting->GetBehaviour<Cube>();
+        if (cube && cube->IsShooted()) {
+            // Pressed in the half second after a throw: the thrown cube is on its way down the
+            // field and stays there. The power-up takes the launch point in place of the cube
+            // that throw scheduled; the save that cube's spawn would have made is made now.
+            CancelInvoke("SpawnCube");
+            if (StorageManager* storage = StorageManager::instance.Get())
+                storage->SaveCubes(cubesSpawns);
+        } else {
+            RemoveFromSpawns(*waiting);
+            // Out of the physics at once: a power-up being replaced is only destroyed at the end
+            // of the frame, and would meet the new one on the same spot in between.
+            waiting->SetActive(false);
+            if (Pool_Manager* pool = Pool_Manager::instance.Get())
+                pool->DesactiveCube(*waiting);
+            else
+                Destroy(*waiting);
+        }
+    }
+
+    platform::SceneObject& placed =
+        Instantiate(*prefab, point->GetTransform().Position(), platform::Quat::Identity());
+    tempCube = placed;
+    if (Cube* cube = placed.GetBehaviour<Cube>()) {
+        cube->CubeSpawnControllerRef = this;
+        cube->type = kind;
+    }
+    const int left = gm->*counter - 1;
+    platform::PlayerPrefs::SetInt(key, left);
+    gm->*counter = left;
+    SetLabel(text, left);
+    if (platform::Button* b = button.Get()) b->interactable = false;
+}
+
+void CubeSpawnController::SpawnBomb() {
+    SpawnPowerUp(bombPrefab, Cube::Type::BOMB, &GameplayManager::counterBomb,
+                 GamePrefs::COUNTER_BOMB, bombButton, counterTextBomb);
+}
+
+void CubeSpawnController::SpawnHeart() {
+    SpawnPowerUp(heartPrefab, Cube::Type::HEART, &GameplayManager::counterHearth,
+                 GamePrefs::COUNTER_HEARTH, heartButton, counterTextHearth);
+}
+
+void CubeSpawnController::SpawnTornado() {
+    SpawnPowerUp(tornadoPrefab, Cube::Type::TORNADO, &GameplayManager::counterTornado,
+                 GamePrefs::COUNTER_TORNADO, tornadoButton, counterTextTornado);
+}
+
+bool CubeSpawnController::ArmCoolDown(int GameplayManager::*counter, bool active, bool& running,
+                                      const platform::ObjectRef<platform::Image>& overlay,
+                                      const platform::ObjectRef<platform::Button>& button) {
+    GameplayManager* gm = GameplayManagerRef.Get();
+    if (!gm || gm->*counter <= 0) return false;
+    running = active;
+    if (platform::Image* image = overlay.Get()) {
+        image->Object().SetActive(true);
+        image->fillAmount = 1;
+    }
+    if (platform::Button* b = button.Get()) b->interactable = false;
+    return true;
+}
+
+void CubeSpawnController::SetBomb(bool active) {
+    ArmCoolDown(&GameplayManager::counterBomb, active, activeColdDownBomb, coldDownBomb,
+                bombButton);
+}
+
+void CubeSpawnController::SetHeart(bool active) {
+    ArmCoolDown(&GameplayManager::counterHearth, active, activeColdDownHeart, coldDownHeart,
+                heartButton);
+}
+
+void CubeSpawnController::SetTornado(bool active) {
+    GameplayManager* gm = GameplayManagerRef.Get();
+    if (!gm || gm->counterTornado <= 0) return;
+    if (SoundManager* sounds = SoundManagerRef.Get()) sounds->PlayWind();
+    ArmCoolDown(&GameplayManager::counterTornado, active, activeColdDownTornado, coldDownTornado,
+                tornadoButton);
+}
+
+void CubeSpawnController::StepCoolDown(bool& running, float& elapsed, float length,
+                                       const platform::ObjectRef<platform::Image>& overlay,
+                                       const platform::ObjectRef<platform::Button>& button) {
+    if (!running) return;
+    elapsed += platform::Time::DeltaTime();
+    platform::Image* image = overlay.Get();
+    if (image) image->fillAmount = length > 0 ? 1 - elapsed / length : 0;
+    if (elapsed > length) {
+        if (image) image->Object().SetActive(false);
+        running = false;
+        elapsed = 0;
+        if (platform::Button* b = button.Get()) b->interactable = true;
+    }
+}
+
+void CubeSpawnController::ColdDownBomb() {
+    StepCoolDown(activeColdDownBomb, timingToColdDownBomb, timeToColdDownBomb, coldDownBomb,
+                 bombButton);
+}
+
+void CubeSpawnController::ColdDownHeart() {
+    StepCoolDown(activeColdDownHeart, timingToColdDownHeart, timeToColdDownHeart, coldDownHeart,
+                 heartButton);
+}
+
+void CubeSpawnController::ColdDownTornado() {
+    StepCoolDown(activeColdDownTornado, timingToColdDownTornado, timeToColdDownTornado,
+                 coldDownTornado, tornadoButton);
+}
+
+std::vector<platform::Vec3> CubeSpawnController::DropPoints() const {
+    std::vector<platform::Vec3> out;
+    if (platform::SceneObject* parent = spawnPoints.Get())
+        for (const platform::SceneObject* child : parent->Children())
+            out.push_back(child->GetTransform().Position());
+    if (out.empty()) platform::Log::Info("No drop points under the spawn points; nothing drops");
+    return out;
+}
 
 void CubeSpawnController::SpawnSpecialCube(Cube::HEAVY_TYPE type) {
     StartRoutine(SpecialCubeSpawn(type));
 }
 
-platform::Routine CubeSpawnController::SpecialCubeSpawn(Cube::HEAVY_TYPE) {
-    co_return;
+platform::Routine CubeSpawnController::SpecialCubeSpawn(Cube::HEAVY_TYPE type) {
+    const int n = platform::Random::Range(1, GameConstants::SPAWN_SPECIAL);
+    const std::vector<platform::Vec3> points = DropPoints();
+    for (int i = 0; i < n && !points.empty(); ++i) {
+        const auto k =
+            static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(points.size())));
+        Pool_Manager* pool = Pool_Manager::instance.Get();
+        if (!pool) break;
+        platform::SceneObject& object =
+            pool->GetCube(points[k], platform::Quat::Identity(), false, Cube::Type::HEAVY);
+        cubesSpawns.emplace_back(object);
+        if (Cube* cube = object.GetBehaviour<Cube>()) {
+            cube->CubeSpawnControllerRef = this;
+            cube->SetSpecial(type);
+            SoundManager* sounds = SoundManagerRef.Get();
+            if (sounds && sounds->SoundToogle() && cube->cubeAudio) cube->cubeAudio->Play();
+        }
+        co_await platform::WaitForSeconds(1);
+    }
+    // Also without drop points, so the arcade countdown is never left stopped for good.
+    activeColdDownWave = true;
 }
 
 platform::SceneObject* CubeSpawnController::ShowEffect(
@@ -298,18 +444,86 @@ void CubeSpawnController::ExplotionTornado(platform::Transform& position,
     lift(collision);
 }
 
-void CubeSpawnController::ColdDownWave() {}
+void CubeSpawnController::ColdDownWave() {
+    if (!activeColdDownWave) return;
+    timingToColdDownWave += platform::Time::DeltaTime();
+    if (platform::Image* overlay = coldDownWave.Get()) {
+        overlay->fillAmount =
+            timeToColdDownWave > 0 ? 1 - timingToColdDownWave / timeToColdDownWave : 0;
+        overlay->Object().SetActive(true);
+    }
+    SetShown(nextWaveUI, false);
+    if (timingToColdDownWave <= timeToColdDownWave) return;
+
+    timeToColdDownWave += static_cast<float>(GameConstants::TIME_TO_ADD_WAVETIME);
+    if (timeToColdDownWave > static_cast<float>(GameConstants::LIMIT_WAVETIME))
+        timeToColdDownWave = static_cast<float>(GameConstants::LIMIT_WAVETIME);
+    SetShown(nextWaveUI, true);
+    SetShown(coldDownWave, false);
+    activeColdDownWave = false;
+    timingToColdDownWave = 0;
+    if (ScoreManager* score = ScoreManagerRef.Get()) score->AddWave(1);
+    if (platform::Random::Range(0, 2) == 1) {
+        const bool iron = platform::Random::Range(0, 2) == 0;
+        StartRoutine(SpecialCubeSpawn(iron ? Cube::HEAVY_TYPE::IRON : Cube::HEAVY_TYPE::WOOD));
+    } else {
+        StartRoutine(ArcadeCubeSpawn());
+    }
+}
 
 void CubeSpawnController::SpawnCubeArcade() {
     StartRoutine(ArcadeCubeSpawn());
 }
 
 platform::Routine CubeSpawnController::ArcadeCubeSpawn() {
-    co_return;
+    const int wave = ScoreManagerRef ? ScoreManagerRef->wave : 0;
+    const int n =
+        wave <= 4 ? platform::Random::RangeInclusive(2, 4) : platform::Random::RangeInclusive(3, 5);
+    const std::vector<platform::Vec3> points = DropPoints();
+    for (int i = 0; i < n && !points.empty(); ++i) {
+        const auto k =
+            static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(points.size())));
+        Pool_Manager* pool = Pool_Manager::instance.Get();
+        if (!pool) break;
+        platform::SceneObject& object =
+            pool->GetCube(points[k], platform::Quat::Identity(), false, Cube::Type::NORMAL);
+        if (Cube* cube = object.GetBehaviour<Cube>()) {
+            cube->SetValue(GetRandomValueBasedOnPlayField());
+            cube->CubeSpawnControllerRef = this;
+        }
+        cubesSpawns.emplace_back(object);
+        co_await platform::WaitForSeconds(1);
+    }
+    activeColdDownWave = true;
 }
 
-void CubeSpawnController::ChainMerge() {}
+void CubeSpawnController::ChainMerge() {
+    const int before = chainMergeCubes;
+    if (chainMergeCubes < std::numeric_limits<int>::max()) ++chainMergeCubes;
+    // Every close of the window has reset its time, so it opens from 0.
+    if (before == 0) activeChainMergeCube = true;
+    ArchivmentManager* achievements = ArchivmentManager::instance.Get();
+    if (chainMergeCubes == ArchivmentManager::KILLER_LIMIT) {
+        if (achievements) achievements->DisplayAchivment(ArchivmentManager::KILLER);
+        return;
+    }
+    if (chainMergeCubes == ArchivmentManager::WIZARD_LIMIT && achievements)
+        achievements->DisplayAchivment(ArchivmentManager::WIZARD);
+}
 
-void CubeSpawnController::CheckChainMergeForCoins() {}
+void CubeSpawnController::CheckChainMergeForCoins() {
+    if (!activeChainMergeCube) return;
+    timingToChainMergeCube += platform::Time::DeltaTime();
+    if (chainMergeCubes >= CHAIN_FOR_COINS) {
+        platform::Log::Info("Coin gain");
+        timingToChainMergeCube = 0;
+        activeChainMergeCube = false;
+        if (ScoreManager* score = ScoreManagerRef.Get()) score->UICoin(posChainMergeCubeTemp);
+    }
+    if (timingToChainMergeCube > timeToChainMergeCube) {
+        timingToChainMergeCube = 0;
+        activeChainMergeCube = false;
+    }
+}
 
 }  // namespace game

@@ -161,14 +161,33 @@ public:
     /// Starts a drop of numbered cubes (an arcade game whose saved board is empty).
     void SpawnCubeArcade();
 
-    /// Counts one equal-value merge of the current throw.
+    /// Counts one equal-value merge of the current throw: achievement KILLER at the third,
+    /// WIZARD at the fifth (a chain length of its own, so both can be earned).
     void ChainMerge();
+    /// Merges of one throw that pay coins, when they come within the window.
+    static constexpr int CHAIN_FOR_COINS = 3;
 
 private:
     /// 2 to the power of an exponent drawn uniformly from 1 to n, n the largest with 2^n <= stop
     /// (at least 1). `start` is not used.
     int GetRandomBetween(int start, int stop) const;
     void SetSkins();
+
+    /// Places a power-up cube on the launch point (the table row of one power-up).
+    void SpawnPowerUp(const std::shared_ptr<platform::Template>& prefab, Cube::Type kind,
+                      int GameplayManager::*counter, const char* key,
+                      const platform::ObjectRef<platform::Button>& button,
+                      const platform::ObjectRef<platform::Text>& text);
+    /// Arms one cool-down; false when the count is spent.
+    bool ArmCoolDown(int GameplayManager::*counter, bool active, bool& running,
+                     const platform::ObjectRef<platform::Image>& overlay,
+                     const platform::ObjectRef<platform::Button>& button);
+    void StepCoolDown(bool& running, float& elapsed, float length,
+                      const platform::ObjectRef<platform::Image>& overlay,
+                      const platform::ObjectRef<platform::Button>& button);
+    /// World positions of the drop points, in child order; empty (with a log line) when the
+    /// scene gave none.
+    std::vector<platform::Vec3> DropPoints() const;
 
     void ColdDownBomb();
     void ColdDownHeart();
