@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/automation/ServicesProbe.h"
 #include "game/play/GameplayManager.h"
 #include "game/play/ScoreManager.h"
 #include "game/play/TimeManager.h"
@@ -148,6 +149,7 @@ void GameProbe::Fill(platform::JsonValue& state) {
     platform::JsonValue cubes = platform::JsonValue::MakeArray();
     for (const auto& c : BoardCubes()) cubes.Push(ToJson(c));
     state.Set("cubes", std::move(cubes));
+    ServicesProbe::Fill(state);
 }
 
 }  // namespace game
