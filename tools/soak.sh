@@ -1,7 +1,7 @@
 #!/bin/sh
 # The long soak: the bot plays THROWS cubes (default 20000) through restarts and new fields in
 # both endless modes, checking the board after every frame, and fails when resident memory grows
-# by more than 5 MB after the first 2000 throws. About three minutes on a Release build; the
+# by more than 5 MB after the first 2000 throws. About seven minutes on a Release build; the
 # test suite runs a short version of the same session.
 # Usage: sh tools/soak.sh [THROWS]
 set -eu

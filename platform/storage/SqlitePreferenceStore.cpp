@@ -351,8 +351,11 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::TryOpen(const std:
                            -1, persistent, &impl->upsert, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(impl->db,
                            "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                           "ON CONFLICT (key) DO UPDATE SET value = max(value, excluded.value) "
-                           "RETURNING value",
+                           // A stored value that is not a 32-bit integer reads as absent, so
+                           // it is written over rather than kept as the larger one.
+                           "ON CONFLICT (key) DO UPDATE SET value = CASE WHEN typeof(value) = "
+                           "'integer' AND value BETWEEN -2147483648 AND 2147483647 AND value > "
+                           "excluded.value THEN value ELSE excluded.value END RETURNING value",
                            -1, persistent, &impl->raise, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(impl->db, "DELETE FROM prefs WHERE key = ?1", -1, persistent,
                            &impl->remove, nullptr) != SQLITE_OK ||

@@ -89,17 +89,21 @@ public:
             if (&c->GetScene() != &engine_.GetScene()) Fault(c->Name() + " is in another scene");
             if (!onBoard_.insert(c).second) Fault(c->Name() + " is twice in the board list");
         }
-        std::size_t poolSize = 0;
+        // The newest pooled cube: a pool that runs out must make one.
+        std::uint64_t newest = 0;
         auto* pool = game::Pool_Manager::instance.Get();
         // A new scene starts with a pool of its own.
         const std::uint64_t poolSerial = pool ? pool->Object().Serial() : 0;
-        if (poolSerial != poolSerial_) poolSize_ = 0;
+        if (poolSerial != poolSerial_) newestPooled_ = 0;
         poolSerial_ = poolSerial;
         if (pool) {
-            poolSize = pool->Cubes().size();
-            for (const auto& ref : pool->Cubes())
-                if (SceneObject* c = ref.Get(); c && !c->ActiveInHierarchy() && onBoard_.count(c))
+            for (const auto& ref : pool->Cubes()) {
+                SceneObject* c = ref.Get();
+                if (!c) continue;
+                newest = std::max(newest, c->Serial());
+                if (!c->ActiveInHierarchy() && onBoard_.count(c))
                     Fault(c->Name() + " is free in the pool and on the board");
+            }
         }
         for (Cube* cube : engine_.GetScene().FindBehaviours<Cube>()) {
             SceneObject& c = cube->Object();
@@ -118,8 +122,8 @@ public:
         bool ranOut = false;
         for (; logSeen_ < lines.size(); ++logSeen_)
             ranOut |= lines[logSeen_].text == "All Cubes are on uses";
-        if (ranOut && poolSize <= poolSize_) Fault("the pool ran out and did not grow");
-        poolSize_ = poolSize;
+        if (ranOut && newest <= newestPooled_) Fault("the pool ran out and made no new cube");
+        newestPooled_ = newest;
     }
 
     const std::vector<std::string>& Faults() const { return faults_; }
@@ -133,7 +137,7 @@ private:
     long frame_ = 0;
     std::size_t logSeen_ = 0;
     std::uint64_t poolSerial_ = 0;
-    std::size_t poolSize_ = 0;
+    std::uint64_t newestPooled_ = 0;
     std::unordered_set<const SceneObject*> onBoard_;
     std::vector<std::string> faults_;
 };

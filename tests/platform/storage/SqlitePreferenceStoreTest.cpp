@@ -246,6 +246,23 @@ TEST(SqlitePreferenceStore, SetMaxNeverLowersWhatTheFileHolds) {
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->Get("highscore"), 30000);
 
+    // Values put in the file by hand that the store cannot read count as absent, not as larger.
+    const char* unreadable[] = {"'hello'", "1099511627776", "2.5", "x'00ff'", "-1099511627776"};
+    for (const char* stored : unreadable) {
+        SCOPED_TRACE(stored);
+        TempDir other;
+        MakeDatabase(PrefsFile(other),
+                     (std::string("CREATE TABLE prefs (key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                                  "INSERT INTO prefs VALUES ('highscore', ") +
+                      stored + ")")
+                         .c_str());
+        auto store = SqlitePreferenceStore::Open(other.Path());
+        ASSERT_TRUE(IsSqlite(*store));
+        EXPECT_EQ(store->SetMax("highscore", 7), 7);
+        store.reset();
+        EXPECT_EQ(SqlitePreferenceStore::Open(other.Path())->Get("highscore"), 7);
+    }
+
     MemoryPreferenceStore memory;
     EXPECT_EQ(memory.SetMax("highscore", -3), -3);
     EXPECT_EQ(memory.SetMax("highscore", -7), -3);
