@@ -11,8 +11,13 @@ namespace platform {
 
 Camera* Camera::Main() {
     if (!Engine::HasCurrent()) return nullptr;
-    for (Camera* c : Engine::Current().GetScene().FindBehaviours<Camera>())
-        if (c->Enabled() && c->Object().CompareTag("MainCamera")) return c;
+    // The scene's list of cameras, not a walk of every object: the drag asks on every frame of
+    // a touch.
+    for (Behaviour* b : Engine::Current().GetScene().Listed(SCENE_LIST)) {
+        auto* c = static_cast<Camera*>(b);
+        if (c->Enabled() && c->Object().ActiveInHierarchy() && c->Object().CompareTag("MainCamera"))
+            return c;
+    }
     return nullptr;
 }
 

@@ -14,10 +14,17 @@ constexpr float TELEPORT = 6.0f;
 }  // namespace
 
 void TrailRenderer::Update() {
+    // Only drawing reads the points; a game that draws nothing keeps none. A renderer attached
+    // later starts the trail from where the object is then.
+    if (!GetEngine().GetRender()) {
+        points_.clear();
+        return;
+    }
     const double now = GetEngine().GetTime().time;
     const Vec3 p = GetTransform().Position();
     if (!points_.empty() && Distance(points_.back().position, p) > TELEPORT) points_.clear();
-    if (points_.empty() || Distance(points_.back().position, p) >= MIN_STEP) points_.push_back({p, now});
+    if (points_.empty() || Distance(points_.back().position, p) >= MIN_STEP)
+        points_.push_back({p, now});
     while (!points_.empty() && now - points_.front().time > double(time)) points_.pop_front();
 }
 

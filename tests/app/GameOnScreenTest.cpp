@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <memory>
 #include <sstream>
 
@@ -131,6 +132,36 @@ TEST_F(GameOnScreen, AGameOverPutsItsPanelOnTheScreen) {
         }
     EXPECT_GT(card, letters) << "the card lies behind the heading";
     EXPECT_GT(letters, 100) << "the heading's letters show";
+}
+
+// What only drawing needs (trails, the renderer's own state) is skipped in a game that draws
+// nothing; the game must come out the same either way.
+TEST(GameWithAndWithoutDrawing, TheBotPlaysTheSameGameBitForBit) {
+    std::string error;
+    platform::Window* window = testing_support::SharedWindow(error);
+    if (!window) GTEST_SKIP() << "no OpenGL here (" << error << ")";
+    auto play = [&](bool draw) {
+        testing_support::TestWorld world;
+        scenes::RegisterScenes(world.Engine(), {});
+        world.Load("Main");
+        if (draw) world.Engine().SetRenderBackend(window->CreateRenderer());
+        game::AutoPlayer bot(world.Engine(), world.Input(), 5);
+        game::AutoplaySummary summary = bot.Play(6);
+        std::ostringstream board;
+        for (const auto& cube : game::GameProbe::BoardCubes())
+            board << std::setprecision(9) << cube.value << '@' << cube.position.x << ','
+                  << cube.position.y << ',' << cube.position.z << ' ';
+        world.Engine().SetRenderBackend(nullptr);
+        return std::make_pair(summary, board.str());
+    };
+    const auto headless = play(false);
+    const auto drawn = play(true);
+    EXPECT_EQ(headless.first.throws, 6);
+    EXPECT_EQ(headless.first.merges, drawn.first.merges);
+    EXPECT_EQ(headless.first.score, drawn.first.score);
+    EXPECT_EQ(headless.first.cubes, drawn.first.cubes);
+    EXPECT_EQ(headless.first.gameSeconds, drawn.first.gameSeconds);
+    EXPECT_EQ(headless.second, drawn.second) << "every cube ends where it did without drawing";
 }
 
 }  // namespace

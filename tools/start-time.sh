@@ -1,0 +1,45 @@
+#!/bin/sh
+# Time from process start to the end of the first frame, the median of several starts: headless
+# (no window, no sound) and in a real window under Xvfb (software GL), each against its limit.
+# Usage: sh tools/start-time.sh [BUILD_DIR]   (a Release build; default: build)
+set -eu
+cd "$(dirname "$0")/.."
+BIN="${1:-build}/mergelane"
+RUNS=11
+HEADLESS_LIMIT_MS=60
+WINDOW_LIMIT_MS=300
+DATA=$(mktemp -d)
+trap 'rm -rf "$DATA"' EXIT
+
+# Median wall time in milliseconds of RUNS runs of the given command.
+median_ms() {
+  for _ in $(seq "$RUNS"); do
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    echo $(( (end - start) / 1000000 ))
+  done | sort -n | sed -n "$(( (RUNS + 1) / 2 ))p"
+}
+
+status=0
+report() {  # name, measured, limit
+  verdict=ok
+  [ "$2" -le "$3" ] || { verdict=SLOW; status=1; }
+  printf '  %-30s %5d ms  (at most %d ms, ratio %s)  %s\n' "$1" "$2" "$3" \
+    "$(awk -v m="$2" -v l="$3" 'BEGIN { printf "%.2f", m / l }')" "$verdict"
+}
+
+echo "start to the end of the first frame, median of $RUNS:"
+report "headless" "$(median_ms "$BIN" --headless --frames 1 --data-dir "$DATA/h")" "$HEADLESS_LIMIT_MS"
+if command -v xvfb-run >/dev/null 2>&1; then
+  # One X server for every windowed start, so its own start-up is not counted.
+  Xvfb :97 -screen 0 1280x1024x24 >/dev/null 2>&1 &
+  xvfb=$!
+  sleep 1
+  report "window (Xvfb, software GL)" \
+    "$(DISPLAY=:97 median_ms "$BIN" --frames 1 --data-dir "$DATA/w")" "$WINDOW_LIMIT_MS"
+  kill "$xvfb"
+else
+  echo "  window: Xvfb is not installed (sh tools/install-deps.sh)"
+fi
+exit "$status"
