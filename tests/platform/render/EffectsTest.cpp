@@ -1,11 +1,14 @@
 // Animator clips, trail history and particle bursts, stepped by game time.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <ostream>
 #include <string>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Animator.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/gl/ParticleSimulator.h"
 #include "tests/support/TestWorld.h"
@@ -71,8 +74,15 @@ TEST_F(AnimatorClips, AnUnknownTriggerIsRecordedButPlaysNothing) {
     EXPECT_EQ(Scale(), (Vec3{2, 2, 2}));
 }
 
+/// A renderer that draws nothing: a trail keeps points only for a game that draws.
+class NoDrawing : public platform::RenderBackend {
+public:
+    void Render(Scene&) override {}
+};
+
 TEST(TrailRenderer, KeepsRecentPositionsAndForgetsTeleports) {
     testing_support::TestWorld world;
+    world.Engine().SetRenderBackend(std::make_unique<NoDrawing>());
     platform::TrailRenderer* trail = nullptr;
     world.Load("fx", [&](Scene& s) {
         trail = &s.CreateObject("cube").AddBehaviour<platform::TrailRenderer>();
@@ -92,6 +102,10 @@ TEST(TrailRenderer, KeepsRecentPositionsAndForgetsTeleports) {
         << "a pooled cube moved to the launch point leaves no streak";
     world.Seconds(0.5);
     EXPECT_LE(trail->Points().size(), 1u);
+
+    world.Engine().SetRenderBackend(nullptr);
+    world.Frames(1);
+    EXPECT_TRUE(trail->Points().empty()) << "a game that draws nothing keeps no trail";
 }
 
 struct BurstCase {
