@@ -6,10 +6,10 @@
 
 #include "app/SanitizerDefaults.h"
 #include "platform/audio/MixerAudioSystem.h"
-#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Window.h"
+#include "platform/runtime/Engine.h"
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/SqlitePreferenceStore.h"

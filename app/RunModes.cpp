@@ -8,10 +8,10 @@
 #include "app/GameSession.h"
 #include "game/automation/AutoPlayer.h"
 #include "game/automation/GameProbe.h"
-#include "platform/engine/Engine.h"
 #include "platform/drive/DriveProtocol.h"
 #include "platform/input/Input.h"
 #include "platform/render/Window.h"
+#include "platform/runtime/Engine.h"
 
 namespace app {
 

@@ -11,10 +11,11 @@
 #include "game/automation/AutoPlayer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
-#include "platform/engine/Engine.h"
 #include "scenes/SceneList.h"
 
 namespace {

@@ -11,7 +11,6 @@
 
 #include "bench/RatioMain.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -20,6 +19,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -30,6 +29,7 @@
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Text.h"
 #include "platform/render/ui/UiRect.h"
+#include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace {

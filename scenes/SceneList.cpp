@@ -2,7 +2,7 @@
 #include "scenes/SceneList.h"
 
 #include "game/rules/GameScenes.h"
-#include "platform/engine/Engine.h"
+#include "platform/runtime/Engine.h"
 #include "scenes/MainScene.h"
 
 namespace scenes {

@@ -4,10 +4,10 @@
 #include "game/ads/AdvertinsingManager.h"
 #include "game/play/GameplayManager.h"
 #include "game/rules/GameScenes.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Fade.h"
+#include "platform/runtime/Engine.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/Services.h"
 

@@ -9,11 +9,11 @@
 #include "game/board/Cube.h"
 #include "game/play/GameplayManager.h"
 #include "game/spawn/CubeSpawnController.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/runtime/Engine.h"
 
 namespace game {
 

@@ -3,16 +3,15 @@
 
 #include <algorithm>
 
-#include "game/automation/ServicesProbe.h"
 #include "game/play/GameplayManager.h"
 #include "game/play/ScoreManager.h"
 #include "game/play/TimeManager.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
 #include "game/spawn/CubeSpawnController.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/runtime/Engine.h"
 #include "platform/storage/JsonValue.h"
 #include "platform/render/ui/Text.h"
 #include "platform/storage/PreferenceStore.h"
@@ -149,7 +148,6 @@ void GameProbe::Fill(platform::JsonValue& state) {
     platform::JsonValue cubes = platform::JsonValue::MakeArray();
     for (const auto& c : BoardCubes()) cubes.Push(ToJson(c));
     state.Set("cubes", std::move(cubes));
-    ServicesProbe::Fill(state);
 }
 
 }  // namespace game

@@ -2,9 +2,9 @@
 #include "game/play/CoinManager.h"
 
 #include "game/rules/GameTags.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"

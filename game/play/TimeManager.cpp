@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/render/ui/Text.h"
 
 namespace game {

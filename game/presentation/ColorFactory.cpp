@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "platform/engine/Clock.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Resources.h"
 

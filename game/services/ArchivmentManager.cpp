@@ -4,7 +4,8 @@
 #include <climits>
 
 #include "game/services/GP_Manager.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/services/GameServicesClient.h"
@@ -77,7 +78,7 @@ void ArchivmentManager::UnlockAchievement(const std::string& ID) {
 
 void ArchivmentManager::SetHighScore(int score) {
     if (!OnPhone()) return;
-    platform::Services& services = GetEngine().GetServices();
+    platform::Services& services = GetEngine().Service<platform::Services>();
     const auto board = services.Config().Leaderboard(HIGH_SCORE);
     if (!board) {
         platform::Log::Info("No leaderboard is configured for " + HIGH_SCORE);
@@ -87,15 +88,15 @@ void ArchivmentManager::SetHighScore(int score) {
 }
 
 void ArchivmentManager::ShowAchievementsUI() {
-    GetEngine().GetServices().Games().ShowAchievementsUI();
+    GetEngine().Service<platform::Services>().Games().ShowAchievementsUI();
 }
 
 void ArchivmentManager::ShowLeaderboardUI() {
-    GetEngine().GetServices().Games().ShowLeaderboardUI();
+    GetEngine().Service<platform::Services>().Games().ShowLeaderboardUI();
 }
 
 void ArchivmentManager::Report(const std::string& ID) {
-    platform::Services& services = GetEngine().GetServices();
+    platform::Services& services = GetEngine().Service<platform::Services>();
     const auto id = services.Config().Achievement(ID);
     if (!id) {
         platform::Log::Info("No identifier is configured for the achievement " + ID);

@@ -1,9 +1,10 @@
 // Sign-in to the game-services client.
 #include "game/services/GP_Manager.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
 #include "platform/services/GameServicesClient.h"
 #include "platform/services/Services.h"
 
@@ -15,7 +16,7 @@ void GP_Manager::Start() {
     if (instance && instance.Get() != this) return;
     instance = this;
     Object().SetSurvivesSceneChange(true);
-    platform::GameServicesClient& client = GetEngine().GetServices().Games();
+    platform::GameServicesClient& client = GetEngine().Service<platform::Services>().Games();
     client.Initialise();
     client.SetDebugLog(true);
     client.Activate();
@@ -24,7 +25,7 @@ void GP_Manager::Start() {
 
 void GP_Manager::SignInToGooglePlayService() {
     platform::ObjectRef<GP_Manager> self(this);
-    GetEngine().GetServices().Games().Authenticate(
+    GetEngine().Service<platform::Services>().Games().Authenticate(
         [self](bool success, const std::string& message) {
             GP_Manager* me = self.Get();
             if (!me) return;
@@ -40,7 +41,7 @@ void GP_Manager::SignInToGooglePlayService() {
 
 platform::Routine GP_Manager::WaitForAuthentication() {
     const double start = platform::Time::Now();
-    platform::GameServicesClient& client = GetEngine().GetServices().Games();
+    platform::GameServicesClient& client = GetEngine().Service<platform::Services>().Games();
     while (!client.IsAuthenticated() &&
            platform::Time::Now() - start <= AuthenticationWaitTimeSeconds)
         co_await platform::NextFrame();

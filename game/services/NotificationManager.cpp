@@ -2,7 +2,7 @@
 #include "game/services/NotificationManager.h"
 
 #include "game/rules/GameConstants.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/services/NotificationService.h"
 #include "platform/services/Services.h"
 
@@ -27,11 +27,11 @@ void NotificationManager::Awake() {
     instance = this;
     defaultNotificationChannel = {
         CHANNEL_ID, "Default Channel", "Mergelane", 3, false, false, false, false, 0};
-    GetEngine().GetServices().Notifications().RegisterChannel(defaultNotificationChannel);
+    GetEngine().Service<platform::Services>().Notifications().RegisterChannel(defaultNotificationChannel);
 }
 
 void NotificationManager::SendNotification(const std::string& score) {
-    platform::NotificationService& service = GetEngine().GetServices().Notifications();
+    platform::NotificationService& service = GetEngine().Service<platform::Services>().Notifications();
     service.CancelNotification(SCORE_REMINDER_ID);
     for (int k = 1; k <= GameConstants::DAY_LIMIT_TO_SEND_NOTIFICATION * 2; ++k) {
         const platform::LocalDateTime at = platform::Clock::Now().AddSeconds(
@@ -42,13 +42,13 @@ void NotificationManager::SendNotification(const std::string& score) {
 }
 
 void NotificationManager::SendTournament(const platform::LocalDateTime& fireTime) {
-    GetEngine().GetServices().Notifications().SendNotification(
+    GetEngine().Service<platform::Services>().Notifications().SendNotification(
         Reminder("Hey you!", "Ready for the Tournament?", fireTime), CHANNEL_ID,
         TOURNAMENT_REMINDER_ID);
 }
 
 void NotificationManager::SendNotification() {
-    GetEngine().GetServices().Notifications().SendNotification(
+    GetEngine().Service<platform::Services>().Notifications().SendNotification(
         Reminder("Hey you!\xF0\x9F\x98\x80", "Try to beat your last score : 1586",
                  platform::Clock::Now().AddSeconds(10)),
         CHANNEL_ID);

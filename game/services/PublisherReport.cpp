@@ -1,7 +1,7 @@
 // Game-finished reports, through the engine's reporting service.
 #include "game/services/PublisherReport.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/runtime/Engine.h"
 #include "platform/services/PublisherReporter.h"
 #include "platform/services/Services.h"
 

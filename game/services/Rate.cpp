@@ -2,7 +2,8 @@
 #include "game/services/Rate.h"
 
 #include "game/rules/GamePrefs.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/ui/Image.h"
@@ -38,7 +39,7 @@ void Rate::ButtonRate() {
         if (platform::SceneObject* thanks = rateThanks.Get()) thanks->SetActive(true);
     } else {
         Object().SetActive(false);
-        const std::string& page = GetEngine().GetServices().Config().StorePage();
+        const std::string& page = GetEngine().Service<platform::Services>().Config().StorePage();
         if (page.empty())
             platform::Log::Info("No store page is configured");
         else

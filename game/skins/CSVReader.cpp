@@ -2,12 +2,13 @@
 // character would overflow the stack on one long line.
 #include "game/skins/CSVReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <map>
 #include <mutex>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
@@ -34,8 +35,8 @@ const char* const COLUMN_NAMES[] = {"nameCube", "description", "price",
                                     "cube",     "valueCube",   "type"};
 
 std::string AssetsFolderOfThisGame() {
-    if (platform::Engine::HasCurrent() && !platform::Engine::Current().AssetsDir().empty())
-        return platform::Engine::Current().AssetsDir();
+    const platform::EngineContext* engine = platform::EngineContext::Current();
+    if (engine && !engine->AssetsDir().empty()) return engine->AssetsDir();
     return platform::Files::AssetsFolder();
 }
 

@@ -12,7 +12,7 @@
 #include "game/rules/GameScenes.h"
 #include "game/services/NotificationManager.h"
 #include "game/tournament/TournamentElement.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Fade.h"
 #include "platform/render/ui/Button.h"

@@ -2,15 +2,15 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 
 namespace platform {
 
 float AudioListener::Volume() {
-    return Engine::Current().GetAudio().MasterVolume();
+    return EngineContext::Running().Service<AudioSystem>().MasterVolume();
 }
 void AudioListener::SetVolume(float volume) {
-    Engine::Current().GetAudio().SetMasterVolume(volume);
+    EngineContext::Running().Service<AudioSystem>().SetMasterVolume(volume);
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 
 namespace platform {
 
@@ -12,7 +12,7 @@ void AudioSource::Awake() {
 
 void AudioSource::Play() {
     if (!clip || !CanPlay()) return;
-    AudioSystem& audio = GetEngine().GetAudio();
+    AudioSystem& audio = GetEngine().Service<AudioSystem>();
     if (mainChannel_ >= 0) audio.Stop(mainChannel_);
     mainChannel_ = audio.Play(*clip, volume, loop);
     // A loop plays until stopped; only a clip that ends needs its length (and so its samples).
@@ -22,13 +22,13 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale) {
     if (!oneShot || !CanPlay()) return;
-    int ch = GetEngine().GetAudio().Play(*oneShot, volume * volumeScale, false);
+    int ch = GetEngine().Service<AudioSystem>().Play(*oneShot, volume * volumeScale, false);
     if (ch >= 0) channels_.push_back(ch);
     if (channels_.size() > 16) channels_.erase(channels_.begin());
 }
 
 void AudioSource::Stop() {
-    AudioSystem& audio = GetEngine().GetAudio();
+    AudioSystem& audio = GetEngine().Service<AudioSystem>();
     for (int ch : channels_) audio.Stop(ch);
     channels_.clear();
     mainChannel_ = -1;

@@ -9,14 +9,12 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ui/Button.h"
-#include "platform/services/AdNetwork.h"
-#include "platform/services/Services.h"
+#include "platform/runtime/Engine.h"
 
 namespace platform {
 
@@ -164,12 +162,6 @@ std::string DriveProtocol::Handle(std::string_view line) {
         state.Set("time", engine_.GetTime().time);
         if (state_) state_(state);
         return Ok(state);
-    }
-    if (*op == "closeAd") {
-        AdNetwork& ads = engine_.GetServices().Ads();
-        if (!ads.Screen().fullScreen) return Error("no advertisement is shown");
-        ads.CloseAd();
-        return Ok();
     }
     if (*op == "quit") {
         quit_ = true;

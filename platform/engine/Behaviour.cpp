@@ -1,7 +1,7 @@
 // Per-behaviour enabling and the helpers behaviours call into the engine with.
 #include "platform/engine/Behaviour.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Scheduler.h"
@@ -12,7 +12,7 @@ Behaviour::~Behaviour() = default;
 
 Transform& Behaviour::GetTransform() const { return object_->GetTransform(); }
 Scene& Behaviour::GetScene() const { return object_->GetScene(); }
-Engine& Behaviour::GetEngine() const { return object_->GetScene().GetEngine(); }
+EngineContext& Behaviour::GetEngine() const { return object_->GetScene().GetEngine(); }
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -33,13 +33,13 @@ bool Behaviour::IsActiveAndEnabled() const {
 }
 
 void Behaviour::Invoke(std::string name, float delay, std::function<void()> fn) {
-    Engine& e = GetEngine();
+    EngineContext& e = GetEngine();
     e.GetScheduler().Invoke(*this, std::move(name), e.GetTime().time + delay, -1.0f, std::move(fn));
 }
 
 void Behaviour::InvokeRepeating(std::string name, float delay, float rate,
                                 std::function<void()> fn) {
-    Engine& e = GetEngine();
+    EngineContext& e = GetEngine();
     e.GetScheduler().Invoke(*this, std::move(name), e.GetTime().time + delay, rate, std::move(fn));
 }
 
@@ -52,7 +52,7 @@ bool Behaviour::IsInvoking(const std::string& name) const {
 }
 
 RoutineId Behaviour::StartRoutine(Routine routine) {
-    Engine& e = GetEngine();
+    EngineContext& e = GetEngine();
     // A routine on an inactive object is refused: disabling drops routines, so one started while
     // hidden would otherwise outlive the rule that a hidden object runs nothing.
     if (!object_->ActiveInHierarchy()) return 0;
@@ -67,7 +67,7 @@ SceneObject& Behaviour::Instantiate(const Template& t, Vec3 position, Quat rotat
 }
 
 void Behaviour::Destroy(SceneObject& object, float delay) const {
-    Engine& e = GetEngine();
+    EngineContext& e = GetEngine();
     if (delay <= 0) {
         e.GetScene().Destroy(object);
         return;

@@ -15,7 +15,7 @@ namespace platform {
 class SceneObject;
 class Transform;
 class Scene;
-class Engine;
+class EngineContext;
 struct Template;
 
 /// What a contact-begin callback receives. Delivered after the physics step that started the
@@ -55,7 +55,8 @@ public:
     SceneObject& Object() const { return *object_; }
     Transform& GetTransform() const;
     Scene& GetScene() const;
-    Engine& GetEngine() const;
+    /// What the engine running this behaviour's scene shares with its parts.
+    EngineContext& GetEngine() const;
 
     bool Enabled() const { return enabled_; }
     /// Enables or disables this behaviour alone; its hooks run when its object is active.

@@ -1,10 +1,11 @@
 // Civil-date arithmetic for the local clock (days from civil, as in Howard Hinnant's algorithms).
 #include "platform/engine/Clock.h"
+#include "platform/engine/EngineContext.h"
+#include "platform/engine/Time.h"
 
 #include <cstdio>
 #include <ctime>
 
-#include "platform/engine/Engine.h"
 
 namespace platform {
 
@@ -118,12 +119,12 @@ std::int64_t LocalClock::SecondsBetween(const LocalDateTime& from, const LocalDa
 }
 
 LocalDateTime Clock::Now() {
-    Engine& e = Engine::Current();
+    EngineContext& e = EngineContext::Running();
     return e.GetClock().Now(e.GetTime().time);
 }
 
 std::int64_t Clock::SecondsBetween(const LocalDateTime& from, const LocalDateTime& to) {
-    return Engine::Current().GetClock().SecondsBetween(from, to);
+    return EngineContext::Running().GetClock().SecondsBetween(from, to);
 }
 
 }  // namespace platform

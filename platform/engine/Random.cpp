@@ -1,8 +1,8 @@
 // Our own Mersenne twister and range mapping, so that a seed gives the same game on every
 // standard library.
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Random.h"
 
-#include "platform/engine/Engine.h"
 
 namespace platform {
 
@@ -62,6 +62,6 @@ int Random::Range(int a, int b) { return Source().Range(a, b); }
 int Random::RangeInclusive(int a, int b) { return Source().RangeInclusive(a, b); }
 float Random::Range(float a, float b) { return Source().Range(a, b); }
 float Random::Value() { return Source().Range(0.0f, 1.0f); }
-RandomSource& Random::Source() { return Engine::Current().GetRandom(); }
+RandomSource& Random::Source() { return EngineContext::Running().GetRandom(); }
 
 }  // namespace platform

@@ -5,13 +5,13 @@
 
 #include "platform/engine/Assert.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Template.h"
 
 namespace platform {
 
-Scene::Scene(Engine& engine) : engine_(engine) {}
+Scene::Scene(EngineContext& engine) : engine_(engine) {}
 
 Scene::~Scene() {
     // Tear down in reverse creation order so children and late objects go first.

@@ -13,7 +13,7 @@
 namespace platform {
 
 class Behaviour;
-class Engine;
+class EngineContext;
 struct Template;
 
 /// Holds every object of the running scene and those that survive scene changes, in creation
@@ -21,7 +21,7 @@ struct Template;
 /// returns; objects made during play wake before Instantiate returns.
 class Scene {
 public:
-    explicit Scene(Engine& engine);
+    explicit Scene(EngineContext& engine);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -77,7 +77,7 @@ public:
     /// All objects in creation order (roots and children).
     const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
     std::size_t ObjectCount() const { return objects_.size(); }
-    Engine& GetEngine() const { return engine_; }
+    EngineContext& GetEngine() const { return engine_; }
 
     /// The behaviours that have `hook` (Update or FixedUpdate), in run order: by
     /// ExecutionOrder, then creation. Valid until the next change.
@@ -122,7 +122,7 @@ private:
     /// Set-up (once) and enable hooks of one behaviour of an active object.
     void SetUpAndEnable(Behaviour& b);
 
-    Engine& engine_;
+    EngineContext& engine_;
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> destroyQueue_;

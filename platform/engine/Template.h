@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/physics/RigidBodySettings.h"
+#include "platform/engine/RigidBodySettings.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 
 namespace platform {
@@ -31,21 +31,21 @@ void ScriptedInput::Poll(InputState& state) {
 }
 
 int Input::TouchCount() {
-    return static_cast<int>(Engine::Current().GetInput().touches.size());
+    return static_cast<int>(EngineContext::Running().Service<InputState>().touches.size());
 }
 
 Touch Input::GetTouch(int index) {
-    const auto& t = Engine::Current().GetInput().touches;
+    const auto& t = EngineContext::Running().Service<InputState>().touches;
     if (index < 0 || index >= static_cast<int>(t.size())) return {};
     return t[static_cast<std::size_t>(index)];
 }
 
 bool Input::GetKeyDown(Key key) {
-    return Engine::Current().GetInput().keysDown.count(key) > 0;
+    return EngineContext::Running().Service<InputState>().keysDown.count(key) > 0;
 }
 
 Vec3 Input::MousePosition() {
-    Vec2 p = Engine::Current().GetInput().pointer;
+    Vec2 p = EngineContext::Running().Service<InputState>().pointer;
     return {p.x, p.y, 0};
 }
 

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/render/Window.h"
 
 namespace platform {
@@ -95,7 +96,7 @@ void SdlInput::Emit(InputState& state, int screenW, int screenH) {
 }
 
 void SdlInput::Poll(InputState& state) {
-    Engine& engine = Engine::Current();
+    EngineContext& engine = EngineContext::Running();
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {

@@ -1,7 +1,7 @@
 // A box collider registers with the physics world while it is enabled.
 #include "platform/physics/BoxCollider.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace platform {
@@ -11,11 +11,11 @@ BoxCollider::~BoxCollider() {
 }
 
 void BoxCollider::OnEnable() {
-    GetEngine().GetPhysics().Add(*this);
+    GetEngine().Service<PhysicsWorld>().Add(*this);
 }
 
 void BoxCollider::OnDisable() {
-    GetEngine().GetPhysics().Remove(*this);
+    GetEngine().Service<PhysicsWorld>().Remove(*this);
 }
 
 }  // namespace platform

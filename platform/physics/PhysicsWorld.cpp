@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -764,7 +764,7 @@ std::size_t PhysicsWorld::BodyCount() const {
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance,
                                            bool includeTriggers) {
-    return Engine::Current().GetPhysics().Raycast(ray, maxDistance, includeTriggers);
+    return EngineContext::Running().Service<PhysicsWorld>().Raycast(ray, maxDistance, includeTriggers);
 }
 
 }  // namespace platform

@@ -8,18 +8,13 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectRef.h"
+#include "platform/engine/Ray.h"
 
 namespace platform {
 
 class SceneObject;
 class RigidBody;
 class BoxCollider;
-
-struct Ray {
-    Vec3 origin;
-    /// Need not be normalised.
-    Vec3 direction;
-};
 
 struct RaycastHit {
     ObjectRef<SceneObject> object;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -33,7 +33,7 @@ RigidBody::~RigidBody() {
 }
 
 void RigidBody::OnEnable() {
-    PhysicsWorld& world = GetEngine().GetPhysics();
+    PhysicsWorld& world = GetEngine().Service<PhysicsWorld>();
     if (!BodyOf(*this)) {
         PhysicsWorld::Impl::Body& b = world.GetImpl().EnsureBody(*this);
         b.body.setLinearVelocity(ToBt(velocity_));
@@ -43,7 +43,7 @@ void RigidBody::OnEnable() {
 }
 
 void RigidBody::OnDisable() {
-    GetEngine().GetPhysics().Remove(*this);
+    GetEngine().Service<PhysicsWorld>().Remove(*this);
 }
 
 Vec3 RigidBody::Velocity() const {

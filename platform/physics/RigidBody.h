@@ -3,8 +3,8 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/RigidBodySettings.h"
 #include "platform/physics/PhysicsId.h"
-#include "platform/physics/RigidBodySettings.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/SceneObject.h"
 
 namespace platform {

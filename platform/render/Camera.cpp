@@ -3,17 +3,17 @@
 
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 
 namespace platform {
 
 Camera* Camera::Main() {
-    if (!Engine::HasCurrent()) return nullptr;
+    if (!EngineContext::Current()) return nullptr;
     // The scene's list of cameras, not a walk of every object: the drag asks on every frame of
     // a touch.
-    for (Behaviour* b : Engine::Current().GetScene().Listed(SCENE_LIST)) {
+    for (Behaviour* b : EngineContext::Running().GetScene().Listed(SCENE_LIST)) {
         auto* c = static_cast<Camera*>(b);
         if (c->Enabled() && c->Object().ActiveInHierarchy() && c->Object().CompareTag("MainCamera"))
             return c;

@@ -3,7 +3,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/engine/Ray.h"
 #include "platform/render/DrawList.h"
 
 namespace platform {

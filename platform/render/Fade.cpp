@@ -3,9 +3,10 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/UiRect.h"
@@ -23,7 +24,7 @@ bool Fade::LoadScene(const std::string& name, Color color, float seconds) {
                   "' is still running");
         return false;
     }
-    Scene& scene = Engine::Current().GetScene();
+    Scene& scene = EngineContext::Running().GetScene();
     SceneObject& o = scene.CreateObject("Fade");
     o.SetSurvivesSceneChange(true);
     o.AddBehaviour<UiRect>().layer = LAYER;
@@ -52,7 +53,7 @@ void Fade::Begin(std::string sceneName, Color color, float seconds) {
     color.a = 0;
     image_->color = color;
     FitScreen();
-    TweenSystem& tweens = GetEngine().GetTweens();
+    TweenSystem& tweens = GetEngine().Service<TweenSystem>();
     auto alpha = [this](float a) { SetAlpha(a); };
     TweenSettings in;
     in.duration = seconds_;

@@ -1,7 +1,7 @@
 // Bursts remember only when they started; the renderer works out every particle from that.
+#include "platform/engine/EngineContext.h"
 #include "platform/render/ParticleEffect.h"
 
-#include "platform/engine/Engine.h"
 
 namespace platform {
 

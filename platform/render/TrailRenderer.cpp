@@ -1,7 +1,7 @@
 // Position history of a trail, sampled once per frame.
 #include "platform/render/TrailRenderer.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Transform.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // The placeholder advertisement and banner.
 #include "platform/services/AdOverlay.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/ui/Button.h"
@@ -72,7 +72,7 @@ AdOverlay& AdOverlay::Build(Scene& scene) {
     Label(cross, "X", 72, AD_INK);
     const ObjectRef<AdOverlay> self(overlay);
     close.AddBehaviour<Button>().AddListener([self] {
-        if (AdOverlay* o = self.Get()) o->GetEngine().GetServices().Ads().CloseAd();
+        if (AdOverlay* o = self.Get()) o->GetEngine().Service<Services>().Ads().CloseAd();
     });
     full.SetActive(false);
     overlay.fullScreen = full;
@@ -92,7 +92,7 @@ AdOverlay& AdOverlay::Build(Scene& scene) {
 }
 
 void AdOverlay::Update() {
-    const AdScreen screen = GetEngine().GetServices().Ads().Screen();
+    const AdScreen screen = GetEngine().Service<Services>().Ads().Screen();
     if (SceneObject* o = fullScreen.Get()) o->SetActive(screen.fullScreen.has_value());
     if (SceneObject* o = banner.Get()) o->SetActive(screen.banner);
     if (Text* t = title.Get())

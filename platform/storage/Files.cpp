@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 
 namespace platform {
@@ -81,8 +81,8 @@ std::optional<std::string> Files::DataFolder(const std::string& overrideDir) {
 }
 
 std::string Files::AssetsFolder(const std::string& programPath) {
-    if (Engine::HasCurrent() && !Engine::Current().AssetsDir().empty())
-        return Engine::Current().AssetsDir();
+    if (EngineContext::Current() && !EngineContext::Running().AssetsDir().empty())
+        return EngineContext::Running().AssetsDir();
     std::error_code ec;
     std::string programFolder;
     if (char* base = SDL_GetBasePath()) {

@@ -1,7 +1,7 @@
 // The in-memory store and the facade onto the current engine's store.
+#include "platform/engine/EngineContext.h"
 #include "platform/storage/PreferenceStore.h"
 
-#include "platform/engine/Engine.h"
 
 namespace platform {
 
@@ -26,22 +26,22 @@ void MemoryPreferenceStore::Remove(std::string_view key) {
 }
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
-    return Engine::Current().GetPrefs().GetInt(key, defaultValue);
+    return EngineContext::Running().Service<PreferenceStore>().GetInt(key, defaultValue);
 }
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
-    Engine::Current().GetPrefs().Set(key, value);
+    EngineContext::Running().Service<PreferenceStore>().Set(key, value);
 }
 std::int32_t PlayerPrefs::RaiseInt(std::string_view key, std::int32_t value) {
-    return Engine::Current().GetPrefs().SetMax(key, value);
+    return EngineContext::Running().Service<PreferenceStore>().SetMax(key, value);
 }
 bool PlayerPrefs::HasKey(std::string_view key) {
-    return Engine::Current().GetPrefs().HasKey(key);
+    return EngineContext::Running().Service<PreferenceStore>().HasKey(key);
 }
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    Engine::Current().GetPrefs().Remove(key);
+    EngineContext::Running().Service<PreferenceStore>().Remove(key);
 }
 void PlayerPrefs::DeleteAll() {
-    Engine::Current().GetPrefs().Clear();
+    EngineContext::Running().Service<PreferenceStore>().Clear();
 }
 
 }  // namespace platform

@@ -1,13 +1,13 @@
 // The tween facade over the running engine.
+#include "platform/engine/EngineContext.h"
 #include "platform/tween/Tween.h"
 
-#include "platform/engine/Engine.h"
 
 namespace platform {
 
 namespace {
 TweenSystem& Tweens() {
-    return Engine::Current().GetTweens();
+    return EngineContext::Running().Service<TweenSystem>();
 }
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-/// Shorthand for Engine::Current().GetTweens(); see TweenSystem for the contracts.
+/// Shorthand for the running engine's TweenSystem; see TweenSystem for the contracts.
 class Tween {
 public:
     static TweenId Move(SceneObject& target, Vec3 to, TweenSettings settings);

@@ -1,13 +1,13 @@
 // Drops an object's tweens when it stops being active.
 #include "platform/tween/TweenAnchor.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace platform {
 
 void TweenAnchor::OnDisable() {
-    GetEngine().GetTweens().CancelAll(Object());
+    GetEngine().Service<TweenSystem>().CancelAll(Object());
 }
 
 }  // namespace platform

@@ -7,8 +7,8 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/engine/Engine.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"

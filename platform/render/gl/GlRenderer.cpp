@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -402,8 +402,8 @@ bool GlRenderer::Impl::Init() {
     samples = std::min(wanted, int(maxSamples));
     if (samples < 2) samples = 0;
 
-    raster = TextRasterizer::Create(Engine::HasCurrent() ? Engine::Current().AssetsDir()
-                                                         : std::string());
+    raster = TextRasterizer::Create(EngineContext::Current() ? EngineContext::Current()->AssetsDir()
+                                                             : std::string());
     lastPresent = std::chrono::steady_clock::now();
     return ready;
 }
@@ -1030,7 +1030,7 @@ void GlRenderer::Render(Scene& scene) {
     Impl& r = *impl_;
     r.frameNumber++;
     r.stats = {};
-    Engine& engine = scene.GetEngine();
+    EngineContext& engine = scene.GetEngine();
     const int w = std::max(1, r.window.DrawableWidth()), h = std::max(1, r.window.DrawableHeight());
     engine.SetScreenSize(w, h);
     r.EnsureFrameBuffers(w, h);

@@ -1,9 +1,9 @@
 // Button clicks from touches, and the squeeze spring that shows a press.
+#include "platform/engine/EngineContext.h"
 #include "platform/render/ui/Button.h"
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
 
 namespace platform {
 

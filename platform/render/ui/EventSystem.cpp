@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
@@ -38,7 +38,7 @@ bool IsWithin(const SceneObject* o, const SceneObject& ancestor) {
 /// The hit element belongs to `control`: it is the control, or a plain part of it (its icon,
 /// its label), not another control nested inside.
 bool Hits(const Behaviour& control, Vec2 p) {
-    const Engine& e = control.GetEngine();
+    const EngineContext& e = control.GetEngine();
     const UiRect* hit = EventSystem::ElementAt(control.GetScene(), p, e.ScreenWidth(), e.ScreenHeight());
     if (!hit) return false;
     const SceneObject& o = hit->Object();
@@ -68,14 +68,14 @@ UiRect* EventSystem::ElementAt(const Scene& scene, Vec2 p, int screenW, int scre
 }
 
 bool EventSystem::IsPointerOverUi(Vec2 screen) {
-    if (!Engine::HasCurrent()) return false;
-    Engine& e = Engine::Current();
+    if (!EngineContext::Current()) return false;
+    EngineContext& e = EngineContext::Running();
     return ElementAt(e.GetScene(), screen, e.ScreenWidth(), e.ScreenHeight()) != nullptr;
 }
 
 bool EventSystem::TrackPress(const Behaviour& control, Press& press) {
     bool clicked = false;
-    const InputState& input = control.GetEngine().GetInput();
+    const InputState& input = control.GetEngine().Service<InputState>();
     const float slop = DRAG_SLOP * UiRect::ReferenceScale(control.GetEngine().ScreenWidth(),
                                                           control.GetEngine().ScreenHeight());
     const bool inList = control.Object().GetBehaviourInParent<ScrollList>() != nullptr;

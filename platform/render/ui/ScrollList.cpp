@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/ui/EventSystem.h"
@@ -38,12 +38,12 @@ float ScrollList::MaxScroll() const {
 }
 
 void ScrollList::Update() {
-    Engine& e = GetEngine();
+    EngineContext& e = GetEngine();
     const UiRect* own = Object().GetBehaviour<UiRect>();
     if (!own) return;
     const int w = e.ScreenWidth(), h = e.ScreenHeight();
     const float s = UiRect::ReferenceScale(w, h);
-    for (const Touch& t : e.GetInput().touches) {
+    for (const Touch& t : e.Service<InputState>().touches) {
         if (finger_ < 0) {
             if (t.phase != TouchPhase::Began) continue;
             const UiRect* hit = EventSystem::ElementAt(GetScene(), t.position, w, h);

@@ -1,9 +1,9 @@
 // Toggle clicks from touches, and the knob's slide.
+#include "platform/engine/EngineContext.h"
 #include "platform/render/ui/Toggle.h"
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
 
 namespace platform {
 

@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Engine.h"
 #include "tests/game/board/BoardScene.h"
 
 namespace board_test {

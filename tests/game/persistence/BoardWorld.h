@@ -10,7 +10,7 @@
 #include "game/persistence/StorageManager.h"
 #include "game/rules/GamePrefs.h"
 #include "game/spawn/CubeSpawnController.h"
-#include "platform/engine/Engine.h"
+#include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 #include "scenes/MainScene.h"
 #include "tests/support/TestWorld.h"

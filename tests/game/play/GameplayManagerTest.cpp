@@ -7,7 +7,7 @@
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
 #include "game/services/PublisherReport.h"
-#include "platform/engine/Engine.h"
+#include "platform/runtime/Engine.h"
 #include "tests/game/play/GameplayWorld.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "game/board/Pool_Manager.h"
 #include "game/services/PublisherReport.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "tests/game/play/GameplayWorld.h"

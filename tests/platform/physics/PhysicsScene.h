@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/runtime/Engine.h"
 
 namespace physics_test {
 

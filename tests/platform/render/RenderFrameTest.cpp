@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
@@ -17,6 +16,7 @@
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Panel.h"
 #include "platform/render/ui/UiRect.h"
+#include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 #include "tests/support/SharedWindow.h"
 #include "tests/support/TestWorld.h"

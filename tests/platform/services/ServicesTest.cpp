@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/runtime/Engine.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/GameServicesClient.h"
 #include "platform/services/NotificationService.h"

@@ -4,7 +4,6 @@
 #include <map>
 #include <string>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -13,6 +12,7 @@
 #include "platform/render/ui/EventSystem.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/UiRect.h"
+#include "platform/runtime/Engine.h"
 #include "tests/support/TestWorld.h"
 
 using namespace platform;
