@@ -11,7 +11,6 @@
 #include "game/automation/GameProbe.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/drive/DriveProtocol.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -22,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/ui/Button.h"
+#include "platform/runtime/Engine.h"
 #include "platform/storage/JsonValue.h"
 #include "platform/storage/PreferenceStore.h"
 
