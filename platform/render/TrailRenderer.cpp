@@ -3,6 +3,7 @@
 
 #include "platform/engine/EngineContext.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/RenderBackend.h"
 
 namespace platform {
 
@@ -16,7 +17,7 @@ constexpr float TELEPORT = 6.0f;
 void TrailRenderer::Update() {
     // Only drawing reads the points; a game that draws nothing keeps none. A renderer attached
     // later starts the trail from where the object is then.
-    if (!GetEngine().GetRender()) {
+    if (!GetEngine().FindService<RenderBackend>()) {
         points_.clear();
         return;
     }

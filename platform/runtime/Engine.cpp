@@ -55,6 +55,7 @@ Engine::Engine(EngineConfig config)
     Provide<AudioSystem>(audio_.get());
     Provide<PreferenceStore>(prefs_.get());
     Provide<Services>(services_.get());
+    Provide<RenderBackend>(render_.get());
 }
 
 Engine::~Engine() {
@@ -101,6 +102,7 @@ void Engine::SetInputBackend(std::unique_ptr<InputBackend> input) {
 
 void Engine::SetRenderBackend(std::unique_ptr<RenderBackend> render) {
     render_ = std::move(render);
+    Provide<RenderBackend>(render_.get());
 }
 
 void Engine::RunFrame(float deltaTime) {
