@@ -11,9 +11,12 @@
 #include "game/spawn/CubeSpawnController.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/ui/Button.h"
+#include "platform/render/ui/Image.h"
+#include "platform/render/ui/Text.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/JsonValue.h"
-#include "platform/render/ui/Text.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace game {
@@ -22,22 +25,32 @@ namespace {
 
 const char* TypeName(Cube::Type t) {
     switch (t) {
-        case Cube::Type::NORMAL: return "NORMAL";
-        case Cube::Type::PLAYER: return "PLAYER";
-        case Cube::Type::BOMB: return "BOMB";
-        case Cube::Type::HEART: return "HEART";
-        case Cube::Type::TORNADO: return "TORNADO";
-        case Cube::Type::HEAVY: return "HEAVY";
+        case Cube::Type::NORMAL:
+            return "NORMAL";
+        case Cube::Type::PLAYER:
+            return "PLAYER";
+        case Cube::Type::BOMB:
+            return "BOMB";
+        case Cube::Type::HEART:
+            return "HEART";
+        case Cube::Type::TORNADO:
+            return "TORNADO";
+        case Cube::Type::HEAVY:
+            return "HEAVY";
     }
     return "NORMAL";
 }
 
 const char* HeavyName(Cube::HEAVY_TYPE t) {
     switch (t) {
-        case Cube::HEAVY_TYPE::NONE: return "NONE";
-        case Cube::HEAVY_TYPE::WOOD: return "WOOD";
-        case Cube::HEAVY_TYPE::IRON: return "IRON";
-        case Cube::HEAVY_TYPE::ROCK: return "ROCK";
+        case Cube::HEAVY_TYPE::NONE:
+            return "NONE";
+        case Cube::HEAVY_TYPE::WOOD:
+            return "WOOD";
+        case Cube::HEAVY_TYPE::IRON:
+            return "IRON";
+        case Cube::HEAVY_TYPE::ROCK:
+            return "ROCK";
     }
     return "NONE";
 }
@@ -55,33 +68,49 @@ platform::JsonValue ToJson(const CubeView& c) {
         .Set("heavy", HeavyName(c.heavyType))
         .Set("hits", c.hitsLeft)
         .Set("position", Numbers({c.position.x, c.position.y, c.position.z}))
-        .Set("rotation", Numbers({c.rotation.w, c.rotation.x, c.rotation.y, c.rotation.z}));
+        .Set("rotation", Numbers({c.rotation.w, c.rotation.x, c.rotation.y, c.rotation.z}))
+        .Set("id", c.id)
+        .Set("velocity", Numbers({c.velocity.x, c.velocity.y, c.velocity.z}));
 }
 
 }  // namespace
 
 std::string GameProbe::ModeName() {
-    switch (GameConstants::gameMode()) {
-        case GameConstants::GAME_MODE::NORMAL: return "NORMAL";
-        case GameConstants::GAME_MODE::ARCADE: return "ARCADE";
-        case GameConstants::GAME_MODE::TOURNAMENT: return "TOURNAMENT";
+    const std::int32_t stored = platform::PlayerPrefs::GetInt(GamePrefs::GAME_MODE, 0);
+    switch (stored) {
+        case static_cast<std::int32_t>(GameConstants::GAME_MODE::NORMAL):
+            return "NORMAL";
+        case static_cast<std::int32_t>(GameConstants::GAME_MODE::ARCADE):
+            return "ARCADE";
+        case static_cast<std::int32_t>(GameConstants::GAME_MODE::TOURNAMENT):
+            return "TOURNAMENT";
     }
-    return "NORMAL";
+    return std::to_string(stored);
 }
 
-int GameProbe::Score() { return ScoreManager::instance ? ScoreManager::instance->score : 0; }
+int GameProbe::Score() {
+    return ScoreManager::instance ? ScoreManager::instance->score : 0;
+}
 
 int GameProbe::Best() {
     const char* key = GamePrefs::HIGHSCORE;
     switch (GameConstants::gameMode()) {
-        case GameConstants::GAME_MODE::NORMAL: key = GamePrefs::HIGHSCORE; break;
-        case GameConstants::GAME_MODE::ARCADE: key = GamePrefs::HIGHSCORE_ARCADE; break;
-        case GameConstants::GAME_MODE::TOURNAMENT: key = GamePrefs::HIGHSCORE_TOURNAMENT; break;
+        case GameConstants::GAME_MODE::NORMAL:
+            key = GamePrefs::HIGHSCORE;
+            break;
+        case GameConstants::GAME_MODE::ARCADE:
+            key = GamePrefs::HIGHSCORE_ARCADE;
+            break;
+        case GameConstants::GAME_MODE::TOURNAMENT:
+            key = GamePrefs::HIGHSCORE_TOURNAMENT;
+            break;
     }
     return platform::PlayerPrefs::GetInt(key, 0);
 }
 
-int GameProbe::Coins() { return GameConstants::COIN_COUNTER(); }
+int GameProbe::Coins() {
+    return GameConstants::COIN_COUNTER();
+}
 
 std::string GameProbe::ElapsedText() {
     auto* timers = platform::Engine::Current().GetScene().FindBehaviour<TimeManager>();
@@ -101,9 +130,10 @@ CubeView GameProbe::View(platform::SceneObject& object) {
         v.value = cube->GetValue();
         v.type = cube->type;
         v.heavyType = cube->heavyType;
-        if (cube->type == Cube::Type::HEAVY)
-            v.hitsLeft = std::max(0, cube->countToBroken - cube->crossCount);
+        if (cube->type == Cube::Type::HEAVY) v.hitsLeft = std::max(0, cube->countToBroken);
+        v.id = cube->CubeId();
     }
+    if (auto* body = object.GetBehaviour<platform::RigidBody>()) v.velocity = body->Velocity();
     return v;
 }
 
@@ -136,8 +166,45 @@ int GameProbe::HighestValue() {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
+platform::JsonValue GameProbe::PowerUps() {
+    platform::JsonValue out = platform::JsonValue::MakeObject();
+    CubeSpawnController* spawn = CubeSpawnController::instance.Get();
+    GameplayManager* gm = GameplayManager::instance.Get();
+    if (!spawn || !gm) return out;
+    auto entry = [](int count, const platform::ObjectRef<platform::Image>& overlay,
+                    const platform::ObjectRef<platform::Button>& button) {
+        const platform::Image* image = overlay.Get();
+        const bool shown = image && image->Object().ActiveInHierarchy();
+        return platform::JsonValue::MakeObject()
+            .Set("count", count)
+            .Set("coolDown", shown ? image->fillAmount : 0.0f)
+            .Set("interactable", button && button->interactable);
+    };
+    out.Set("bomb", entry(gm->counterBomb, spawn->coldDownBomb, spawn->bombButton));
+    out.Set("heart", entry(gm->counterHearth, spawn->coldDownHeart, spawn->heartButton));
+    out.Set("tornado", entry(gm->counterTornado, spawn->coldDownTornado, spawn->tornadoButton));
+    return out;
+}
+
+platform::JsonValue GameProbe::Wave() {
+    CubeSpawnController* spawn = CubeSpawnController::instance.Get();
+    const bool arcade = GameConstants::gameMode() == GameConstants::GAME_MODE::ARCADE;
+    const bool running = spawn && arcade && spawn->activeColdDownWave;
+    const float left =
+        spawn ? std::max(0.0f, spawn->timeToColdDownWave - spawn->timingToColdDownWave) : 0.0f;
+    return platform::JsonValue::MakeObject()
+        .Set("number", ScoreManager::instance ? ScoreManager::instance->wave : 0)
+        .Set("countdown", running ? left : 0.0f)
+        .Set("running", running);
+}
+
 void GameProbe::Fill(platform::JsonValue& state) {
-    state.Set("mode", ModeName())
+    const std::string mode = ModeName();
+    const bool named = mode == "NORMAL" || mode == "ARCADE" || mode == "TOURNAMENT";
+    state
+        .Set("mode",
+             named ? platform::JsonValue(mode)
+                   : platform::JsonValue(platform::PlayerPrefs::GetInt(GamePrefs::GAME_MODE, 0)))
         .Set("score", Score())
         .Set("best", Best())
         .Set("coins", Coins())
@@ -148,6 +215,10 @@ void GameProbe::Fill(platform::JsonValue& state) {
     platform::JsonValue cubes = platform::JsonValue::MakeArray();
     for (const auto& c : BoardCubes()) cubes.Push(ToJson(c));
     state.Set("cubes", std::move(cubes));
+    state.Set("powerUps", PowerUps());
+    state.Set("wave", Wave());
+    state.Set("chain",
+              CubeSpawnController::instance ? CubeSpawnController::instance->chainMergeCubes : 0);
 }
 
 }  // namespace game

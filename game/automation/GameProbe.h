@@ -24,12 +24,17 @@ struct CubeView {
     int hitsLeft = 0;
     platform::Vec3 position{};
     platform::Quat rotation{};
+    /// The same number for as long as the cube stays on the board (Cube::CubeId).
+    int id = 0;
+    /// World units per second; zero when the cube has no body.
+    platform::Vec3 velocity{};
 };
 
 /// Reads the gameplay scene through the managers' `instance` fields; every read is safe when a
 /// manager is missing (another scene is running).
 class GameProbe {
 public:
+    /// The stored mode by name; a stored number that names no mode is given as that number.
     static std::string ModeName();
     static int Score();
     /// The best score of the mode being played.
@@ -46,6 +51,12 @@ public:
     static int HighestValue();
 
     static CubeView View(platform::SceneObject& cube);
+    /// Each power-up's count, cool-down fill (0 when none runs) and whether its button takes a
+    /// press: {"bomb":{"count","coolDown","interactable"},"heart":...,"tornado":...}.
+    static platform::JsonValue PowerUps();
+    /// The arcade wave: {"number","countdown" (seconds until the next wave falls due while the
+    /// countdown runs),"running"}.
+    static platform::JsonValue Wave();
     /// Fills the drive protocol's state answer.
     static void Fill(platform::JsonValue& state);
 };

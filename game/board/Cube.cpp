@@ -75,6 +75,7 @@ void Cube::Awake() {
 
 void Cube::OnEnable() {
     ++life;
+    cubeId = CubeSpawnController::instance ? CubeSpawnController::instance->NextCubeId() : 0;
     isShooted = false;
     isCollided = false;
     isFalling = false;

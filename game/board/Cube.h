@@ -96,6 +96,9 @@ public:
     bool IsShooted() const { return isShooted; }
     /// Counts the cube's enablings: a pooled cube handed out again gets a new count.
     unsigned Life() const { return life; }
+    /// A number for this cube from the moment it was last enabled until it leaves the board, so
+    /// a script can follow one cube from frame to frame; 0 when no spawn controller numbered it.
+    int CubeId() const { return cubeId; }
     bool IsCollided() const { return isCollided; }
 
     /// The sideways bound of a dragged cube: the field's edges as the player sees them.
@@ -125,6 +128,7 @@ private:
     bool isShooted = false;
     bool isCollided = false;
     unsigned life = 0;
+    int cubeId = 0;
     int value = 0;
     float timeToFlyTornado = 2.0f;
     float timingToFlyTornado = 0;

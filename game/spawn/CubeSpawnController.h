@@ -161,6 +161,9 @@ public:
     /// Starts a drop of numbered cubes (an arcade game whose saved board is empty).
     void SpawnCubeArcade();
 
+    /// A fresh number for a cube entering the board (for scripts to follow it by).
+    int NextCubeId() { return ++lastCubeId; }
+
     /// Counts one equal-value merge of the current throw: achievement KILLER at the third,
     /// WIZARD at the fifth (a chain length of its own, so both can be earned).
     void ChainMerge();
@@ -168,6 +171,7 @@ public:
     static constexpr int CHAIN_FOR_COINS = 3;
 
 private:
+    int lastCubeId = 0;
     /// 2 to the power of an exponent drawn uniformly from 1 to n, n the largest with 2^n <= stop
     /// (at least 1). `start` is not used.
     int GetRandomBetween(int start, int stop) const;

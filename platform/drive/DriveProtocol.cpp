@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ui/Button.h"
 #include "platform/runtime/Engine.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace platform {
 
@@ -162,6 +163,23 @@ std::string DriveProtocol::Handle(std::string_view line) {
         state.Set("time", engine_.GetTime().time);
         if (state_) state_(state);
         return Ok(state);
+    }
+    if (*op == "prefs") {
+        JsonValue prefs = JsonValue::MakeObject();
+        for (const auto& [key, value] : engine_.GetPrefs().Entries()) prefs.Set(key, value);
+        return Ok(JsonValue::MakeObject().Set("prefs", std::move(prefs)));
+    }
+    if (*op == "setpref") {
+        std::optional<std::string> key = TextField(cmd, "key");
+        if (!key) return Error("setpref needs a text \"key\"");
+        std::int64_t value;
+        if (!WholeField(cmd, "value", std::numeric_limits<std::int32_t>::min(),
+                        std::numeric_limits<std::int32_t>::max(), value))
+            return Error("setpref needs a whole \"value\" that fits 32 bits");
+        // Written through as the game writes it; a manager that read the key at its start
+        // keeps its copy, so a script sets keys before the scene they matter for starts.
+        engine_.GetPrefs().Set(*key, static_cast<std::int32_t>(value));
+        return Ok();
     }
     if (*op == "quit") {
         quit_ = true;

@@ -2,6 +2,7 @@
 #include "platform/engine/EngineContext.h"
 #include "platform/storage/PreferenceStore.h"
 
+#include <algorithm>
 
 namespace platform {
 
@@ -19,6 +20,12 @@ std::int32_t MemoryPreferenceStore::SetMax(std::string_view key, std::int32_t va
     auto [it, added] = values_.try_emplace(std::string(key), value);
     if (!added && it->second < value) it->second = value;
     return it->second;
+}
+
+std::vector<std::pair<std::string, std::int32_t>> MemoryPreferenceStore::Entries() const {
+    std::vector<std::pair<std::string, std::int32_t>> out(values_.begin(), values_.end());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void MemoryPreferenceStore::Remove(std::string_view key) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +28,8 @@ public:
     virtual void Remove(std::string_view key) = 0;
     /// Removes every key.
     virtual void Clear() = 0;
+    /// Every key with its value, ordered by key (for tools and scripts that show the store).
+    virtual std::vector<std::pair<std::string, std::int32_t>> Entries() const = 0;
 
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const {
         return Get(key).value_or(defaultValue);
@@ -41,6 +45,7 @@ public:
     std::int32_t SetMax(std::string_view key, std::int32_t value) override;
     void Remove(std::string_view key) override;
     void Clear() override { values_.clear(); }
+    std::vector<std::pair<std::string, std::int32_t>> Entries() const override;
 
 private:
     std::unordered_map<std::string, std::int32_t> values_;

@@ -380,6 +380,11 @@ std::optional<std::int32_t> SqlitePreferenceStore::Get(std::string_view key) con
     return it->second;
 }
 
+std::vector<std::pair<std::string, std::int32_t>> SqlitePreferenceStore::Entries() const {
+    // The map mirrors the table and is ordered by key already.
+    return {impl_->values.begin(), impl_->values.end()};
+}
+
 void SqlitePreferenceStore::Set(std::string_view key, std::int32_t value) {
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
         Log::Error("Preferences: refusing a key of " + std::to_string(key.size()) + " bytes");

@@ -43,6 +43,7 @@ public:
     std::int32_t SetMax(std::string_view key, std::int32_t value) override;
     void Remove(std::string_view key) override;
     void Clear() override;
+    std::vector<std::pair<std::string, std::int32_t>> Entries() const override;
 
     struct Impl;
 
