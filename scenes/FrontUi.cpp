@@ -3,6 +3,7 @@
 
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ui/Button.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Panel.h"
@@ -64,6 +65,18 @@ platform::Button& IconButton(platform::Scene& scene, const std::string& name, Sc
                                 {size * 0.6f, size * 0.6f});
     AddImage(icon, sprite, ink);
     return button;
+}
+
+platform::Camera& FrontCamera(platform::Scene& scene, platform::Vec3 position, Color background) {
+    SceneObject& o = scene.CreateObject("Main Camera");
+    o.SetTag("MainCamera");
+    o.GetTransform().SetPosition(position);
+    auto& camera = o.AddBehaviour<platform::Camera>();
+    camera.fieldOfView = 50;
+    camera.nearClip = 0.3f;
+    camera.farClip = 200.0f;
+    camera.backgroundColor = background;
+    return camera;
 }
 
 SceneObject& Card(platform::Scene& scene, const std::string& name, Vec2 size) {

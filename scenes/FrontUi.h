@@ -9,6 +9,7 @@
 
 namespace platform {
 class Button;
+class Camera;
 class Image;
 class Scene;
 class SceneObject;
@@ -52,6 +53,9 @@ platform::Button& IconButton(platform::Scene& scene, const std::string& name,
                              platform::SceneObject* parent, platform::Vec2 anchor,
                              platform::Vec2 pivot, platform::Vec2 position, float size,
                              const std::string& sprite, platform::Color fill, platform::Color ink);
+/// The main camera of a front screen, looking along +z from `position`, with `background`.
+platform::Camera& FrontCamera(platform::Scene& scene, platform::Vec3 position,
+                              platform::Color background);
 /// A centred card over a dimmed screen, hidden until shown.
 platform::SceneObject& Card(platform::Scene& scene, const std::string& name, platform::Vec2 size);
 

@@ -40,6 +40,7 @@
 #include "scenes/FieldParts.h"
 #include "scenes/ServicePanels.h"
 #include "scenes/StartingPatterns.h"
+#include "scenes/StorePanel.h"
 #include "scenes/TournamentPanel.h"
 
 namespace scenes {
@@ -278,6 +279,17 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     SceneObject& gainLabel =
         Ui(scene, "GainCoinText", nullptr, {1, 0}, {1, 0}, {-MARGIN - 28, MARGIN + 150}, {220, 60});
     score.gainCoinText = AddText(gainLabel, "+0", 46, GOLD, platform::Text::Align::Right);
+
+    // Under the coin counter: the store, open during play.
+    const platform::ObjectRef<SceneObject> storePanel = BuildStore(scene);
+    SceneObject& storeButton = Ui(scene, hud::HUD_STORE_BUTTON, nullptr, {1, 0}, {1, 0},
+                                  {-MARGIN - 10, MARGIN + 380}, {110, 110});
+    AddImage(storeButton, "circle", Color{1, 1, 1, 0.9f});
+    SceneObject& storeIcon =
+        Ui(scene, "HudStoreIcon", &storeButton, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {66, 66});
+    AddImage(storeIcon, "cart", Color{0.22f, 0.72f, 0.42f, 1});
+    storeButton.AddBehaviour<platform::Button>().AddListener(
+        [storePanel] { OpenStore(storePanel); });
 
     // Bottom: the three power-ups.
     PowerUpControls bomb = PowerUpButton(scene, hud::BOMB_BUTTON, "bomb", -260);

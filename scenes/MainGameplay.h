@@ -18,6 +18,8 @@ inline constexpr const char* HOME_BUTTON = "HomeButton";
 /// The home control at the top left of the HUD, usable during play.
 inline constexpr const char* HUD_HOME_BUTTON = "HudHomeButton";
 inline constexpr const char* QUIT_BUTTON = "QuitButton";
+/// Opens the power-up store during play.
+inline constexpr const char* HUD_STORE_BUTTON = "HudStoreButton";
 inline constexpr const char* BOMB_BUTTON = "BombButton";
 inline constexpr const char* HEART_BUTTON = "HeartButton";
 inline constexpr const char* TORNADO_BUTTON = "TornadoButton";

@@ -20,7 +20,7 @@
 
 namespace game {
 
-platform::ObjectRef<TournamentManager> TournamentManager::instance;
+platform::Instance<TournamentManager> TournamentManager::instance;
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ class TournamentElement;
 /// controller reports the target cube through `instance`.
 class TournamentManager : public platform::Behaviour {
 public:
-    static platform::ObjectRef<TournamentManager> instance;
+    static platform::Instance<TournamentManager> instance;
 
     platform::ObjectRef<TournamentElement> tournamentElement;
     platform::ObjectRef<platform::Text> timerText;

@@ -72,8 +72,8 @@ JsonValue Answer(const std::string& out, std::size_t line) {
 TEST(BoardShow, AThrownBoardIsThereAgainInTheNextRun) {
     TempDir data;
     const std::vector<std::string> args{
-        "--headless", "--drive", "--data-dir", data.Path(),
-        "--seed",     "3",       "--clock",    "2027-01-06T12:00:00"};
+        "--headless", "--drive", "--data-dir",          data.Path(), "--seed",
+        "3",          "--clock", "2027-01-06T12:00:00", "--scene",   "Main"};
     // Where the launch cube sits on screen.
     auto where = RunProgram(args, R"({"op":"state"})"
                                   "\n"

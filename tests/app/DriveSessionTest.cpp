@@ -166,7 +166,7 @@ TEST_F(DriveSession, BadCommandsGetAnErrorAndTheSessionGoesOn) {
 TEST(DriveProgram, AnswersOneLinePerCommandOnStandardOutput) {
     testing_support::TempDir data;
     auto run = testing_support::RunProgram(
-        {"--headless", "--drive", "--data-dir", data.Path(), "--seed", "3"},
+        {"--headless", "--drive", "--data-dir", data.Path(), "--seed", "3", "--scene", "Main"},
         "{\"op\":\"frames\",\"n\":30}\nnonsense\n\n{\"op\":\"state\"}\n{\"op\":\"quit\"}\n"
         "{\"op\":\"frames\",\"n\":1}\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -1,0 +1,24 @@
+// The legacy home screen "home": the normal-mode best and a start button to "zentrik".
+#pragma once
+
+#include <memory>
+
+namespace platform {
+class Scene;
+struct Template;
+}  // namespace platform
+
+namespace scenes {
+
+namespace home {
+inline constexpr const char* START_BUTTON = "HomeStartButton";
+inline constexpr const char* HIGHSCORE_TEXT = "HomeHighscoreText";
+}  // namespace home
+
+/// The advertising object the home screen makes when none exists: the adapter, tagged "admob",
+/// surviving scene changes.
+std::shared_ptr<platform::Template> AdvertisingObjectTemplate();
+
+void BuildHomeScene(platform::Scene& scene);
+
+}  // namespace scenes
