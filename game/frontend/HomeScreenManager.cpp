@@ -7,7 +7,7 @@
 #include "game/rules/GamePrefs.h"
 #include "game/rules/GameScenes.h"
 #include "game/rules/GameTags.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Template.h"
 #include "platform/render/Fade.h"

@@ -9,7 +9,7 @@
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
 #include "game/rules/GameScenes.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"

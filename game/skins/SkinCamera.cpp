@@ -1,8 +1,8 @@
 // The skin preview.
 #include "game/skins/SkinCamera.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Animator.h"
 
