@@ -90,7 +90,8 @@ platform::Button& TextButton(platform::Scene& scene, const std::string& name, Sc
 }
 
 template <class Fn>
-void OnClick(platform::Button& b, platform::ObjectRef<game::AdvertinsingManager> flow, Fn fn) {
+void OnClick(platform::Button& b, const platform::ObjectRef<game::AdvertinsingManager>& flow,
+             Fn fn) {
     b.AddListener([flow, fn] {
         if (game::AdvertinsingManager* f = flow.Get()) fn(*f);
     });

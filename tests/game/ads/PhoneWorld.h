@@ -46,7 +46,7 @@ struct PhoneOptions {
 
 class PhoneWorld {
 public:
-    explicit PhoneWorld(PhoneOptions o = {}) : world(Make(o)) {
+    explicit PhoneWorld(const PhoneOptions& o = {}) : world(Make(o)) {
         platform::Engine& e = world.Engine();
         if (auto* ads = e.GetServices().SimulatedAds()) ads->SetLoadDelay(o.loadDelay);
         if (o.services) o.services(e.GetServices());
