@@ -277,7 +277,7 @@ void BuildTuningPanel(platform::Scene& scene, const FieldParts& parts, game::Cub
     };
     const Row rows[] = {
         {"CameraY", "Camera height", &game::SettingManager::cameraY},
-        {"CameraZ", "Camera distance", &game::SettingManager::cameraZ},
+        {"CameraZ", "Camera depth", &game::SettingManager::cameraZ},
         {"CameraRot", "Camera tilt", &game::SettingManager::cameraRot},
         {"CubeForce", "Throw speed", &game::SettingManager::cubeForce},
         {"CubeGravity", "Cube mass", &game::SettingManager::cubeGravity},

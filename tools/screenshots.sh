@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the pictures in docs/images: the start of a game, a board after several merges and the
-# game-over panel. Each comes from a fresh data folder with a fixed seed and clock, rendered
-# offscreen at 540x960, so the same build makes the same pictures on any machine.
+# Makes the pictures in docs/images: the start of a game, a board after several merges, the
+# game-over panel, a reward window on the phone and the tuning panel. Each comes from a fresh
+# data folder with a fixed seed and clock, rendered offscreen at 540x960, so the same build makes
+# the same pictures on any machine.
 #
 #   tools/screenshots.sh            uses build/mergelane
 #   MERGELANE=path/to/mergelane tools/screenshots.sh
@@ -74,5 +75,25 @@ play "$DATA/merges" "$OUT/merges.png" 24 none -90 60 -30 90 0 -60 30
 
 echo "screenshots: the game-over panel"
 play "$DATA/gameover" "$OUT/gameover.png" 600 gameover 0
+
+# Runs the drive commands given one a line on standard input, then writes the picture.
+drive() {
+    local data="$1" png="$2"
+    shift 2
+    "$BIN" "${COMMON[@]}" --data-dir "$data" --drive --screenshot "$png" "$@" >/dev/null 2>&1
+}
+
+echo "screenshots: a reward window on the phone"
+# A first start decides the board; the next one resumes the board written here, whose two
+# 128s fall onto each other and merge into 256, which offers the reward window.
+"$BIN" "${COMMON[@]}" --headless --data-dir "$DATA/reward" --frames 5 2>/dev/null
+cube() { printf '{"position":{"x":%s,"y":%s,"z":%s},"quaternion":{"x":0,"y":0,"z":0,"w":1},"value":%s}' "$@"; }
+printf '{"Items":[%s,%s,%s,%s]}' "$(cube 0 0.8 2 128)" "$(cube 0 3 2 128)" "$(cube -2.4 0.8 5 16)" \
+    "$(cube 2.4 0.8 6 32)" >"$DATA/reward/CubeStorage.json"
+printf '%s\n' '{"op":"seconds","s":3}' '{"op":"quit"}' | drive "$DATA/reward" "$OUT/reward.png" --phone
+
+echo "screenshots: the tuning panel"
+printf '%s\n' '{"op":"seconds","s":2}' '{"op":"click","name":"DevelopButton"}' \
+    '{"op":"frames","n":30}' '{"op":"quit"}' | drive "$DATA/tuning" "$OUT/tuning.png" --developer
 
 echo "screenshots: written to $OUT"

@@ -13,7 +13,7 @@ namespace game {
 std::string SettingBlock::Format(float v) {
     if (!std::isfinite(v)) return "0";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+    std::snprintf(buf, sizeof buf, "%.4g", static_cast<double>(v));
     return buf;
 }
 
