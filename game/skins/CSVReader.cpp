@@ -10,6 +10,7 @@
 
 #include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
+#include "platform/render/MaterialFile.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 
@@ -253,7 +254,7 @@ std::optional<platform::Material> CSVReader::LoadMaterial(const SkinCube& skin) 
         return std::nullopt;
     }
     std::optional<platform::Material> material =
-        platform::Resources::LoadMaterial("Skins/" + skin.cube);
+        platform::MaterialFile::Load("Skins/" + skin.cube);
     if (!material)
         platform::Log::Info("Skin \"" + skin.nameCube + "\" has no material Skins/" + skin.cube);
     return material;

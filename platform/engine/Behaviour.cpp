@@ -10,9 +10,15 @@ namespace platform {
 
 Behaviour::~Behaviour() = default;
 
-Transform& Behaviour::GetTransform() const { return object_->GetTransform(); }
-Scene& Behaviour::GetScene() const { return object_->GetScene(); }
-EngineContext& Behaviour::GetEngine() const { return object_->GetScene().GetEngine(); }
+Transform& Behaviour::GetTransform() const {
+    return object_->GetTransform();
+}
+Scene& Behaviour::GetScene() const {
+    return object_->GetScene();
+}
+EngineContext& Behaviour::GetEngine() const {
+    return object_->GetScene().GetEngine();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -46,7 +52,9 @@ void Behaviour::InvokeRepeating(std::string name, float delay, float rate,
 void Behaviour::CancelInvoke(const std::string& name) {
     GetEngine().GetScheduler().Cancel(*this, &name);
 }
-void Behaviour::CancelInvoke() { GetEngine().GetScheduler().Cancel(*this, nullptr); }
+void Behaviour::CancelInvoke() {
+    GetEngine().GetScheduler().Cancel(*this, nullptr);
+}
 bool Behaviour::IsInvoking(const std::string& name) const {
     return GetEngine().GetScheduler().IsInvoking(*this, name);
 }
@@ -58,8 +66,12 @@ RoutineId Behaviour::StartRoutine(Routine routine) {
     if (!object_->ActiveInHierarchy()) return 0;
     return e.GetScheduler().Start(*this, std::move(routine), e.GetTime().time);
 }
-void Behaviour::StopRoutine(RoutineId id) { GetEngine().GetScheduler().Stop(id); }
-void Behaviour::StopAllRoutines() { GetEngine().GetScheduler().StopAll(*this); }
+void Behaviour::StopRoutine(RoutineId id) {
+    GetEngine().GetScheduler().Stop(id);
+}
+void Behaviour::StopAllRoutines() {
+    GetEngine().GetScheduler().StopAll(*this);
+}
 
 SceneObject& Behaviour::Instantiate(const Template& t, Vec3 position, Quat rotation,
                                     SceneObject* parent) const {

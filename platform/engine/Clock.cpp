@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <ctime>
 
-
 namespace platform {
 
 namespace {

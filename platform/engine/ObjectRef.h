@@ -39,8 +39,8 @@ public:
     }
     ObjectRef(T& target) : ObjectRef(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    ObjectRef(const ObjectRef<U>& other) : ObjectRef(static_cast<T*>(other.Get())) {}
+    requires std::is_convertible_v<U*, T*> ObjectRef(const ObjectRef<U>& other)
+        : ObjectRef(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return life_ && life_->alive ? ptr_ : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }

@@ -1,15 +1,15 @@
 // Our own Mersenne twister and range mapping, so that a seed gives the same game on every
 // standard library.
-#include "platform/engine/EngineContext.h"
 #include "platform/engine/Random.h"
-
+#include "platform/engine/EngineContext.h"
 
 namespace platform {
 
 void RandomSource::Seed(std::uint32_t seed) {
     state_[0] = seed;
     for (int i = 1; i < 624; ++i)
-        state_[i] = 1812433253u * (state_[i - 1] ^ (state_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
+        state_[i] =
+            1812433253u * (state_[i - 1] ^ (state_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
     index_ = 624;
 }
 
@@ -58,10 +58,20 @@ float RandomSource::Range(float a, float b) {
     return static_cast<float>(a + (static_cast<double>(b) - a) * u);
 }
 
-int Random::Range(int a, int b) { return Source().Range(a, b); }
-int Random::RangeInclusive(int a, int b) { return Source().RangeInclusive(a, b); }
-float Random::Range(float a, float b) { return Source().Range(a, b); }
-float Random::Value() { return Source().Range(0.0f, 1.0f); }
-RandomSource& Random::Source() { return EngineContext::Running().GetRandom(); }
+int Random::Range(int a, int b) {
+    return Source().Range(a, b);
+}
+int Random::RangeInclusive(int a, int b) {
+    return Source().RangeInclusive(a, b);
+}
+float Random::Range(float a, float b) {
+    return Source().Range(a, b);
+}
+float Random::Value() {
+    return Source().Range(0.0f, 1.0f);
+}
+RandomSource& Random::Source() {
+    return EngineContext::Running().GetRandom();
+}
 
 }  // namespace platform

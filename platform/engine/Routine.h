@@ -14,9 +14,13 @@ struct RoutineWait {
 };
 
 /// `co_await WaitForSeconds(s)`: resume in the first frame at or after s seconds of game time.
-inline RoutineWait WaitForSeconds(float seconds) { return {RoutineWait::Kind::Seconds, seconds}; }
+inline RoutineWait WaitForSeconds(float seconds) {
+    return {RoutineWait::Kind::Seconds, seconds};
+}
 /// `co_await NextFrame()`: resume in the next frame's routine phase.
-inline RoutineWait NextFrame() { return {RoutineWait::Kind::NextFrame, 0}; }
+inline RoutineWait NextFrame() {
+    return {RoutineWait::Kind::NextFrame, 0};
+}
 
 /// The return type of a routine function. Start it with Behaviour::StartRoutine, which runs it at
 /// once up to its first wait; the engine resumes it after its waits and drops it when the

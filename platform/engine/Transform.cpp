@@ -48,8 +48,8 @@ void Transform::SetPosition(Vec3 world) {
     const Transform& pt = p->GetTransform();
     Vec3 local = pt.Rotation().Conjugate() * (world - pt.Position());
     Vec3 s = pt.LossyScale();
-    SetLocalPosition({s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0,
-                      s.z != 0 ? local.z / s.z : 0});
+    SetLocalPosition(
+        {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0});
 }
 
 void Transform::SetRotation(Quat world) {
@@ -62,7 +62,9 @@ void Transform::SetPositionAndRotation(Vec3 world, Quat rotation) {
     SetRotation(rotation);
 }
 
-void Transform::TranslateLocal(Vec3 delta) { SetPosition(Position() + Rotation() * delta); }
+void Transform::TranslateLocal(Vec3 delta) {
+    SetPosition(Position() + Rotation() * delta);
+}
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
     Quat q = Quat::AngleAxis(degrees, axis);
@@ -71,7 +73,9 @@ void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
     SetRotation(q * Rotation());
 }
 
-Mat4 Transform::LocalToWorld() const { return Mat4::TRS(Position(), Rotation(), LossyScale()); }
+Mat4 Transform::LocalToWorld() const {
+    return Mat4::TRS(Position(), Rotation(), LossyScale());
+}
 
 std::uint64_t Transform::Version() const {
     std::uint64_t v = version_;

@@ -8,7 +8,6 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineContext.h"
-#include "platform/render/Window.h"
 
 namespace platform {
 
@@ -41,7 +40,9 @@ void SdlInput::FingerDown(std::int64_t device, std::int64_t finger, float x, flo
         return;
     }
     int id = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.fingerId == id; })) ++id;
+    while (std::any_of(fingers_.begin(), fingers_.end(),
+                       [&](const Finger& f) { return f.fingerId == id; }))
+        ++id;
     fingers_.push_back({device, finger, id, {x, y}, Stage::New, false});
 }
 
@@ -66,29 +67,30 @@ void SdlInput::Emit(InputState& state, int screenW, int screenH) {
         t.fingerId = f.fingerId;
         t.position = {f.position.x * float(screenW), f.position.y * float(screenH)};
         switch (f.stage) {
-        case Stage::New:
-            t.phase = TouchPhase::Began;
-            f.stage = Stage::Down;
-            break;
-        case Stage::LiftedAfterNew:
-            // Seen for the first time and already lifted: began now, ends next frame.
-            t.phase = TouchPhase::Began;
-            f.stage = Stage::Lifted;
-            f.moved = false;
-            state.touches.push_back(t);
-            continue;
-        case Stage::Lifted:
-            t.phase = TouchPhase::Ended;
-            f.fingerId = -1;
-            break;
-        case Stage::Down:
-            t.phase = f.moved ? TouchPhase::Moved : TouchPhase::Stationary;
-            break;
+            case Stage::New:
+                t.phase = TouchPhase::Began;
+                f.stage = Stage::Down;
+                break;
+            case Stage::LiftedAfterNew:
+                // Seen for the first time and already lifted: began now, ends next frame.
+                t.phase = TouchPhase::Began;
+                f.stage = Stage::Lifted;
+                f.moved = false;
+                state.touches.push_back(t);
+                continue;
+            case Stage::Lifted:
+                t.phase = TouchPhase::Ended;
+                f.fingerId = -1;
+                break;
+            case Stage::Down:
+                t.phase = f.moved ? TouchPhase::Moved : TouchPhase::Stationary;
+                break;
         }
         f.moved = false;
         state.touches.push_back(t);
     }
-    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.fingerId < 0; }),
+    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
+                                  [](const Finger& f) { return f.fingerId < 0; }),
                    fingers_.end());
     if (!state.touches.empty()) state.pointer = state.touches.back().position;
     state.keysDown.insert(keys_.begin(), keys_.end());
@@ -101,43 +103,59 @@ void SdlInput::Poll(InputState& state) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT:
-                Application::Quit();
-                break;
-            case SDL_WINDOWEVENT:
-                if (window_ && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    engine.SetScreenSize(window_->DrawableWidth(), window_->DrawableHeight());
-                break;
-            case SDL_FINGERDOWN:
-                FingerDown(e.tfinger.touchId, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
-                break;
-            case SDL_FINGERMOTION:
-                FingerMotion(e.tfinger.touchId, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
-                break;
-            case SDL_FINGERUP:
-                FingerUp(e.tfinger.touchId, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                switch (e.key.keysym.sym) {
-                case SDLK_a: KeyDown(Key::A); break;
-                case SDLK_s: KeyDown(Key::S); break;
-                case SDLK_d: KeyDown(Key::D); break;
-                case SDLK_p: KeyDown(Key::P); break;
-                case SDLK_SPACE: KeyDown(Key::Space); break;
-                case SDLK_ESCAPE:
-                case SDLK_AC_BACK: KeyDown(Key::Escape); break;
-                default: break;
-                }
-                break;
-            default:
-                // Mouse button and motion events are the mouse's own copy of finger 0: ignored.
-                break;
+                case SDL_QUIT:
+                    Application::Quit();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (window_.drawableSize && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        int w = 0, h = 0;
+                        window_.drawableSize(w, h);
+                        engine.SetScreenSize(w, h);
+                    }
+                    break;
+                case SDL_FINGERDOWN:
+                    FingerDown(e.tfinger.touchId, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+                    break;
+                case SDL_FINGERMOTION:
+                    FingerMotion(e.tfinger.touchId, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+                    break;
+                case SDL_FINGERUP:
+                    FingerUp(e.tfinger.touchId, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.repeat) break;
+                    switch (e.key.keysym.sym) {
+                        case SDLK_a:
+                            KeyDown(Key::A);
+                            break;
+                        case SDLK_s:
+                            KeyDown(Key::S);
+                            break;
+                        case SDLK_d:
+                            KeyDown(Key::D);
+                            break;
+                        case SDLK_p:
+                            KeyDown(Key::P);
+                            break;
+                        case SDLK_SPACE:
+                            KeyDown(Key::Space);
+                            break;
+                        case SDLK_ESCAPE:
+                        case SDLK_AC_BACK:
+                            KeyDown(Key::Escape);
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                default:
+                    // Mouse button and motion events are the mouse's own copy of finger 0: ignored.
+                    break;
             }
         }
     }
     // A window destroyed from outside sends no close event; it ends the game as one would.
-    if (window_ && window_->IsLost()) Application::Quit();
+    if (window_.isLost && window_.isLost()) Application::Quit();
     Emit(state, engine.ScreenWidth(), engine.ScreenHeight());
 }
 

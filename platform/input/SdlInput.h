@@ -2,14 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/input/Input.h"
 
 namespace platform {
-
-class Window;
 
 /// Reads SDL's events once per frame. Finger events become touches with small finger ids (the
 /// lowest free one, so the mouse, which SDL turns into touches, is finger 0); plain mouse
@@ -20,8 +20,18 @@ class Window;
 /// the application to quit.
 class SdlInput : public InputBackend {
 public:
+    /// What the input asks of the window it reads; the window hands these in, so input needs
+    /// nothing of the window's own code.
+    struct WindowLink {
+        /// The drawable size in pixels, which the engine's screen takes on a resize.
+        std::function<void(int& w, int& h)> drawableSize;
+        /// True once the window has been destroyed from outside.
+        std::function<bool()> isLost;
+    };
+
     /// Without a window (tests) positions scale by the engine's screen size alone.
-    explicit SdlInput(Window* window = nullptr) : window_(window) {}
+    SdlInput() = default;
+    explicit SdlInput(WindowLink window) : window_(std::move(window)) {}
 
     void Poll(InputState& state) override;
 
@@ -44,7 +54,7 @@ private:
     };
     Finger* Find(std::int64_t device, std::int64_t finger);
 
-    Window* window_;
+    WindowLink window_;
     std::vector<Finger> fingers_;
     std::set<Key> keys_;
 };

@@ -211,7 +211,15 @@ std::unique_ptr<RenderBackend> Window::CreateRenderer() {
     return std::make_unique<GlRenderer>(*this);
 }
 
-std::unique_ptr<InputBackend> Window::CreateInput() { return std::make_unique<SdlInput>(this); }
+std::unique_ptr<InputBackend> Window::CreateInput() {
+    SdlInput::WindowLink link;
+    link.drawableSize = [this](int& w, int& h) {
+        w = DrawableWidth();
+        h = DrawableHeight();
+    };
+    link.isLost = [this] { return IsLost(); };
+    return std::make_unique<SdlInput>(std::move(link));
+}
 
 bool Window::SaveScreenshot(const std::string& pngPath) {
     std::optional<Pixmap> frame = ReadPixels();

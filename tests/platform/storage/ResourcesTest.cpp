@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/engine/Log.h"
+#include "platform/render/MaterialFile.h"
 #include "platform/storage/Resources.h"
 #include "tests/support/TestWorld.h"
 
@@ -53,7 +54,7 @@ TEST_F(ResourceLookup, PathsThatCouldLeaveTheAssetsFolderAreRefused) {
     for (const char* path : materials) {
         SCOPED_TRACE(path);
         Log::Clear();
-        EXPECT_EQ(Resources::LoadMaterial(Assets(), path), std::nullopt);
+        EXPECT_EQ(MaterialFile::Load(Assets(), path), std::nullopt);
         EXPECT_FALSE(Log::Lines().empty());
     }
     Log::Clear();
@@ -62,7 +63,7 @@ TEST_F(ResourceLookup, PathsThatCouldLeaveTheAssetsFolderAreRefused) {
 
     // A missing material is an ordinary miss, not a refusal.
     Log::Clear();
-    EXPECT_EQ(Resources::LoadMaterial(Assets(), "Skins/Nobody"), std::nullopt);
+    EXPECT_EQ(MaterialFile::Load(Assets(), "Skins/Nobody"), std::nullopt);
     EXPECT_TRUE(Log::Lines().empty());
 }
 
@@ -80,7 +81,7 @@ TEST_F(ResourceLookup, MaterialFileFillsTheMaterialAndSkipsBadLines) {
           "shine=7\n"
           "no equals sign\n");
     Log::Clear();
-    auto material = Resources::LoadMaterial(Assets(), "Skins/Wood Cube");
+    auto material = MaterialFile::Load(Assets(), "Skins/Wood Cube");
     ASSERT_TRUE(material);
     EXPECT_EQ(material->name, "Wood Cube");
     EXPECT_EQ(material->color, (Color{0x8B / 255.0f, 0x5A / 255.0f, 0x2B / 255.0f, 1}));
@@ -94,7 +95,7 @@ TEST_F(ResourceLookup, MaterialFileFillsTheMaterialAndSkipsBadLines) {
         "Skins/Wood Cube.material line 7: a surface is plain, wood, iron, rock or textured, "
         "skipped"));
 
-    auto plain = Resources::LoadMaterial(Assets(), "Skins/Cheese");
+    auto plain = MaterialFile::Load(Assets(), "Skins/Cheese");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->surface, Material::Surface::Plain);
     EXPECT_EQ(plain->glossiness, Material{}.glossiness);
