@@ -523,7 +523,6 @@ void Impl::WakeTouched() {
 
 void Impl::CollectContacts() {
     ++stepIndex;
-    seen.clear();
     begins.clear();
     auto byKey = [](const Touch& t, std::uint64_t key) { return t.key < key; };
     const int count = dispatcher.getNumManifolds();
@@ -536,38 +535,24 @@ void Impl::CollectContacts() {
         if (!pa || !pb || pa->object == pb->object) continue;
         const std::uint64_t key = PairKey(pa->id, pb->id);
         auto found = std::lower_bound(touching.begin(), touching.end(), key, byKey);
-        const bool was = found != touching.end() && found->key == key;
+        if (found != touching.end() && found->key == key) {
+            // Any point, even one kept a little apart, keeps a touching pair going.
+            found->lastStep = stepIndex;
+            continue;
+        }
         int deepest = 0;
         for (int p = 1; p < points; ++p)
             if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance())
                 deepest = p;
-        // Bullet keeps points a little apart too; only a real touch starts a pair, and any
-        // point keeps it going.
+        // Bullet keeps points a little apart too; only a real touch starts a pair.
         const btManifoldPoint& point = m->getContactPoint(deepest);
-        if (!was && point.getDistance() > 0) continue;
-        seen.push_back(key);
-        if (was) continue;
+        if (point.getDistance() > 0) continue;
         float speed = (VelocityOf(m->getBody0()) - VelocityOf(m->getBody1())).length();
         btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
         bool swap = pb->trigger || (!pa->trigger && pb->id < pa->id);
         if (swap) std::swap(pa, pb);
         begins.push_back({key, pa, pb, speed, at});
     }
-    std::sort(seen.begin(), seen.end());
-    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-
-    // Merge: pairs seen now are fresh; the others stay until they have been apart long enough.
-    touchingNext.clear();
-    auto old = touching.begin();
-    for (std::uint64_t key : seen) {
-        for (; old != touching.end() && old->key < key; ++old)
-            if (stepIndex - old->lastStep < PARTING_STEPS) touchingNext.push_back(*old);
-        if (old != touching.end() && old->key == key) ++old;
-        touchingNext.push_back({key, stepIndex});
-    }
-    for (; old != touching.end(); ++old)
-        if (stepIndex - old->lastStep < PARTING_STEPS) touchingNext.push_back(*old);
-    std::swap(touching, touchingNext);
 
     // A pair of compound shapes may have several manifolds; it begins once.
     std::stable_sort(begins.begin(), begins.end(),
@@ -575,6 +560,20 @@ void Impl::CollectContacts() {
     begins.erase(std::unique(begins.begin(), begins.end(),
                              [](const Begin& x, const Begin& y) { return x.key == y.key; }),
                  begins.end());
+
+    // Merge: the pairs that began now join; the others stay until they have been apart long
+    // enough. Both lists are sorted, so the touching list stays sorted without a sort.
+    touchingNext.clear();
+    auto old = touching.begin();
+    auto keep = [&](const Touch& t) {
+        if (stepIndex - t.lastStep < PARTING_STEPS) touchingNext.push_back(t);
+    };
+    for (const Begin& begin : begins) {
+        for (; old != touching.end() && old->key < begin.key; ++old) keep(*old);
+        touchingNext.push_back({begin.key, stepIndex});
+    }
+    for (; old != touching.end(); ++old) keep(*old);
+    std::swap(touching, touchingNext);
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {

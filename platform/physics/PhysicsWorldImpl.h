@@ -232,10 +232,9 @@ struct PhysicsWorld::Impl {
         std::uint64_t key;
         std::uint64_t lastStep;
     };
-    /// Touching pairs after the last step, sorted by key; the pairs with a contact point in the
-    /// running step; and the next touching list, built from both.
+    /// Touching pairs after the last step, sorted by key, and the next touching list, built
+    /// from it and the pairs that began in the running step.
     std::vector<Touch> touching;
-    std::vector<std::uint64_t> seen;
     std::vector<Touch> touchingNext;
     std::uint64_t stepIndex = 0;
     std::vector<Begin> begins;
