@@ -2,6 +2,7 @@
 #include "scenes/HomeScene.h"
 
 #include "game/ads/AdNetworkManager.h"
+#include "game/frontend/BackKeyManager.h"
 #include "game/frontend/HomeScreenManager.h"
 #include "game/presentation/SoundManager.h"
 #include "game/rules/GameTags.h"
@@ -56,6 +57,7 @@ void BuildHomeScene(platform::Scene& scene) {
                                      {660, 180}, "START", PRIMARY, Color::White(), 72);
     manager.SoundManagerRef = sound;
     manager.admobPrefab = AdvertisingObjectTemplate();
+    scene.CreateObject("BackKeyManager").AddBehaviour<game::BackKeyManager>();
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "game/ads/AdvertinsingManager.h"
 #include "game/board/GameoverLine.h"
 #include "game/board/Pool_Manager.h"
+#include "game/frontend/BackKeyManager.h"
 #include "game/persistence/StorageManager.h"
 #include "game/play/CoinManager.h"
 #include "game/play/GameplayManager.h"
@@ -20,6 +21,7 @@
 #include "game/services/NotificationManager.h"
 #include "game/spawn/CubeSpawnController.h"
 #include "game/spawn/PatternManager.h"
+#include "game/tournament/TournamentElement.h"
 #include "game/tournament/TournamentManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
@@ -133,14 +135,18 @@ PowerUpControls PowerUpButton(platform::Scene& scene, const std::string& name,
     return {&button, &fill, &count};
 }
 
-/// The floating "<N>+" of a merge: rises, fades and removes itself.
+/// The floating "<N>+" of a merge: rises, fades and removes itself. Gold and turned to the
+/// camera, starting above the cube, so it never reads as another face number.
 std::shared_ptr<platform::Template> PointsTextTemplate() {
     auto t = std::make_shared<platform::Template>();
     t->name = "PointsText";
     t->build = [](SceneObject& o, const platform::Template&) {
-        auto& label = o.AddBehaviour<platform::TextLabel>();
-        label.size = 1.6f;
-        label.color = Color::White();
+        SceneObject& text = o.GetScene().CreateObject("PointsLabel", &o);
+        text.GetTransform().SetLocalPosition({0, 1.5f, 0});
+        auto& label = text.AddBehaviour<platform::TextLabel>();
+        label.size = 1.1f;
+        label.color = GOLD;
+        label.faceCamera = true;
         o.AddBehaviour<game::FloatingScoreText>();
     };
     return t;
@@ -215,8 +221,8 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     SceneObject& colorObject = scene.CreateObject("ColorFactory");
     auto& colors = colorObject.AddBehaviour<game::ColorFactory>();
     colors.mainCamera = parts.mainCamera;
-    BuildStartingPatterns(scene,
-                          scene.CreateObject("PatternManager").AddBehaviour<game::PatternManager>());
+    BuildStartingPatterns(
+        scene, scene.CreateObject("PatternManager").AddBehaviour<game::PatternManager>());
     scene.CreateObject("ArchivmentManager").AddBehaviour<game::ArchivmentManager>();
     scene.CreateObject("NotificationManager").AddBehaviour<game::NotificationManager>();
 
@@ -231,13 +237,16 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
 
     // Top centre: the score, large, and the mode's best line under it.
     SceneObject& scoreLabel =
-        Ui(scene, "ScoreText", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 70}, {700, 170});
-    score.scoreText = AddText(scoreLabel, "0", 150, Color::White());
+        Ui(scene, "ScoreText", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 60}, {400, 160});
+    // On the pale morning, day and evening skies white alone is weak: the score sits on the same
+    // dark veil as the other HUD texts, and shrinks to fit it rather than run into the coins.
+    AddImage(scoreLabel, "rounded", BACKDROP).cornerRadius = 60;
+    score.scoreText = AddText(scoreLabel, "0", 140, Color::White());
     SceneObject& bestLine =
-        Ui(scene, "BestLine", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 236}, {640, 68});
+        Ui(scene, "BestLine", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 244}, {480, 68});
     AddImage(bestLine, "rounded", BACKDROP).cornerRadius = 34;
     SceneObject& bestLabel =
-        Ui(scene, "BestText", &bestLine, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {640, 68});
+        Ui(scene, "BestText", &bestLine, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {460, 68});
     score.higScoreText = AddText(bestLabel, "Best: 0", 44, Color::White());
     SceneObject& waveGroup =
         Ui(scene, "WaveObject", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 316}, {300, 60});
@@ -264,16 +273,17 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
         Ui(scene, "TimerText", &timerLine, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {230, 64});
     time.timerText = AddText(timerLabel, "00:00:00", 40, Color::White());
     // Under the elapsed time: the tournament icon while its window is open, and its count-down.
-    BuildTournament(scene, {0, 0}, {0, 0}, {MARGIN, MARGIN + 250});
+    game::TournamentManager& tournament =
+        BuildTournament(scene, {0, 0}, {0, 0}, {MARGIN, MARGIN + 250});
 
     // Top right: the coin counter with its icon, and the gain shown for 2 s after a payment.
     SceneObject& coins =
-        Ui(scene, "CoinCounter", nullptr, {1, 0}, {1, 0}, {-MARGIN, MARGIN + 30}, {340, 110});
+        Ui(scene, "CoinCounter", nullptr, {1, 0}, {1, 0}, {-MARGIN, MARGIN + 30}, {300, 110});
     AddImage(coins, "rounded", BACKDROP).cornerRadius = 55;
     SceneObject& coinIcon = Ui(scene, "CoinIcon", &coins, {0, 0.5f}, {0, 0.5f}, {16, 0}, {80, 80});
     AddImage(coinIcon, "coin", GOLD);
     SceneObject& coinLabel =
-        Ui(scene, "CoinCounterText", &coins, {1, 0.5f}, {1, 0.5f}, {-28, 0}, {220, 80});
+        Ui(scene, "CoinCounterText", &coins, {1, 0.5f}, {1, 0.5f}, {-26, 0}, {180, 80});
     score.coinCounterText =
         AddText(coinLabel, "0", 52, Color::White(), platform::Text::Align::Right);
     SceneObject& gainLabel =
@@ -290,6 +300,13 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     AddImage(storeIcon, "cart", Color{0.22f, 0.72f, 0.42f, 1});
     storeButton.AddBehaviour<platform::Button>().AddListener(
         [storePanel] { OpenStore(storePanel); });
+
+    // The back key closes an open store or tournament panel, else goes home.
+    auto& back = scene.CreateObject("BackKeyManager").AddBehaviour<game::BackKeyManager>();
+    back.action = game::BackKeyManager::Action::HOME;
+    back.panels.push_back(storePanel);
+    if (game::TournamentElement* t = tournament.tournamentElement.Get())
+        back.panels.emplace_back(t->Object());
 
     // Bottom: the three power-ups.
     PowerUpControls bomb = PowerUpButton(scene, hud::BOMB_BUTTON, "bomb", -260);
@@ -341,7 +358,8 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     SceneObject& panel =
         Ui(scene, "GameOverPanel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {880, 1080});
     panel.GetBehaviour<platform::UiRect>()->layer = PANEL_LAYER;
-    panel.AddBehaviour<platform::Panel>();
+    // Opaque, so no cube shows through behind the score.
+    panel.AddBehaviour<platform::Panel>().color.a = 1;
     SceneObject& success =
         Ui(scene, "SuccessObject", &panel, {0.5f, 0}, {0.5f, 0}, {0, 70}, {800, 90});
     AddText(success, "YOU MADE IT!", 72, Color{0.15f, 0.68f, 0.38f, 1},

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "game/frontend/BackKeyManager.h"
 #include "game/presentation/ColorFactory.h"
 #include "game/presentation/PopUpDialogueText.h"
 #include "game/skins/ElementDataSkin.h"
@@ -196,6 +197,11 @@ void BuildSkinsScene(platform::Scene& scene) {
         .AddListener([popRef] {
             if (popRef) popRef->Hide();
         });
+
+    // The back key closes the message, else goes back to the start screen.
+    auto& back = scene.CreateObject("BackKeyManager").AddBehaviour<game::BackKeyManager>();
+    back.action = game::BackKeyManager::Action::LOAD_START;
+    back.panels.emplace_back(popup);
 }
 
 }  // namespace scenes

@@ -5,11 +5,14 @@
 #include <memory>
 #include <sstream>
 
+#include "game/frontend/BackKeyManager.h"
 #include "game/frontend/StartSceneManager.h"
 #include "game/persistence/StorageManager.h"
 #include "game/presentation/ColorFactory.h"
 #include "game/presentation/SoundManager.h"
 #include "game/services/NotificationManager.h"
+#include "game/tournament/TournamentElement.h"
+#include "game/tournament/TournamentManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -213,7 +216,15 @@ void BuildStartScene(platform::Scene& scene) {
     });
 
     // Top right: the tournament while its window is open.
-    BuildTournament(scene, {1, 0}, {1, 0}, {-MARGIN, MARGIN + 30});
+    game::TournamentManager& tournament =
+        BuildTournament(scene, {1, 0}, {1, 0}, {-MARGIN, MARGIN + 30});
+
+    // The back key closes an open panel, else ends the game.
+    auto& back = scene.CreateObject("BackKeyManager").AddBehaviour<game::BackKeyManager>();
+    back.action = game::BackKeyManager::Action::QUIT;
+    back.panels.push_back(storePanel);
+    if (game::TournamentElement* t = tournament.tournamentElement.Get())
+        back.panels.emplace_back(t->Object());
 }
 
 }  // namespace scenes

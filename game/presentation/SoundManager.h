@@ -84,6 +84,9 @@ public:
     /// At its first frame: registers `instance`, reads the music flag (which enables or
     /// disables `uiAudioSource`) and shows both flags on the switches.
     void Start() override;
+    /// Registers before the gameplay manager starts the game, so the very first cube's spawn
+    /// sound finds it.
+    int ExecutionOrder() const override { return -300; }
 
 private:
     void PlayEffect(const Clip& clip);
