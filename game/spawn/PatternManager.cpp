@@ -9,7 +9,7 @@
 
 namespace game {
 
-platform::ObjectRef<PatternManager> PatternManager::instance;
+platform::Instance<PatternManager> PatternManager::instance;
 
 void PatternManager::Start() {
     instance = this;

@@ -5,6 +5,7 @@
 
 #include "game/spawn/Patterns.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
 
 namespace game {
@@ -14,7 +15,7 @@ namespace game {
 /// board is built or restored.
 class PatternManager : public platform::Behaviour {
 public:
-    static platform::ObjectRef<PatternManager> instance;
+    static platform::Instance<PatternManager> instance;
 
     /// Always build the pattern at `iterator` instead of a random one.
     bool hardcode = false;

@@ -15,12 +15,18 @@
 namespace platform {
 
 namespace {
-ObjectRef<Fade> g_running;
+// The fade under way in this game; each engine has its own, so games side by side never see
+// each other's.
+struct RunningFade {
+    ObjectRef<Fade> fade;
+};
+
+ObjectRef<Fade>& Running() { return EngineContext::Running().Store().Get<RunningFade>().fade; }
 }  // namespace
 
 bool Fade::LoadScene(const std::string& name, Color color, float seconds) {
     if (IsFading()) {
-        Log::Info("Fade to '" + name + "' ignored: the fade to '" + g_running->SceneName() +
+        Log::Info("Fade to '" + name + "' ignored: the fade to '" + Running()->SceneName() +
                   "' is still running");
         return false;
     }
@@ -38,12 +44,14 @@ bool Fade::LoadScene(const std::string& name, Color color, float seconds) {
     fade.image_ = image;
     scene.Wake(o);
     fade.Begin(name, color, seconds);
-    g_running = fade;
+    Running() = fade;
     return true;
 }
 
 bool Fade::IsFading() {
-    Fade* running = g_running.Get();
+    EngineContext* engine = EngineContext::Current();
+    const RunningFade* under = engine ? engine->Store().Find<RunningFade>() : nullptr;
+    Fade* running = under ? under->fade.Get() : nullptr;
     return running && !running->Object().IsQueuedForDestruction();
 }
 
