@@ -11,6 +11,7 @@
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Text.h"
 #include "scenes/FrontUi.h"
+#include "scenes/ServicePanels.h"
 
 namespace scenes {
 
@@ -18,9 +19,9 @@ using platform::Color;
 using platform::SceneObject;
 using namespace scenes::ui;
 
-void BuildSurvivingObjects(platform::Scene&) {
-    // The services' surviving objects are added here; until then the gameplay scene's own
-    // advertising flow finds no adapter and skips its requests, as it must on the desktop.
+void BuildSurvivingObjects(platform::Scene& scene) {
+    // The advertising adapter and the sign-in live for the whole run from the first scene on.
+    BuildSurvivingServices(scene);
 }
 
 void BuildSplashScene(platform::Scene& scene) {

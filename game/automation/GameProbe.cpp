@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/automation/ServicesProbe.h"
 #include "game/play/GameplayManager.h"
 #include "game/play/ScoreManager.h"
 #include "game/play/TimeManager.h"
@@ -219,6 +220,7 @@ void GameProbe::Fill(platform::JsonValue& state) {
     state.Set("wave", Wave());
     state.Set("chain",
               CubeSpawnController::instance ? CubeSpawnController::instance->chainMergeCubes : 0);
+    ServicesProbe::Fill(state);
 }
 
 }  // namespace game

@@ -16,6 +16,8 @@
 #include "platform/render/ui/Button.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/Services.h"
 
 namespace platform {
 
@@ -179,6 +181,12 @@ std::string DriveProtocol::Handle(std::string_view line) {
         // Written through as the game writes it; a manager that read the key at its start
         // keeps its copy, so a script sets keys before the scene they matter for starts.
         engine_.GetPrefs().Set(*key, static_cast<std::int32_t>(value));
+        return Ok();
+    }
+    if (*op == "closeAd") {
+        AdNetwork& ads = engine_.GetServices().Ads();
+        if (!ads.Screen().fullScreen) return Error("no advertisement is shown");
+        ads.CloseAd();
         return Ok();
     }
     if (*op == "quit") {

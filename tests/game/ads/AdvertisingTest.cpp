@@ -2,10 +2,14 @@
 // the simulated phone's advertising network.
 #include <gtest/gtest.h>
 
+#include "game/automation/GameProbe.h"
 #include "game/rules/GamePrefs.h"
+#include "game/services/GP_Manager.h"
 #include "game/services/PublisherReport.h"
+#include "platform/drive/DriveProtocol.h"
 #include "platform/engine/Log.h"
 #include "platform/services/AdOverlay.h"
+#include "platform/storage/JsonValue.h"
 #include "scenes/MainGameplay.h"
 #include "scenes/ServicePanels.h"
 #include "tests/game/ads/PhoneWorld.h"
@@ -259,6 +263,57 @@ TEST(Desktop, TheGamePlaysToTheEndWithNoAdvertisementAndOneReportPerGame) {
     w.Gameplay().SetGameOver(false);
     ASSERT_EQ(game::PublisherReport::Reports().size(), 2u);
     EXPECT_FALSE(game::PublisherReport::Reports()[1].levelComplete);
+}
+
+TEST(DriveProtocol, StateShowsTheWindowTheAdvertisementAndTheRecordsAndAnOpClosesTheAd) {
+    PhoneWorld w(Fresh());
+    platform::DriveProtocol drive(w.world.Engine(), w.world.Input(), &game::GameProbe::Fill);
+    auto state = [&drive] {
+        auto parsed = platform::JsonValue::Parse(drive.Handle(R"({"op":"state"})"));
+        EXPECT_TRUE(parsed.has_value());
+        return parsed ? *parsed : platform::JsonValue();
+    };
+    OpenRegularWindow(w);
+    platform::JsonValue s = state();
+    ASSERT_TRUE(s.Find("rewardWindow") && s.Find("rewardWindow")->Find("kind"));
+    EXPECT_EQ(s.Find("rewardWindow")->Find("kind")->AsString().value_or(""), "regular");
+    EXPECT_EQ(s.Find("rewardWindow")->Find("value")->AsInt32().value_or(0), 256);
+    EXPECT_TRUE(s.Find("advertisement")->Find("banner")->AsBool().value_or(false));
+    EXPECT_TRUE(s.Find("services")->Find("signedIn")->AsBool().value_or(false));
+    EXPECT_GE(s.Find("services")->Find("notifications")->Items().size(), 14u);
+
+    EXPECT_NE(drive.Handle(R"({"op":"closeAd"})").find("\"ok\":false"), std::string::npos)
+        << "nothing to close yet";
+    ASSERT_TRUE(w.Click(panels::REWARD_ACCEPT));
+    w.world.Frames(1);
+    EXPECT_TRUE(state().Find("loading")->AsBool().value_or(false));
+    w.world.Seconds(1.2);
+    EXPECT_EQ(state().Find("advertisement")->Find("fullScreen")->AsString().value_or(""),
+              "rewarded");
+    EXPECT_NE(drive.Handle(R"({"op":"closeAd"})").find("\"ok\":true"), std::string::npos);
+    w.world.Frames(3);
+    s = state();
+    EXPECT_TRUE(s.Find("advertisement")->Find("fullScreen")->IsNull());
+    EXPECT_TRUE(s.Find("rewardWindow")->IsNull());
+    EXPECT_TRUE(s.Find("ratePanel")->IsNull());
+}
+
+TEST(AdAdapter, TheSplashMakesTheSurvivingObjectsAndTheGameKeepsThem) {
+    testing_support::TestWorld::Options o;
+    o.platform = platform::RuntimePlatform::Android;
+    testing_support::TestWorld world(std::move(o));
+    scenes::RegisterScenes(world.Engine(), {});
+    world.Load("Splash");
+    world.Frames(2);
+    ASSERT_TRUE(game::AdNetworkManager::instance);
+    ASSERT_TRUE(game::GP_Manager::instance);
+    const game::AdNetworkManager* adapter = game::AdNetworkManager::instance.Get();
+    world.Seconds(8);
+    ASSERT_EQ(world.Engine().GetScene().Name(), "Main");
+    EXPECT_EQ(game::AdNetworkManager::instance.Get(), adapter);
+    EXPECT_EQ(world.Scene().FindAllWithTag("admob").size(), 1u);
+    EXPECT_TRUE(game::GP_Manager::instance->isConnectedToGooglePlayServices);
+    EXPECT_TRUE(world.Engine().GetServices().Ads().Screen().banner);
 }
 
 }  // namespace
