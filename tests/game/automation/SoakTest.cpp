@@ -118,7 +118,8 @@ public:
         // A pool with every cube in use says so and must make one more rather than hand out a
         // cube on the board.
         const auto& lines = platform::Log::Lines();
-        if (lines.size() < logSeen_) logSeen_ = 0;
+        // The log drops its older half when full; what it kept was read before.
+        if (lines.size() < logSeen_) logSeen_ = lines.size();
         bool ranOut = false;
         for (; logSeen_ < lines.size(); ++logSeen_)
             ranOut |= lines[logSeen_].text == "All Cubes are on uses";
