@@ -37,7 +37,23 @@ using platform::SceneObject;
 using testing_support::TempDir;
 using testing_support::TestWorld;
 
+// AddressSanitizer holds freed blocks back (up to a quarter gigabyte) to catch late uses, so
+// memory use says nothing there; the board's checks still run.
+#if defined(__SANITIZE_ADDRESS__)
+#define MERGELANE_MEMORY_HELD_BACK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MERGELANE_MEMORY_HELD_BACK 1
+#endif
+#endif
+
 namespace {
+
+#ifdef MERGELANE_MEMORY_HELD_BACK
+constexpr bool MEMORY_MEASURED = false;
+#else
+constexpr bool MEMORY_MEASURED = true;
+#endif
 
 constexpr int SHORT_THROWS = 600;
 constexpr int WARM_UP_THROWS = 2000;
@@ -187,6 +203,8 @@ TEST(Soak, TheBoardHoldsTogetherAndMemoryStaysFlatOverALongSession) {
         thrown, games, residentAtWarmUp, warmUp, resident, resident - residentAtWarmUp,
         heapAtWarmUp, heap, world.Engine().GetAudio().History().size(),
         platform::Log::Lines().size());
-    EXPECT_LE(resident - residentAtWarmUp, MAX_GROWTH_MB);
+    if (MEMORY_MEASURED) {
+        EXPECT_LE(resident - residentAtWarmUp, MAX_GROWTH_MB);
+    }
     EXPECT_GT(games, 2) << "the session never went through restarts and new fields";
 }
