@@ -23,6 +23,9 @@ public:
     void SetMasterVolume(float volume) override;
     bool IsSilent() const override { return dummy_; }
 
+    /// Mixer channels sounding now; a loop still waiting for its samples is not among them.
+    int Sounding() const;
+
     /// Name of the SDL audio driver in use ("dummy" when no device opened).
     const char* DriverName() const;
 
@@ -31,7 +34,9 @@ public:
 private:
     explicit MixerAudioSystem(bool dummy);
     bool dummy_;
-    std::unique_ptr<Impl> impl_;
+    /// Shared with the thread that draws the music, which may still be drawing when the mixer
+    /// closes.
+    std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace platform

@@ -2,8 +2,11 @@
 // plays, stops and records as a real device would.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/MixerAudioSystem.h"
@@ -33,6 +36,16 @@ private:
     std::string old_;
     bool had_ = false;
 };
+
+/// Waits, up to a generous time, for the condition to hold; whether it does.
+bool Eventually(const std::function<bool()>& holds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -95,4 +108,30 @@ TEST(MixerAudioSystem, ManyOverlappingSoundsGetChannels) {
     int played = 0;
     for (int i = 0; i < 48; ++i) played += audio->Play(*wind, 0.2f, false) > 0 ? 1 : 0;
     EXPECT_EQ(played, 48);
+}
+
+TEST(MixerAudioSystem, MusicAskedForBeforeItIsDrawnStartsWhenItIsUnlessStoppedFirst) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto audio = MixerAudioSystem::Open();
+    ASSERT_NE(audio, nullptr);
+    auto dawn = ClipLibrary::Get("theme_dawn");
+    auto drift = ClipLibrary::Get("theme_drift");
+    const int heard = audio->Play(*dawn, 0.5f, true);
+    const int stopped = audio->Play(*drift, 0.5f, true);
+    ASSERT_GT(heard, 0);
+    ASSERT_GT(stopped, 0);
+    EXPECT_NE(heard, stopped);
+    EXPECT_TRUE(audio->IsPlaying(heard)) << "a loop on its way counts as playing";
+    audio->Stop(stopped);
+    EXPECT_FALSE(audio->IsPlaying(stopped));
+    EXPECT_EQ(audio->History().size(), 2u);
+
+    ASSERT_TRUE(Eventually([&] { return dawn->Drawn() && drift->Drawn(); }));
+    ASSERT_TRUE(Eventually([&] { return audio->Sounding() > 0; }));
+    EXPECT_EQ(audio->Sounding(), 1) << "the loop stopped while it waited never starts";
+    EXPECT_TRUE(audio->IsPlaying(heard));
+    EXPECT_FALSE(audio->IsPlaying(stopped));
+    audio->Stop(heard);
+    EXPECT_FALSE(audio->IsPlaying(heard));
+    EXPECT_EQ(audio->Sounding(), 0);
 }
