@@ -2,6 +2,8 @@
 // cube fields of the state answer.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -28,7 +30,9 @@ protected:
     JsonValue Send(const std::string& line) {
         auto answer = JsonValue::Parse(drive.Handle(line));
         EXPECT_TRUE(answer) << line;
-        return answer.value_or(JsonValue());
+        // Not value_or: g++ 12 at -O1 takes the empty value built for it as maybe uninitialised.
+        if (!answer) return JsonValue();
+        return std::move(*answer);
     }
     bool Ok(const std::string& line) { return Send(line).Find("ok")->AsBool().value_or(false); }
     JsonValue State() { return Send(R"({"op":"state"})"); }
