@@ -38,7 +38,7 @@ inline constexpr float LINE_DEPTH = 0.5f;
 inline constexpr float LINE_HEIGHT = 2.0f;
 
 /// Drop points of heavy-cube and arcade drops hang this high over the board.
-inline constexpr float DROP_HEIGHT = 12.0f;
+inline constexpr float DROP_HEIGHT = 8.0f;
 /// Where a field change makes the new field; it slides in from the distance to the origin.
 inline constexpr platform::Vec3 NEW_FIELD_POINT{0.0f, 0.0f, 60.0f};
 /// Seconds a field takes to slide in or out.

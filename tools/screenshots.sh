@@ -96,4 +96,34 @@ echo "screenshots: the tuning panel"
 printf '%s\n' '{"op":"seconds","s":2}' '{"op":"click","name":"DevelopButton"}' \
     '{"op":"frames","n":30}' '{"op":"quit"}' | drive "$DATA/tuning" "$OUT/tuning.png" --developer
 
+# A fixed script of drive commands, for pictures that need no aiming from the game's answers.
+session() {
+    local data="$1" png="$2" seed="$3"
+    "$BIN" --seed "$seed" --clock 2027-01-06T10:30:00 --window 540x960 --data-dir "$data" --drive \
+        --screenshot "$png" >/dev/null 2>&1
+}
+
+# The waiting cube sits at screen (270, 731) in a 540x960 window; a straight throw from there
+# meets the front cube of seed 4's starting pattern, and a second later the tornado has the
+# cubes around it in the air.
+echo "screenshots: a tornado in use"
+session "$DATA/tornado" "$OUT/tornado.png" 4 <<'DRIVE'
+{"op":"seconds","s":3}
+{"op":"click","name":"TornadoButton"}
+{"op":"frames","n":10}
+{"op":"touch","phase":"began","x":270,"y":731}
+{"op":"touch","phase":"ended","x":270,"y":731}
+{"op":"seconds","s":1.0}
+{"op":"quit"}
+DRIVE
+
+# ARCADE is stored by a first run, so the wave indicators are there from the scene's start;
+# seed 7's first wave is numbered cubes, caught two seconds into its drop.
+echo "screenshots: an arcade wave falling"
+echo '{"op":"setpref","key":"game_mode","value":1}' | session "$DATA/arcade" "$DATA/arcade-first.png" 7
+session "$DATA/arcade" "$OUT/arcade.png" 7 <<'DRIVE'
+{"op":"seconds","s":42.25}
+{"op":"quit"}
+DRIVE
+
 echo "screenshots: written to $OUT"

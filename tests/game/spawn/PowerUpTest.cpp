@@ -265,7 +265,7 @@ TEST(HeavyDrop, DropsOneToFourHeavyCubesASecondApartThenRestartsTheWaveCountdown
         EXPECT_EQ(dropped.heavyType, Cube::HEAVY_TYPE::IRON);
         EXPECT_EQ(dropped.countToBroken, game::GameConstants::COUNT_TO_BROKEN_IRON);
         EXPECT_TRUE(dropped.isFalling);
-        EXPECT_GT(dropped.GetTransform().Position().y, 10) << "from a drop point high up";
+        EXPECT_GT(dropped.GetTransform().Position().y, 6) << "from a drop point high up";
         int seconds = 0;
         while (!s.Spawner().activeColdDownWave && seconds < 10) {
             s.world.Seconds(1);

@@ -85,16 +85,23 @@ TEST(ArcadeWave, NumberedDropsAreTwoToFourCubesUpToWaveFourThenThreeToFive) {
             g.Score().wave = wave;
             spawn.activeColdDownWave = false;
             const std::size_t before = spawn.cubesSpawns.size();
+            // Dropped cubes may land and merge before the drop ends: count each as it comes.
+            std::set<platform::SceneObject*> seen;
+            for (const auto& ref : spawn.cubesSpawns) seen.insert(ref.Get());
+            int n = 0;
             spawn.SpawnCubeArcade();
-            while (!spawn.activeColdDownWave) g.world.Seconds(1);
-            const int n = static_cast<int>(spawn.cubesSpawns.size() - before);
+            do {
+                for (const auto& ref : spawn.cubesSpawns) {
+                    if (!seen.insert(ref.Get()).second) continue;
+                    ++n;
+                    const Cube& c = *ref->GetBehaviour<Cube>();
+                    EXPECT_EQ(c.type, Cube::Type::NORMAL);
+                    EXPECT_FALSE(c.aimLine->ActiveSelf());
+                    EXPECT_GE(c.GetValue(), 2);
+                }
+                g.world.Frames(1);
+            } while (!spawn.activeColdDownWave);
             sizes.insert(n);
-            for (std::size_t i = before; i < spawn.cubesSpawns.size(); ++i) {
-                const Cube& c = *spawn.cubesSpawns[i]->GetBehaviour<Cube>();
-                EXPECT_EQ(c.type, Cube::Type::NORMAL);
-                EXPECT_FALSE(c.aimLine->ActiveSelf());
-                EXPECT_GE(c.GetValue(), 2);
-            }
             // Clear the board again, so no pile reaches the line.
             for (std::size_t i = before; i < spawn.cubesSpawns.size(); ++i)
                 game::Pool_Manager::instance->DesactiveCube(*spawn.cubesSpawns[i]);
