@@ -26,7 +26,7 @@ export SDL_VIDEODRIVER=offscreen
 COMMON=(--seed 4 --clock 2027-01-06T10:30:00 --window 540x960)
 
 echo "screenshots: the start of a game"
-"$BIN" "${COMMON[@]}" --data-dir "$DATA/start" --frames 90 --screenshot "$OUT/start.png" 2>/dev/null
+"$BIN" "${COMMON[@]}" --scene Main --data-dir "$DATA/start" --frames 90 --screenshot "$OUT/start.png" 2>/dev/null
 
 # Plays through the drive protocol: throws the waiting cube THROWS times, aimed by AIMS (screen
 # pixels sideways, in turn), and stops early at game over when STOP is "gameover".
@@ -34,7 +34,7 @@ play() {
     local data="$1" png="$2" throws="$3" stop="$4"
     shift 4
     local aims=("$@")
-    coproc GAME { "$BIN" "${COMMON[@]}" --data-dir "$data" --drive --screenshot "$png" 2>/dev/null; }
+    coproc GAME { "$BIN" "${COMMON[@]}" --scene Main --data-dir "$data" --drive --screenshot "$png" 2>/dev/null; }
     local in="${GAME[1]}" out="${GAME[0]}" answer=""
     send() {
         echo "$1" >&"$in"
@@ -86,15 +86,35 @@ drive() {
 echo "screenshots: a reward window on the phone"
 # A first start decides the board; the next one resumes the board written here, whose two
 # 128s fall onto each other and merge into 256, which offers the reward window.
-"$BIN" "${COMMON[@]}" --headless --data-dir "$DATA/reward" --frames 5 2>/dev/null
+"$BIN" "${COMMON[@]}" --scene Main --headless --data-dir "$DATA/reward" --frames 5 2>/dev/null
 cube() { printf '{"position":{"x":%s,"y":%s,"z":%s},"quaternion":{"x":0,"y":0,"z":0,"w":1},"value":%s}' "$@"; }
 printf '{"Items":[%s,%s,%s,%s]}' "$(cube 0 0.8 2 128)" "$(cube 0 3 2 128)" "$(cube -2.4 0.8 5 16)" \
     "$(cube 2.4 0.8 6 32)" >"$DATA/reward/CubeStorage.json"
-printf '%s\n' '{"op":"seconds","s":3}' '{"op":"quit"}' | drive "$DATA/reward" "$OUT/reward.png" --phone
+printf '%s\n' '{"op":"seconds","s":3}' '{"op":"quit"}' | drive "$DATA/reward" "$OUT/reward.png" --phone --scene Main
 
 echo "screenshots: the tuning panel"
 printf '%s\n' '{"op":"seconds","s":2}' '{"op":"click","name":"DevelopButton"}' \
-    '{"op":"frames","n":30}' '{"op":"quit"}' | drive "$DATA/tuning" "$OUT/tuning.png" --developer
+    '{"op":"frames","n":30}' '{"op":"quit"}' | drive "$DATA/tuning" "$OUT/tuning.png" --developer --scene Main
+
+# The front screens on a Friday evening, while the weekly tournament is open.
+FRIDAY=(--seed 4 --clock 2027-01-08T18:30:00 --window 540x960)
+front() {
+    local data="$1" png="$2"
+    shift 2
+    "$BIN" "${FRIDAY[@]}" --data-dir "$data" --drive --screenshot "$png" "$@" >/dev/null 2>&1
+}
+
+echo "screenshots: the start screen"
+# Long enough for the cube rain to fill the sky behind the menu.
+printf '%s\n' '{"op":"seconds","s":7}' '{"op":"quit"}' | front "$DATA/menu" "$OUT/menu.png" --scene Start
+
+echo "screenshots: the skins screen"
+printf '%s\n' '{"op":"frames","n":20}' '{"op":"click","name":"SkinBuy_1"}' '{"op":"seconds","s":3.5}' \
+    '{"op":"quit"}' | front "$DATA/skins" "$OUT/skins.png" --scene Skins
+
+echo "screenshots: the tournament panel"
+printf '%s\n' '{"op":"seconds","s":4}' '{"op":"click","name":"TournamentIcon"}' \
+    '{"op":"frames","n":30}' '{"op":"quit"}' | front "$DATA/tournament" "$OUT/tournament.png" --scene Start
 
 # A fixed script of drive commands, for pictures that need no aiming from the game's answers.
 session() {

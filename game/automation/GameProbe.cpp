@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/automation/ServicesProbe.h"
+#include "game/frontend/FrontProbe.h"
 #include "game/play/GameplayManager.h"
 #include "game/play/ScoreManager.h"
 #include "game/play/TimeManager.h"
@@ -216,6 +217,7 @@ void GameProbe::Fill(platform::JsonValue& state) {
     platform::JsonValue cubes = platform::JsonValue::MakeArray();
     for (const auto& c : BoardCubes()) cubes.Push(ToJson(c));
     state.Set("cubes", std::move(cubes));
+    FrontProbe::Fill(state);
     state.Set("powerUps", PowerUps());
     state.Set("wave", Wave());
     state.Set("chain",

@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ui/Button.h"
+#include "platform/render/ui/Toggle.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/services/AdNetwork.h"
@@ -154,6 +155,11 @@ std::string DriveProtocol::Handle(std::string_view line) {
         if (!name) return Error("click needs \"name\"");
         SceneObject* target = engine_.GetScene().Find(*name);
         if (!target) return Error("no active object named " + *name);
+        // A switch is clicked as a finger would: it flips and tells its listeners.
+        if (Toggle* toggle = target->GetBehaviour<Toggle>()) {
+            if (!toggle->Click()) return Error(*name + " is not interactable");
+            return Ok(JsonValue::MakeObject().Set("on", toggle->IsOn()));
+        }
         Button* button = target->GetBehaviour<Button>();
         if (!button) return Error(*name + " is not a button");
         if (!button->Click()) return Error(*name + " is not interactable");

@@ -1,0 +1,104 @@
+// The front screens played through the drive protocol: every control by name, and what the
+// state answer says about panels, switches, the tournament, the skins and the store.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "game/automation/GameProbe.h"
+#include "platform/drive/DriveProtocol.h"
+#include "platform/runtime/Engine.h"
+#include "platform/storage/JsonValue.h"
+#include "scenes/SceneList.h"
+#include "tests/support/TestWorld.h"
+
+using platform::JsonValue;
+
+namespace {
+
+class FrontDrive : public ::testing::Test {
+protected:
+    void Open(const std::string& scene) {
+        scenes::RegisterScenes(world.Engine(), {});
+        world.Load(scene);
+        world.Frames(1);
+    }
+    JsonValue Send(const std::string& line) {
+        auto answer = JsonValue::Parse(drive.Handle(line));
+        EXPECT_TRUE(answer) << line;
+        return answer.value_or(JsonValue());
+    }
+    JsonValue State() { return Send(R"({"op":"state"})"); }
+    bool Ok(const std::string& line) { return Send(line).Find("ok")->AsBool().value_or(false); }
+    bool Click(const std::string& name) { return Ok(R"({"op":"click","name":")" + name + R"("})"); }
+    static bool Lists(const JsonValue& array, const std::string& name) {
+        const auto& items = array.Items();
+        return std::any_of(items.begin(), items.end(),
+                           [&](const JsonValue& v) { return v.AsString() == name; });
+    }
+    static const JsonValue* Panel(const JsonValue& state, const std::string& name) {
+        for (const JsonValue& p : state.Find("panels")->Items())
+            if (p.Find("name")->AsString() == name) return &p;
+        return nullptr;
+    }
+
+    testing_support::TestWorld world{[] {
+        testing_support::TestWorld::Options o;
+        o.clock = {2027, 1, 8, 18, 0, 0, 5};  // a Friday evening: the tournament is open
+        return o;
+    }()};
+    platform::DriveProtocol drive{world.Engine(), world.Input(), &game::GameProbe::Fill};
+};
+
+TEST_F(FrontDrive, TheStartScreensControlsAndStateThroughTheProtocol) {
+    Open("Start");
+    JsonValue state = State();
+    for (const char* name : {"NormalButton", "ArcadeButton", "SkinsButton", "StoreButton",
+                             "LinkButton", "MusicToggle", "SoundToggle", "TournamentIcon"})
+        EXPECT_TRUE(Lists(*state.Find("controls"), name)) << name;
+    EXPECT_TRUE(state.Find("tournament")->Find("windowOpen")->AsBool().value_or(false));
+    EXPECT_EQ(state.Find("tournament")->Find("timeLeft")->AsString(), "18:00:00");
+    EXPECT_TRUE(state.Find("panels")->Items().empty());
+
+    // A switch flips by name and says where it ended.
+    JsonValue flipped = Send(R"({"op":"click","name":"MusicToggle"})");
+    EXPECT_EQ(flipped.Find("on")->AsBool(), false);
+    EXPECT_EQ(State().Find("switches")->Find("music")->AsBool(), false);
+
+    ASSERT_TRUE(Click("TournamentIcon"));
+    state = State();
+    const JsonValue* panel = Panel(state, "TournamentPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Lists(*panel->Find("texts"),
+                      "Do you want to participate? \n Get the cube: 262,144  "
+                      "in less than 24 hours to obtained 2,000 coins"));
+    EXPECT_TRUE(Lists(*state.Find("controls"), "TournamentStartButton"));
+    ASSERT_TRUE(Click("TournamentCloseButton"));
+
+    ASSERT_TRUE(Click("StoreButton"));
+    state = State();
+    ASSERT_NE(Panel(state, "StorePanel"), nullptr);
+    EXPECT_EQ(state.Find("store")->Find("offers")->Items().size(), 4u);
+    ASSERT_TRUE(Click("OfferAll"));
+    state = State();
+    EXPECT_EQ(state.Find("balance")->AsDouble(), 200);
+    EXPECT_EQ(state.Find("store")->Find("bombs")->AsDouble(), 3);
+}
+
+TEST_F(FrontDrive, SkinsAreListedAndBoughtByName) {
+    Open("Skins");
+    JsonValue state = State();
+    const auto& skins = state.Find("skins")->Items();
+    ASSERT_GE(skins.size(), 8u);
+    EXPECT_EQ(skins[0].Find("buyable")->AsBool(), true);
+    EXPECT_TRUE(Lists(*state.Find("controls"), "SkinBuy_0"));
+    ASSERT_TRUE(Click("SkinBuy_0"));
+    state = State();
+    EXPECT_EQ(state.Find("skins")->Items()[0].Find("unlocked")->AsBool(), true);
+    EXPECT_FALSE(Lists(*state.Find("controls"), "SkinBuy_0"));
+    ASSERT_TRUE(Click("SkinsBackButton"));
+    world.Frames(1);
+    EXPECT_EQ(State().Find("scene")->AsString(), "Start");
+}
+
+}  // namespace
