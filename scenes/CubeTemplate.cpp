@@ -224,7 +224,8 @@ std::shared_ptr<platform::Template> PowerUpTemplate(
     std::function<void(SceneObject&)> look) {
     auto t = std::make_shared<platform::Template>();
     t->name = name;
-    t->build = [cubeTemplate, type, look](SceneObject& o, const platform::Template& self) {
+    t->build = [cubeTemplate = std::move(cubeTemplate), type, look = std::move(look)](
+                   SceneObject& o, const platform::Template& self) {
         BuildPowerUp(o, cubeTemplate ? *cubeTemplate : self, type);
         look(o);
     };

@@ -2,6 +2,7 @@
 // tints it, in colour where it is drawn as it is.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -19,8 +20,9 @@ using platform::UvRect;
 std::vector<std::uint8_t> Cell(const SpriteAtlas& atlas, const UvRect& uv) {
     const Pixmap& px = atlas.Pixels();
     std::vector<std::uint8_t> out;
-    const int x0 = int(uv.u0 * float(px.width) + 0.5f), x1 = int(uv.u1 * float(px.width) + 0.5f);
-    const int y0 = int(uv.v0 * float(px.height) + 0.5f), y1 = int(uv.v1 * float(px.height) + 0.5f);
+    auto pixel = [](float at, int size) { return int(std::lround(at * float(size))); };
+    const int x0 = pixel(uv.u0, px.width), x1 = pixel(uv.u1, px.width);
+    const int y0 = pixel(uv.v0, px.height), y1 = pixel(uv.v1, px.height);
     for (int y = y0; y < y1; ++y) out.insert(out.end(), px.At(x0, y), px.At(x1, y));
     return out;
 }
