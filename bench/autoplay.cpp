@@ -57,8 +57,9 @@ Run Play(unsigned seed) {
 int main() {
     platform::Log::SetQuiet(true);
     std::vector<Run> runs;
-    std::printf("autoplay, %d throws a seed:\n  seed  throws  cubes   game s   wall s  x real time\n",
-                THROWS);
+    std::printf(
+        "autoplay, %d throws a seed:\n  seed  throws  cubes   game s   wall s  x real time\n",
+        THROWS);
     for (unsigned seed = 1; seed <= SEEDS; ++seed) {
         Run r = Play(seed);
         std::printf("  %4u  %6d  %5d  %7.1f  %7.2f  %8.0f\n", r.seed, r.throws, r.cubes,

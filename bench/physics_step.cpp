@@ -157,7 +157,8 @@ void BM_PhysicsStep(benchmark::State& state) {
         ours.Step();
         raw.Step();
     }
-    bench::TimeTurnAbout(state, [&] { ours.Step(); }, [&] { raw.Step(); });
+    bench::TimeTurnAbout(
+        state, [&] { ours.Step(); }, [&] { raw.Step(); });
     // Same bodies, same set-up: the two piles should still lie the same way.
     state.counters["gap"] = LargestGap(ours.Positions(), raw.Positions());
 }

@@ -27,11 +27,13 @@ void NotificationManager::Awake() {
     instance = this;
     defaultNotificationChannel = {
         CHANNEL_ID, "Default Channel", "Mergelane", 3, false, false, false, false, 0};
-    GetEngine().Service<platform::Services>().Notifications().RegisterChannel(defaultNotificationChannel);
+    GetEngine().Service<platform::Services>().Notifications().RegisterChannel(
+        defaultNotificationChannel);
 }
 
 void NotificationManager::SendNotification(const std::string& score) {
-    platform::NotificationService& service = GetEngine().Service<platform::Services>().Notifications();
+    platform::NotificationService& service =
+        GetEngine().Service<platform::Services>().Notifications();
     service.CancelNotification(SCORE_REMINDER_ID);
     for (int k = 1; k <= GameConstants::DAY_LIMIT_TO_SEND_NOTIFICATION * 2; ++k) {
         const platform::LocalDateTime at = platform::Clock::Now().AddSeconds(

@@ -253,8 +253,7 @@ std::optional<platform::Material> CSVReader::LoadMaterial(const SkinCube& skin) 
                             skin.cube.substr(0, 60) + "\"");
         return std::nullopt;
     }
-    std::optional<platform::Material> material =
-        platform::MaterialFile::Load("Skins/" + skin.cube);
+    std::optional<platform::Material> material = platform::MaterialFile::Load("Skins/" + skin.cube);
     if (!material)
         platform::Log::Info("Skin \"" + skin.nameCube + "\" has no material Skins/" + skin.cube);
     return material;

@@ -16,9 +16,9 @@
 #include "platform/render/ui/Button.h"
 #include "platform/render/ui/Toggle.h"
 #include "platform/runtime/Engine.h"
-#include "platform/storage/PreferenceStore.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/Services.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace platform {
 

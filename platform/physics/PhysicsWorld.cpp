@@ -763,7 +763,8 @@ std::size_t PhysicsWorld::BodyCount() const {
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance,
                                            bool includeTriggers) {
-    return EngineContext::Running().Service<PhysicsWorld>().Raycast(ray, maxDistance, includeTriggers);
+    return EngineContext::Running().Service<PhysicsWorld>().Raycast(ray, maxDistance,
+                                                                    includeTriggers);
 }
 
 }  // namespace platform

@@ -43,19 +43,20 @@ void Animator::Update() {
     }
     Transform& tr = GetTransform();
     switch (current_.kind) {
-    case AnimationClip::Kind::Pop:
-        tr.SetLocalScale(baseScale_ * (1.0f + 0.35f * std::sin(t * PI)));
-        break;
-    case AnimationClip::Kind::Spin:
-        tr.SetLocalRotation(baseRotation_ * Quat::AngleAxis(360.0f * t, Vec3::Up()));
-        break;
-    case AnimationClip::Kind::Shake:
-        tr.SetLocalRotation(baseRotation_ *
-                            Quat::AngleAxis(12.0f * std::sin(t * PI * 6) * (1 - t), Vec3::Forward()));
-        break;
-    case AnimationClip::Kind::Rise:
-        tr.SetLocalScale(baseScale_ * (0.6f + 0.4f * t));
-        break;
+        case AnimationClip::Kind::Pop:
+            tr.SetLocalScale(baseScale_ * (1.0f + 0.35f * std::sin(t * PI)));
+            break;
+        case AnimationClip::Kind::Spin:
+            tr.SetLocalRotation(baseRotation_ * Quat::AngleAxis(360.0f * t, Vec3::Up()));
+            break;
+        case AnimationClip::Kind::Shake:
+            tr.SetLocalRotation(
+                baseRotation_ *
+                Quat::AngleAxis(12.0f * std::sin(t * PI * 6) * (1 - t), Vec3::Forward()));
+            break;
+        case AnimationClip::Kind::Rise:
+            tr.SetLocalScale(baseScale_ * (0.6f + 0.4f * t));
+            break;
     }
 }
 

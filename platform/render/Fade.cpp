@@ -21,7 +21,9 @@ struct RunningFade {
     ObjectRef<Fade> fade;
 };
 
-ObjectRef<Fade>& Running() { return EngineContext::Running().Store().Get<RunningFade>().fade; }
+ObjectRef<Fade>& Running() {
+    return EngineContext::Running().Store().Get<RunningFade>().fade;
+}
 }  // namespace
 
 bool Fade::LoadScene(const std::string& name, Color color, float seconds) {

@@ -120,7 +120,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if (!options.offscreen && IsDisplaylessDriver(driver) && !(asked && driver == asked)) {
         // SDL falls back to a driver without a screen; a window there would never be seen.
         error = "No display found (SDL could only start its '" + driver +
-                "' video driver): run on a desktop, set DISPLAY or WAYLAND_DISPLAY, or render offscreen";
+                "' video driver): run on a desktop, set DISPLAY or WAYLAND_DISPLAY, or render "
+                "offscreen";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
@@ -128,7 +129,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     int w = std::max(64, options.width), h = std::max(64, options.height);
     SDL_Rect usable;
     const bool realDisplay = !options.offscreen && !IsDisplaylessDriver(driver);
-    if (realDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h) {
+    if (realDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+        h > usable.h) {
         // Keep the shape, lose the size: a phone-tall window must fit a laptop screen.
         const float k = float(usable.h) * 0.94f / float(h);
         w = int(float(w) * k), h = int(float(h) * k);
@@ -140,7 +142,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     win->options_ = options;
     win->offscreen_ = !realDisplay;
     win->sdl_ = std::make_unique<Handles>();
-    const Profile profiles[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, false}, {3, 0, SDL_GL_CONTEXT_PROFILE_ES, true}};
+    const Profile profiles[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, false},
+                                {3, 0, SDL_GL_CONTEXT_PROFILE_ES, true}};
     std::string lastError;
     for (const Profile& p : profiles) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p.major);
@@ -150,7 +153,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         // The renderer draws into its own buffers; the window's only receives finished frames.
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-        SDL_Window* sw = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        SDL_Window* sw = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!sw) {
             lastError = SDL_GetError();
             continue;
@@ -191,13 +195,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     win->glDescription_ = str(GL_VERSION) + ", " + str(GL_RENDERER);
-    Log::Info("Window " + std::to_string(win->DrawableWidth()) + "x" + std::to_string(win->DrawableHeight()) +
-              " on " + driver + ", OpenGL " + win->glDescription_);
+    Log::Info("Window " + std::to_string(win->DrawableWidth()) + "x" +
+              std::to_string(win->DrawableHeight()) + " on " + driver + ", OpenGL " +
+              win->glDescription_);
     return win;
 }
 
 Window::~Window() {
-    MERGELANE_ASSERT(renderer_ == nullptr, "destroy the engine (and its renderer) before its window");
+    MERGELANE_ASSERT(renderer_ == nullptr,
+                     "destroy the engine (and its renderer) before its window");
     if (!sdl_) return;
     if (sdl_->context) SDL_GL_DeleteContext(sdl_->context);
     if (sdl_->window) SDL_DestroyWindow(sdl_->window);
@@ -266,8 +272,12 @@ bool Window::IsLost() const {
 #endif
 }
 
-void Window::Finish() { glFinish(); }
+void Window::Finish() {
+    glFinish();
+}
 
-void Window::Present() { SDL_GL_SwapWindow(sdl_->window); }
+void Window::Present() {
+    SDL_GL_SwapWindow(sdl_->window);
+}
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The in-memory store and the facade onto the current engine's store.
-#include "platform/engine/EngineContext.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/engine/EngineContext.h"
 
 #include <algorithm>
 

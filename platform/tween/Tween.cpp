@@ -1,7 +1,6 @@
 // The tween facade over the running engine.
-#include "platform/engine/EngineContext.h"
 #include "platform/tween/Tween.h"
-
+#include "platform/engine/EngineContext.h"
 
 namespace platform {
 

@@ -40,16 +40,23 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::string
     bool inOpen = !input.empty(), outOpen = true, errOpen = true;
     char buf[4096];
     while (outOpen || errOpen) {
-        pollfd fds[3] = {{outOpen ? outPipe[0] : -1, POLLIN, 0}, {errOpen ? errPipe[0] : -1, POLLIN, 0},
+        pollfd fds[3] = {{outOpen ? outPipe[0] : -1, POLLIN, 0},
+                         {errOpen ? errPipe[0] : -1, POLLIN, 0},
                          {inOpen ? inPipe[1] : -1, POLLOUT, 0}};
         if (poll(fds, 3, 120000) <= 0) break;
         if (fds[0].revents) {
             ssize_t n = read(outPipe[0], buf, sizeof buf);
-            if (n <= 0) outOpen = false; else result.out.append(buf, std::size_t(n));
+            if (n <= 0)
+                outOpen = false;
+            else
+                result.out.append(buf, std::size_t(n));
         }
         if (fds[1].revents) {
             ssize_t n = read(errPipe[0], buf, sizeof buf);
-            if (n <= 0) errOpen = false; else result.err.append(buf, std::size_t(n));
+            if (n <= 0)
+                errOpen = false;
+            else
+                result.err.append(buf, std::size_t(n));
         }
         if (inOpen && fds[2].revents) {
             ssize_t n = write(inPipe[1], input.data() + written, input.size() - written);

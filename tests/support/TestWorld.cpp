@@ -51,14 +51,18 @@ TestWorld::TestWorld(Options options) {
     engine_ = std::make_unique<platform::Engine>(std::move(config));
 }
 
-TestWorld::~TestWorld() { engine_.reset(); }
+TestWorld::~TestWorld() {
+    engine_.reset();
+}
 
 void TestWorld::Load(const std::string& name, std::function<void(platform::Scene&)> builder) {
     engine_->RegisterScene(name, std::move(builder));
     Load(name);
 }
 
-void TestWorld::Load(const std::string& name) { engine_->LoadSceneNow(name); }
+void TestWorld::Load(const std::string& name) {
+    engine_->LoadSceneNow(name);
+}
 
 void TestWorld::Touch(platform::TouchPhase phase, platform::Vec2 screen) {
     input_->Queue({0, phase, screen});

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Clock.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
-#include "platform/engine/Scene.h"
-#include "platform/input/Input.h"
 
 namespace testing_support {
 

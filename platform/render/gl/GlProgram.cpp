@@ -39,9 +39,10 @@ GlProgram::~GlProgram() {
 
 bool GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
                       bool gles, const std::string& defines) {
-    const std::string header = (gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                     : "#version 330 core\n") +
-                               defines;
+    const std::string header =
+        (gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+              : "#version 330 core\n") +
+        defines;
     GLuint vs = Compile(GL_VERTEX_SHADER, header + vertexSource, name);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragmentSource, name);
     if (!vs || !fs) {
@@ -70,7 +71,9 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource, const c
     return true;
 }
 
-void GlProgram::Use() const { glUseProgram(program_); }
+void GlProgram::Use() const {
+    glUseProgram(program_);
+}
 
 int GlProgram::Uniform(const char* name) {
     auto it = uniforms_.find(name);

@@ -17,8 +17,8 @@ public:
 
     /// Compiles and links; false and a log line with the compiler's message on failure.
     /// `defines` (lines such as "#define SURFACE 2\n") go after the version line of both stages.
-    bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource, bool gles,
-               const std::string& defines = {});
+    bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
+               bool gles, const std::string& defines = {});
     void Use() const;
     /// Location of a uniform, -1 when the program has none of that name (the driver may drop
     /// unused ones).

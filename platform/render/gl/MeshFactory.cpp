@@ -58,16 +58,22 @@ public:
     }
 };
 
-float Axis(Vec3 v, int a) { return a == 0 ? v.x : (a == 1 ? v.y : v.z); }
-void SetAxis(Vec3& v, int a, float value) { (a == 0 ? v.x : (a == 1 ? v.y : v.z)) = value; }
+float Axis(Vec3 v, int a) {
+    return a == 0 ? v.x : (a == 1 ? v.y : v.z);
+}
+void SetAxis(Vec3& v, int a, float value) {
+    (a == 0 ? v.x : (a == 1 ? v.y : v.z)) = value;
+}
 
 /// Grid coordinates across a face: dense within `radius` of the edges, where the rounding is.
 std::vector<float> FaceCoordinates(float radius, int edgeSteps) {
     std::vector<float> c;
     for (int k = 0; k <= edgeSteps; ++k) c.push_back(-0.5f + radius * float(k) / float(edgeSteps));
-    for (int k = 0; k <= edgeSteps; ++k) c.push_back(0.5f - radius + radius * float(k) / float(edgeSteps));
-    c.erase(std::unique(c.begin(), c.end(), [](float x, float y) { return std::fabs(x - y) < 1e-6f; }),
-            c.end());
+    for (int k = 0; k <= edgeSteps; ++k)
+        c.push_back(0.5f - radius + radius * float(k) / float(edgeSteps));
+    c.erase(
+        std::unique(c.begin(), c.end(), [](float x, float y) { return std::fabs(x - y) < 1e-6f; }),
+        c.end());
     return c;
 }
 
@@ -140,7 +146,8 @@ MeshData Box() {
             Vec3 n{};
             SetAxis(n, axis, sign);
             std::array<std::uint32_t, 4> ids{};
-            const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+            const float corners[4][2] = {
+                {-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
             for (int k = 0; k < 4; ++k) {
                 Vec3 p{};
                 SetAxis(p, axis, 0.5f * sign);
@@ -178,7 +185,8 @@ MeshData Sphere(int rings, int segments) {
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             std::uint32_t a = ids[r * (segments + 1) + s], c = ids[r * (segments + 1) + s + 1];
-            std::uint32_t d = ids[(r + 1) * (segments + 1) + s + 1], e = ids[(r + 1) * (segments + 1) + s];
+            std::uint32_t d = ids[(r + 1) * (segments + 1) + s + 1],
+                          e = ids[(r + 1) * (segments + 1) + s];
             if (r > 0) b.Tri(a, c, d);
             if (r + 1 < rings) b.Tri(a, d, e);
         }
@@ -301,7 +309,8 @@ MeshData Coin() {
     b.Append(Cylinder(40, 2, 0.05f), {}, 1.0f);
     // A raised face on both sides, so a coin reads as a coin at a glance.
     MeshData face = Cylinder(40, 2, 0.066f);
-    for (MeshVertex& v : face.vertices) v.position = {v.position.x * 0.72f, v.position.y * 0.72f, v.position.z};
+    for (MeshVertex& v : face.vertices)
+        v.position = {v.position.x * 0.72f, v.position.y * 0.72f, v.position.z};
     b.Append(face, {}, 1.0f);
     return b.mesh;
 }
@@ -333,25 +342,36 @@ MeshData PanelCube() {
 
 MeshData MeshFactory::Make(MeshKind kind) {
     switch (kind) {
-    // One step across each rounded edge: smooth normals hide the facets at phone sizes, and a
-    // software renderer pays for every vertex of sixty cubes.
-    case MeshKind::RoundedCube: return RoundedBox(ROUNDED_CUBE_RADIUS, 1, 0);
-    case MeshKind::Cube: return Box();
-    case MeshKind::Plane: return Plane();
-    case MeshKind::Sphere: return Sphere(16, 32);
-    case MeshKind::Cylinder: return Cylinder(32, 1, 0.5f);
-    case MeshKind::Star: return Star();
-    case MeshKind::Heart: return Heart();
-    case MeshKind::Gem: return Gem();
-    case MeshKind::Coin: return Coin();
-    case MeshKind::ChamferCube: return FlatShaded(RoundedBox(0.16f, 1, 0));
-    case MeshKind::PillowCube: {
-        // Puffed faces, shrunk back so their middles stay at 0.5 under the labels.
-        MeshData m = RoundedBox(0.24f, 4, 0.07f);
-        for (MeshVertex& v : m.vertices) v.position = v.position * (0.5f / 0.57f);
-        return m;
-    }
-    case MeshKind::PanelCube: return PanelCube();
+        // One step across each rounded edge: smooth normals hide the facets at phone sizes, and a
+        // software renderer pays for every vertex of sixty cubes.
+        case MeshKind::RoundedCube:
+            return RoundedBox(ROUNDED_CUBE_RADIUS, 1, 0);
+        case MeshKind::Cube:
+            return Box();
+        case MeshKind::Plane:
+            return Plane();
+        case MeshKind::Sphere:
+            return Sphere(16, 32);
+        case MeshKind::Cylinder:
+            return Cylinder(32, 1, 0.5f);
+        case MeshKind::Star:
+            return Star();
+        case MeshKind::Heart:
+            return Heart();
+        case MeshKind::Gem:
+            return Gem();
+        case MeshKind::Coin:
+            return Coin();
+        case MeshKind::ChamferCube:
+            return FlatShaded(RoundedBox(0.16f, 1, 0));
+        case MeshKind::PillowCube: {
+            // Puffed faces, shrunk back so their middles stay at 0.5 under the labels.
+            MeshData m = RoundedBox(0.24f, 4, 0.07f);
+            for (MeshVertex& v : m.vertices) v.position = v.position * (0.5f / 0.57f);
+            return m;
+        }
+        case MeshKind::PanelCube:
+            return PanelCube();
     }
     return Box();
 }

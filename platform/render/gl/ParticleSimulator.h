@@ -33,7 +33,8 @@ public:
         std::uint32_t seed = 1;
     };
     /// Appends the particles alive at `age` seconds into the burst, placed around `origin`.
-    static void Sample(const Burst& burst, float age, Vec3 origin, std::vector<ParticleInstance>& out);
+    static void Sample(const Burst& burst, float age, Vec3 origin,
+                       std::vector<ParticleInstance>& out);
 };
 
 }  // namespace platform

@@ -4,26 +4,29 @@
 namespace platform::shaders {
 
 // Shared by the world passes: light from above the player's shoulder, fog into the background.
-#define WORLD_UNIFORMS                                                                            \
-    "uniform mat4 uViewProj;\n"                                                                   \
-    "uniform vec3 uCameraPos;\n"                                                                  \
-    "uniform vec3 uLightDir;\n"                                                                   \
-    "uniform vec3 uLightColor;\n"                                                                 \
-    "uniform vec3 uSkyAmbient;\n"                                                                 \
-    "uniform vec3 uGroundAmbient;\n"                                                              \
-    "uniform vec3 uFogColor;\n"                                                                   \
+#define WORLD_UNIFORMS               \
+    "uniform mat4 uViewProj;\n"      \
+    "uniform vec3 uCameraPos;\n"     \
+    "uniform vec3 uLightDir;\n"      \
+    "uniform vec3 uLightColor;\n"    \
+    "uniform vec3 uSkyAmbient;\n"    \
+    "uniform vec3 uGroundAmbient;\n" \
+    "uniform vec3 uFogColor;\n"      \
     "uniform vec2 uFogRange;\n"
 
 // SURFACE: 0 plain, 1 wood, 2 iron, 3 rock, 4 skin pattern, 5 floor lanes. Only what a surface
 // reads is passed to its fragment shader: every varying costs a software rasteriser setup work.
-#define MESH_VARYINGS(io)                                                                         \
-    io " vec3 vLight;\n"                                                                          \
-    io " float vFog;\n"                                                                           \
-    io " vec4 vColor;\n"                                                                          \
-    "#if SURFACE != 5\n" io " vec3 vNormal;\n" io " vec3 vToEye;\n flat " io " float vGloss;\n#endif\n" \
-    "#if SURFACE >= 1 && SURFACE <= 3\n" io " vec3 vLocal;\n#endif\n"                             \
-    "#if SURFACE >= 1\n" io " vec3 vScale;\n#endif\n"                                             \
-    "#if SURFACE >= 4\n" io " vec2 vUv;\n" io " vec4 vAccent;\n flat " io " vec2 vPattern;\n#endif\n"
+#define MESH_VARYINGS(io)                                                       \
+    io " vec3 vLight;\n" io " float vFog;\n" io                                 \
+       " vec4 vColor;\n"                                                        \
+       "#if SURFACE != 5\n" io " vec3 vNormal;\n" io " vec3 vToEye;\n flat " io \
+       " float vGloss;\n#endif\n"                                               \
+       "#if SURFACE >= 1 && SURFACE <= 3\n" io                                  \
+       " vec3 vLocal;\n#endif\n"                                                \
+       "#if SURFACE >= 1\n" io                                                  \
+       " vec3 vScale;\n#endif\n"                                                \
+       "#if SURFACE >= 4\n" io " vec2 vUv;\n" io " vec4 vAccent;\n flat " io    \
+       " vec2 vPattern;\n#endif\n"
 
 const char* const MESH_VS = WORLD_UNIFORMS MESH_VARYINGS("out") R"(
 layout(location = 0) in vec3 aPos;

@@ -4,8 +4,8 @@
 namespace platform::shaders {
 
 /// Lit, instanced meshes. The fragment shader is built once per surface with SURFACE defined
-/// (0 plain, 1 wood, 2 iron, 3 rock, 4 skin pattern, 5 floor lanes): a software renderer runs every branch of a
-/// shader, so each surface pays only for its own noise.
+/// (0 plain, 1 wood, 2 iron, 3 rock, 4 skin pattern, 5 floor lanes): a software renderer runs every
+/// branch of a shader, so each surface pays only for its own noise.
 extern const char* const MESH_VS;
 extern const char* const MESH_FS;
 /// Soft contact shadows: blurred rounded rectangles lying on a floor.

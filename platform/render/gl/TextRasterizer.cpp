@@ -47,8 +47,10 @@ void Over(Pixmap& dst, const SDL_Surface* src, int dx, int dy, float alpha) {
             if (a <= 0) continue;
             std::uint8_t* d = dst.At(tx, ty);
             for (int k = 0; k < 3; ++k)
-                d[k] = static_cast<std::uint8_t>(std::clamp(float(s[k]) * a + float(d[k]) * (1 - a), 0.0f, 255.0f));
-            d[3] = static_cast<std::uint8_t>(std::clamp(a * 255.0f + float(d[3]) * (1 - a), 0.0f, 255.0f));
+                d[k] = static_cast<std::uint8_t>(
+                    std::clamp(float(s[k]) * a + float(d[k]) * (1 - a), 0.0f, 255.0f));
+            d[3] = static_cast<std::uint8_t>(
+                std::clamp(a * 255.0f + float(d[3]) * (1 - a), 0.0f, 255.0f));
         }
     }
 }
@@ -101,13 +103,15 @@ std::string TextRasterizer::FindFont(const std::string& fileName, const std::str
         fs::path direct = fs::path(dir) / fileName;
         if (fs::is_regular_file(direct, ec)) return direct.string();
         // Distributions file fonts one or two folders down (truetype/dejavu, TTF, dejavu).
-        fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+        fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec),
+            end;
         for (; !ec && it != end; it.increment(ec)) {
             if (it.depth() > 3) {
                 it.disable_recursion_pending();
                 continue;
             }
-            if (it->path().filename() == fileName && it->is_regular_file(ec)) return it->path().string();
+            if (it->path().filename() == fileName && it->is_regular_file(ec))
+                return it->path().string();
         }
     }
     return {};
@@ -170,7 +174,8 @@ Pixmap TextRasterizer::Label(const std::string& text, int cell) {
     TTF_SetFontOutline(font, outline);
     Surface edge = AsRgba(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{22, 26, 40, 255}));
     TTF_SetFontOutline(font, 0);
-    Surface fill = AsRgba(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+    Surface fill =
+        AsRgba(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!edge || !fill) return out;
     int x0, y0, x1, y1;
     if (!InkBounds(fill.get(), x0, y0, x1, y1)) return out;
@@ -190,18 +195,20 @@ Pixmap TextRasterizer::Line(const std::string& text, int pixelSize, bool bold, b
     TTF_Font* font = bold ? fonts_->bold : fonts_->regular;
     const int minSize = std::max(6, pixelSize * 2 / 5);
     int size = std::clamp(pixelSize, 6, 400);
-    TTF_SetFontWrappedAlign(font, align == Align::Left ? TTF_WRAPPED_ALIGN_LEFT
+    TTF_SetFontWrappedAlign(font, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                           : TTF_WRAPPED_ALIGN_CENTER);
     Surface glyphs;
     for (int pass = 0; pass < 5; ++pass) {
         TTF_SetFontSize(font, size);
-        glyphs = AsRgba(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                       std::max(0, maxWidth)));
+        glyphs = AsRgba(TTF_RenderUTF8_Blended_Wrapped(
+            font, text.c_str(), SDL_Color{255, 255, 255, 255}, std::max(0, maxWidth)));
         if (!glyphs) return {};
         float fit = 1;
-        if (maxWidth > 0 && glyphs->w > maxWidth) fit = std::min(fit, float(maxWidth) / float(glyphs->w));
-        if (maxHeight > 0 && glyphs->h > maxHeight) fit = std::min(fit, float(maxHeight) / float(glyphs->h));
+        if (maxWidth > 0 && glyphs->w > maxWidth)
+            fit = std::min(fit, float(maxWidth) / float(glyphs->w));
+        if (maxHeight > 0 && glyphs->h > maxHeight)
+            fit = std::min(fit, float(maxHeight) / float(glyphs->h));
         if (fit >= 1 || size <= minSize) break;
         size = std::max(minSize, int(std::floor(float(size) * fit)));
     }
@@ -212,8 +219,8 @@ Pixmap TextRasterizer::Line(const std::string& text, int pixelSize, bool bold, b
     Pixmap out(glyphs->w + 2 * halo, glyphs->h + 2 * halo + drop);
     if (shadow) {
         TTF_SetFontOutline(font, halo);
-        Surface dark = AsRgba(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{10, 15, 30, 255},
-                                                             std::max(0, maxWidth + 2 * halo)));
+        Surface dark = AsRgba(TTF_RenderUTF8_Blended_Wrapped(
+            font, text.c_str(), SDL_Color{10, 15, 30, 255}, std::max(0, maxWidth + 2 * halo)));
         TTF_SetFontOutline(font, 0);
         Over(out, dark.get(), 0, drop, 0.3f);
         Over(out, dark.get(), 0, 0, 0.18f);

@@ -20,9 +20,12 @@ namespace {
 
 TextRasterizer::Align ToAlign(Text::Align a) {
     switch (a) {
-    case Text::Align::Left: return TextRasterizer::Align::Left;
-    case Text::Align::Right: return TextRasterizer::Align::Right;
-    case Text::Align::Center: break;
+        case Text::Align::Left:
+            return TextRasterizer::Align::Left;
+        case Text::Align::Right:
+            return TextRasterizer::Align::Right;
+        case Text::Align::Center:
+            break;
     }
     return TextRasterizer::Align::Center;
 }
@@ -49,12 +52,12 @@ bool FirstReportOf(const std::string& sprite) {
 
 std::string UiTextKey::Key() const {
     return "ui|" + std::to_string(pixelSize) + (bold ? "b" : "r") + (shadow ? "s" : "n") +
-           std::to_string(int(align)) + "|" + std::to_string(maxWidth) + "x" + std::to_string(maxHeight) + "|" +
-           text;
+           std::to_string(int(align)) + "|" + std::to_string(maxWidth) + "x" +
+           std::to_string(maxHeight) + "|" + text;
 }
 
-UiPainter::UiPainter(const SpriteAtlas& sprites, unsigned spriteTexture, TextSource text, unsigned textTexture,
-                     TextureSource renderTexture, int screenW, int screenH)
+UiPainter::UiPainter(const SpriteAtlas& sprites, unsigned spriteTexture, TextSource text,
+                     unsigned textTexture, TextureSource renderTexture, int screenW, int screenH)
     : sprites_(sprites),
       spriteTexture_(spriteTexture),
       text_(std::move(text)),
@@ -66,14 +69,19 @@ UiPainter::UiPainter(const SpriteAtlas& sprites, unsigned spriteTexture, TextSou
 
 void UiPainter::Push(const Quad& q) {
     if (q.rect.w <= 0 || q.rect.h <= 0 || q.color.a <= 0) return;
-    const unsigned needs = q.mode == 0 ? 0u : q.mode == 1 ? spriteTexture_ : q.mode == 2 ? textTexture_ : q.texture;
-    if (batches_.empty() || (needs != 0 && batches_.back().texture != 0 && batches_.back().texture != needs))
+    const unsigned needs = q.mode == 0   ? 0u
+                           : q.mode == 1 ? spriteTexture_
+                           : q.mode == 2 ? textTexture_
+                                         : q.texture;
+    if (batches_.empty() ||
+        (needs != 0 && batches_.back().texture != 0 && batches_.back().texture != needs))
         batches_.push_back({needs, QuadCount(), 0});
     else if (batches_.back().texture == 0)
         batches_.back().texture = needs;
     batches_.back().quadCount++;
     const float hw = q.rect.w / 2, hh = q.rect.h / 2;
-    const float cx0 = q.clip.x, cy0 = q.clip.y, cx1 = q.clip.x + q.clip.w, cy1 = q.clip.y + q.clip.h;
+    const float cx0 = q.clip.x, cy0 = q.clip.y, cx1 = q.clip.x + q.clip.w,
+                cy1 = q.clip.y + q.clip.h;
     const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const auto& c : corners) {
         UiVertex v{};
@@ -117,7 +125,8 @@ void UiPainter::PaintElement(const UiElement& e) {
         // The card's shadow falls a little below it, as if lit from above.
         Quad shadow;
         const float spread = 14 * s_ * scale;
-        shadow.rect = {drawn.x - spread, drawn.y - spread * 0.4f, drawn.w + 2 * spread, drawn.h + 2 * spread};
+        shadow.rect = {drawn.x - spread, drawn.y - spread * 0.4f, drawn.w + 2 * spread,
+                       drawn.h + 2 * spread};
         shadow.radius = radius + spread;
         shadow.soft = spread * 2.2f;
         shadow.color = {0, 0, 0, 0.3f * p->color.a};
@@ -167,7 +176,8 @@ void UiPainter::PaintElement(const UiElement& e) {
             if (img->preserveAspect) q.rect = SquareIn(q.rect);
             Push(q);
         } else {
-            if (FirstReportOf(sp)) Log::Info("Unknown sprite '" + sp + "'; drawn as a rounded card");
+            if (FirstReportOf(sp))
+                Log::Info("Unknown sprite '" + sp + "'; drawn as a rounded card");
             q.radius = img->cornerRadius * s_ * scale;
             Push(q);
         }
@@ -176,7 +186,8 @@ void UiPainter::PaintElement(const UiElement& e) {
     if (const Toggle* t = o.GetBehaviour<Toggle>(); t && t->Enabled() && t->showSwitch) {
         const float th = std::min(drawn.h, drawn.w * 0.56f);
         const float tw = std::min(drawn.w, th * 1.8f);
-        const UiRect::Rect track{drawn.x + (drawn.w - tw) / 2, drawn.y + (drawn.h - th) / 2, tw, th};
+        const UiRect::Rect track{drawn.x + (drawn.w - tw) / 2, drawn.y + (drawn.h - th) / 2, tw,
+                                 th};
         const float k = t->KnobPosition();
         Quad bg;
         bg.rect = track;

@@ -56,8 +56,8 @@ public:
 
     /// `spriteTexture` and `textTexture` name the textures holding the sprite atlas and the text
     /// atlas; quads that sample different textures go into different batches.
-    UiPainter(const SpriteAtlas& sprites, unsigned spriteTexture, TextSource text, unsigned textTexture,
-              TextureSource renderTexture, int screenW, int screenH);
+    UiPainter(const SpriteAtlas& sprites, unsigned spriteTexture, TextSource text,
+              unsigned textTexture, TextureSource renderTexture, int screenW, int screenH);
 
     void Paint(const std::vector<UiElement>& elements);
     /// A small frame-rate label in the top left corner.

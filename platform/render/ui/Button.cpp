@@ -1,9 +1,8 @@
 // Button clicks from touches, and the squeeze spring that shows a press.
-#include "platform/engine/EngineContext.h"
 #include "platform/render/ui/Button.h"
+#include "platform/engine/EngineContext.h"
 
 #include <algorithm>
-
 
 namespace platform {
 

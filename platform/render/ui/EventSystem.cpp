@@ -27,7 +27,9 @@ bool Has(const SceneObject& o) {
     return b && b->Enabled();
 }
 
-bool IsControl(const SceneObject& o) { return Has<Button>(o) || Has<Toggle>(o); }
+bool IsControl(const SceneObject& o) {
+    return Has<Button>(o) || Has<Toggle>(o);
+}
 
 bool IsWithin(const SceneObject* o, const SceneObject& ancestor) {
     for (; o; o = o->Parent())
@@ -39,7 +41,8 @@ bool IsWithin(const SceneObject* o, const SceneObject& ancestor) {
 /// its label), not another control nested inside.
 bool Hits(const Behaviour& control, Vec2 p) {
     const EngineContext& e = control.GetEngine();
-    const UiRect* hit = EventSystem::ElementAt(control.GetScene(), p, e.ScreenWidth(), e.ScreenHeight());
+    const UiRect* hit =
+        EventSystem::ElementAt(control.GetScene(), p, e.ScreenWidth(), e.ScreenHeight());
     if (!hit) return false;
     const SceneObject& o = hit->Object();
     if (&o == &control.Object()) return true;

@@ -1,9 +1,8 @@
 // Toggle clicks from touches, and the knob's slide.
-#include "platform/engine/EngineContext.h"
 #include "platform/render/ui/Toggle.h"
+#include "platform/engine/EngineContext.h"
 
 #include <algorithm>
-
 
 namespace platform {
 

@@ -22,8 +22,8 @@ struct UiElement {
 
     UiRect::Rect Drawn() const {
         const UiRect::Rect& r = place.rect;
-        return {r.x * visualScale + visualOffset.x, r.y * visualScale + visualOffset.y, r.w * visualScale,
-                r.h * visualScale};
+        return {r.x * visualScale + visualOffset.x, r.y * visualScale + visualOffset.y,
+                r.w * visualScale, r.h * visualScale};
     }
 };
 

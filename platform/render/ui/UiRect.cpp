@@ -41,8 +41,9 @@ UiRect::Placement UiRect::PlaceIn(const Placement& parent, int screenW, int scre
         const float cell = parent.rect.w / float(columns);
         const float gap = list->spacing * s * parent.scale.y;
         const int row = slot / columns, col = slot % columns;
-        out.rect = {parent.rect.x + cell * (float(col) + 0.5f) - w / 2,
-                    parent.rect.y + gap + float(row) * (h + gap) - list->scroll * s * parent.scale.y, w, h};
+        out.rect = {
+            parent.rect.x + cell * (float(col) + 0.5f) - w / 2,
+            parent.rect.y + gap + float(row) * (h + gap) - list->scroll * s * parent.scale.y, w, h};
         return out;
     }
     const float ax = parent.rect.x + parent.rect.w * anchor.x + position.x * s * parent.scale.x;

@@ -16,8 +16,8 @@ TEST(TimerText, ShowsTheTimeOfDayPartOfTheSpan) {
         double seconds;
         const char* text;
     } cases[] = {
-        {0, "00:00:00"},       {59.4, "00:00:59"},    {3661, "01:01:01"},
-        {90000, "01:00:00"},                           // 25 hours: whole days are dropped
+        {0, "00:00:00"},       {59.4, "00:00:59"},
+        {3661, "01:01:01"},    {90000, "01:00:00"},    // 25 hours: whole days are dropped
         {86399.4, "23:59:59"}, {59.9996, "00:01:00"},  // the span is rounded to the millisecond
                                                        // first
     };

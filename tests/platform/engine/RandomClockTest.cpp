@@ -49,8 +49,10 @@ TEST(LocalDateTime, WeekdayFromSundayAndIsoRoundTrip) {
     struct Case {
         const char* iso;
         int weekday;
-    } cases[] = {{"2027-01-01T12:00:00", 5}, {"2027-01-03T00:00:00", 0},
-                 {"2024-02-29T23:59:59", 4}, {"1970-01-01T00:00:00", 4}};
+    } cases[] = {{"2027-01-01T12:00:00", 5},
+                 {"2027-01-03T00:00:00", 0},
+                 {"2024-02-29T23:59:59", 4},
+                 {"1970-01-01T00:00:00", 4}};
     for (const auto& c : cases) {
         auto t = LocalDateTime::ParseIso(c.iso);
         ASSERT_TRUE(t) << c.iso;

@@ -5,8 +5,8 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/Scheduler.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Scheduler.h"
 #include "platform/engine/Time.h"
 #include "platform/runtime/Engine.h"
 #include "tests/support/TestWorld.h"

@@ -21,7 +21,9 @@ struct KindCase {
 };
 
 /// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MeshKinds : public ::testing::TestWithParam<KindCase> {};
 
@@ -32,7 +34,8 @@ TEST_P(MeshKinds, AreClosedUnitSizedAndWoundForCulling) {
     float maxExtent = 0;
     for (const auto& v : mesh.vertices) {
         EXPECT_NEAR(v.normal.Length(), 1.0f, 1e-3f);
-        maxExtent = std::max({maxExtent, std::fabs(v.position.x), std::fabs(v.position.y), std::fabs(v.position.z)});
+        maxExtent = std::max(
+            {maxExtent, std::fabs(v.position.x), std::fabs(v.position.y), std::fabs(v.position.z)});
     }
     EXPECT_LE(maxExtent, GetParam().extent);
     EXPECT_GE(maxExtent, 0.45f);
@@ -53,16 +56,20 @@ TEST_P(MeshKinds, AreClosedUnitSizedAndWoundForCulling) {
     EXPECT_EQ(wrong, 0) << "triangles wound against their normals would be culled away";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, MeshKinds,
-    ::testing::Values(KindCase{MeshKind::RoundedCube, "RoundedCube", 0.5f}, KindCase{MeshKind::Cube, "Cube", 0.5f},
-                      KindCase{MeshKind::Plane, "Plane", 0.5f}, KindCase{MeshKind::Sphere, "Sphere", 0.5f},
-                      KindCase{MeshKind::Cylinder, "Cylinder", 0.5f}, KindCase{MeshKind::Star, "Star", 0.5f},
-                      KindCase{MeshKind::Heart, "Heart", 0.55f}, KindCase{MeshKind::Gem, "Gem", 0.5f},
-                      KindCase{MeshKind::Coin, "Coin", 0.5f}, KindCase{MeshKind::ChamferCube, "ChamferCube", 0.5f},
-                      KindCase{MeshKind::PillowCube, "PillowCube", 0.5f},
-                      KindCase{MeshKind::PanelCube, "PanelCube", 0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(All, MeshKinds,
+                         ::testing::Values(KindCase{MeshKind::RoundedCube, "RoundedCube", 0.5f},
+                                           KindCase{MeshKind::Cube, "Cube", 0.5f},
+                                           KindCase{MeshKind::Plane, "Plane", 0.5f},
+                                           KindCase{MeshKind::Sphere, "Sphere", 0.5f},
+                                           KindCase{MeshKind::Cylinder, "Cylinder", 0.5f},
+                                           KindCase{MeshKind::Star, "Star", 0.5f},
+                                           KindCase{MeshKind::Heart, "Heart", 0.55f},
+                                           KindCase{MeshKind::Gem, "Gem", 0.5f},
+                                           KindCase{MeshKind::Coin, "Coin", 0.5f},
+                                           KindCase{MeshKind::ChamferCube, "ChamferCube", 0.5f},
+                                           KindCase{MeshKind::PillowCube, "PillowCube", 0.5f},
+                                           KindCase{MeshKind::PanelCube, "PanelCube", 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoundedCube, FacesAreFlatWhereTheLabelsSit) {
     // Labels are flat squares on the faces; the rounding must stay outside their middle part.

@@ -16,7 +16,8 @@ using platform::PngFile;
 TEST(PngFile, RoundTripsEveryPixel) {
     testing_support::TempDir dir;
     Pixmap p(7, 3);
-    for (std::size_t i = 0; i < p.rgba.size(); ++i) p.rgba[i] = static_cast<std::uint8_t>(i * 37 % 256);
+    for (std::size_t i = 0; i < p.rgba.size(); ++i)
+        p.rgba[i] = static_cast<std::uint8_t>(i * 37 % 256);
     ASSERT_TRUE(PngFile::Write(dir.File("shot.png"), p));
     auto back = PngFile::Read(dir.File("shot.png"));
     ASSERT_TRUE(back);

@@ -40,7 +40,9 @@ protected:
     void SetUp() override {
         std::string error;
         window_ = testing_support::SharedWindow(error);
-        if (!window_) GTEST_SKIP() << "no OpenGL here (" << error << "); install Mesa (libgl1-mesa-dri, libegl1)";
+        if (!window_)
+            GTEST_SKIP() << "no OpenGL here (" << error
+                         << "); install Mesa (libgl1-mesa-dri, libegl1)";
         EngineConfig config;
         config.render = window_->CreateRenderer();
         config.assetsDir = std::string(MERGELANE_SOURCE_DIR) + "/assets";
@@ -122,7 +124,8 @@ TEST_F(RenderFrame, ACubeShowsItsColourAndItsLabelWhereTheCameraSeesIt) {
     auto dark = [](int r, int g, int b) { return r < 70 && g < 70 && b < 70; };
     EXPECT_GT(countAround({-1.2f, 0.5f, -0.5f}, white), 30);
     EXPECT_GT(countAround({-1.2f, 0.5f, -0.5f}, dark), 10);
-    EXPECT_EQ(countAround({1.2f, 0.5f, -0.5f}, white), 0) << "the unlabelled cube has no white on its face";
+    EXPECT_EQ(countAround({1.2f, 0.5f, -0.5f}, white), 0)
+        << "the unlabelled cube has no white on its face";
 
     // Above the cubes: the background, never black.
     const Rgb sky = At(frame, {10, 10, 0});

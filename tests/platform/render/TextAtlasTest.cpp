@@ -17,22 +17,26 @@ Pixmap Solid(int w, int h, std::uint8_t value) {
 TEST(TextAtlas, PacksWithoutOverlapAndKeepsPixels) {
     TextAtlas atlas(256);
     std::vector<const TextAtlas::Entry*> entries;
-    const int sizes[][2] = {{100, 30}, {60, 30}, {80, 28}, {120, 60}, {40, 20}, {200, 30}, {30, 90}};
+    const int sizes[][2] = {{100, 30}, {60, 30},  {80, 28}, {120, 60},
+                            {40, 20},  {200, 30}, {30, 90}};
     for (int i = 0; i < 7; ++i) {
-        auto* e = atlas.Insert("t" + std::to_string(i), Solid(sizes[i][0], sizes[i][1], std::uint8_t(10 + i)));
+        auto* e = atlas.Insert("t" + std::to_string(i),
+                               Solid(sizes[i][0], sizes[i][1], std::uint8_t(10 + i)));
         ASSERT_NE(e, nullptr) << i;
         entries.push_back(e);
     }
     for (std::size_t i = 0; i < entries.size(); ++i)
         for (std::size_t j = i + 1; j < entries.size(); ++j) {
             const auto *a = entries[i], *b = entries[j];
-            const bool apart = a->x + a->w <= b->x || b->x + b->w <= a->x || a->y + a->h <= b->y || b->y + b->h <= a->y;
+            const bool apart = a->x + a->w <= b->x || b->x + b->w <= a->x || a->y + a->h <= b->y ||
+                               b->y + b->h <= a->y;
             EXPECT_TRUE(apart) << i << " overlaps " << j;
         }
     for (std::size_t i = 0; i < entries.size(); ++i)
         EXPECT_EQ(atlas.Pixels().At(entries[i]->x + 1, entries[i]->y + 1)[0], 10 + i);
     EXPECT_EQ(atlas.Find("t3"), entries[3]);
-    EXPECT_EQ(atlas.Insert("t3", Solid(5, 5, 1)), entries[3]) << "a known key is not inserted twice";
+    EXPECT_EQ(atlas.Insert("t3", Solid(5, 5, 1)), entries[3])
+        << "a known key is not inserted twice";
 }
 
 TEST(TextAtlas, RefusesWhenFullAndClearStartsOver) {

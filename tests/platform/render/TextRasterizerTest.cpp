@@ -49,7 +49,8 @@ TEST_F(TextPictures, LabelsShrinkToFitTheFaceAndStayCentred) {
         EXPECT_LE(size, previous) << "a longer number never gets a larger size";
         previous = size;
     }
-    EXPECT_GE(raster_->LabelFontSize("2", cell), 80) << "short numbers are large enough to read at a glance";
+    EXPECT_GE(raster_->LabelFontSize("2", cell), 80)
+        << "short numbers are large enough to read at a glance";
     // Glyphs are white and their outline is dark, so a tint colours the one and not the other.
     const Pixmap two = raster_->Label("2", cell);
     bool white = false, dark = false;
@@ -63,8 +64,10 @@ TEST_F(TextPictures, LabelsShrinkToFitTheFaceAndStayCentred) {
 
 TEST_F(TextPictures, LinesBreakAndShrinkToTheirBox) {
     const std::string text = "You dont have coins to buy this skin yet";
-    const Pixmap oneLine = raster_->Line(text, 40, true, false, TextRasterizer::Align::Center, 0, 0);
-    const Pixmap boxed = raster_->Line(text, 40, true, false, TextRasterizer::Align::Center, 300, 120);
+    const Pixmap oneLine =
+        raster_->Line(text, 40, true, false, TextRasterizer::Align::Center, 0, 0);
+    const Pixmap boxed =
+        raster_->Line(text, 40, true, false, TextRasterizer::Align::Center, 300, 120);
     EXPECT_GT(oneLine.width, 300);
     EXPECT_LE(boxed.width, 300);
     EXPECT_LE(boxed.height, 120);

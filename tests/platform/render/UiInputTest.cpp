@@ -51,7 +51,9 @@ struct TapCase {
 };
 
 /// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ButtonTaps : public ::testing::TestWithParam<TapCase> {};
 
@@ -59,17 +61,20 @@ TEST_P(ButtonTaps, ClickOnlyWhenTheTouchBeginsAndEndsOnIt) {
     const TapCase& c = GetParam();
     testing_support::TestWorld world;
     int clicks = 0;
-    world.Load("ui", [&](Scene& s) { MakeButton(s, "b", clicks).GetBehaviour<Button>()->interactable = c.interactable; });
+    world.Load("ui", [&](Scene& s) {
+        MakeButton(s, "b", clicks).GetBehaviour<Button>()->interactable = c.interactable;
+    });
     Tap(world, c.down, c.up);
     EXPECT_EQ(clicks, c.clicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ButtonTaps,
-    ::testing::Values(TapCase{"TapOnIt", CENTRE, CENTRE, true, 1}, TapCase{"SlideWithinIt", CENTRE, {300, 500}, true, 1},
-                      TapCase{"ReleasedOffIt", CENTRE, BESIDE, true, 0}, TapCase{"BegunOffIt", BESIDE, CENTRE, true, 0},
-                      TapCase{"NotInteractable", CENTRE, CENTRE, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ButtonTaps,
+                         ::testing::Values(TapCase{"TapOnIt", CENTRE, CENTRE, true, 1},
+                                           TapCase{"SlideWithinIt", CENTRE, {300, 500}, true, 1},
+                                           TapCase{"ReleasedOffIt", CENTRE, BESIDE, true, 0},
+                                           TapCase{"BegunOffIt", BESIDE, CENTRE, true, 0},
+                                           TapCase{"NotInteractable", CENTRE, CENTRE, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ButtonTouch, ABeganAndEndedTouchInOneFrameClicksOnce) {
     testing_support::TestWorld world;
@@ -198,7 +203,8 @@ TEST(ScrollListTouch, ADragScrollsTheListInsteadOfClickingARow) {
         auto& r = o.AddBehaviour<UiRect>();
         r.size = {1000, 800};
         list = &o.AddBehaviour<platform::ScrollList>();
-        for (int i = 0; i < 6; ++i) MakeButton(s, "row", clicks, &o).GetBehaviour<UiRect>()->size = {900, 300};
+        for (int i = 0; i < 6; ++i)
+            MakeButton(s, "row", clicks, &o).GetBehaviour<UiRect>()->size = {900, 300};
     });
     // Rows start at y = 280 + 10 on screen; the finger starts on the first and drags up 100 px.
     Tap(world, {270, 350}, {270, 250});

@@ -93,7 +93,8 @@ TEST(UiLayout, DrawsParentsFirstAndHigherLayersOnTop) {
         Element(s, "c").SetEnabled(false);
     });
     std::vector<std::string> order;
-    for (const auto& e : platform::UiLayout::Collect(world.Scene(), 540, 960)) order.push_back(e.rect->Object().Name());
+    for (const auto& e : platform::UiLayout::Collect(world.Scene(), 540, 960))
+        order.push_back(e.rect->Object().Name());
     EXPECT_EQ(order, (std::vector<std::string>{"b", "a", "a-child"}));
 }
 

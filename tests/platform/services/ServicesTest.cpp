@@ -144,7 +144,8 @@ TEST(ServiceConfig, GivesEachNameItsIdentifierAndNeverLogsOne) {
         const char* name;
         const char* text;
     };
-    const Case bad[] = {{"not JSON", "{ads: "}, {"not an object", "[1, 2]"},
+    const Case bad[] = {{"not JSON", "{ads: "},
+                        {"not an object", "[1, 2]"},
                         {"numbers for texts", R"({"achievements": {"CUBE_512": 7}})"}};
     for (const Case& c : bad) {
         SCOPED_TRACE(c.name);
