@@ -31,6 +31,8 @@ void StorageManager::Start() {
     URL_EDITOR = GetEngine().DataDir();
     URL_ANDROID = GetEngine().DataDir();
     instance = this;
+    // A game killed while saving leaves its temporary beside the board; the board is whole.
+    if (!URL_EDITOR.empty()) platform::Files::RemoveUnfinishedWrites(FilePath());
 }
 
 std::string StorageManager::FilePath() const {

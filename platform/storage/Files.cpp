@@ -168,6 +168,28 @@ bool Files::WriteTextAtomic(const std::string& path, std::string_view text, bool
     return true;
 }
 
+int Files::RemoveUnfinishedWrites(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    // mkstemp's six characters after the suffix WriteTextAtomic gives its temporaries.
+    const std::string prefix = target.filename().string() + ".tmp.";
+    const std::size_t nameLength = prefix.size() + 6;
+    std::error_code ec;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != nameLength || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        Log::Info("Removed " + std::to_string(removed) + " unfinished write" +
+                  (removed == 1 ? "" : "s") + " of " + path);
+    return removed;
+}
+
 bool Files::Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
     Log::Error("Cannot rename " + from + " to " + to + ": " + ErrnoText(errno));

@@ -39,6 +39,11 @@ public:
     [[nodiscard]] static bool WriteTextAtomic(const std::string& path, std::string_view text,
                                               bool durableRename = true);
 
+    /// Removes the temporaries that WriteTextAtomic calls on `path` left behind when the process
+    /// died mid-write (`path` itself is never touched); returns how many. Only safe while no
+    /// other process writes `path`, which the data folder's lock ensures for the game's files.
+    static int RemoveUnfinishedWrites(const std::string& path);
+
     /// Renames a file, replacing `to`. False, with a log line, on failure.
     [[nodiscard]] static bool Rename(const std::string& from, const std::string& to);
 

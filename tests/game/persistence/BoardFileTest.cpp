@@ -1,8 +1,10 @@
 // The board file: its text, the save and resume through the real file, bad files, and crashes.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
 
 #include <bit>
 #include <chrono>
@@ -367,6 +369,26 @@ TEST(BoardSave, AProcessKilledWhileSavingAlwaysLeavesOneWholeBoard) {
     }
     // The kills fell at different moments, not always before the first save.
     EXPECT_GT(seenTags.size(), 20u);
+
+    // The next game on the folder clears what the killed savers left half written, and only
+    // that: the board and a file of another name stay.
+    const auto leftovers = [&] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            n += entry.path().filename().string().rfind("CubeStorage.json.tmp.", 0) == 0;
+        return n;
+    };
+    ASSERT_TRUE(platform::Files::WriteTextAtomic(dir.Path() + "/CubeStorage.json.tmp.notes", "x"));
+    const int unfinished = leftovers() - 1;
+    EXPECT_GT(unfinished, 0) << "some kill fell mid-write";
+    const std::string board = ReadFile(path);
+    {
+        BoardWorld next(dir.Path(), true);
+        EXPECT_EQ(leftovers(), 1) << "only the file of another name is left";
+    }
+    EXPECT_TRUE(platform::Files::Exists(dir.Path() + "/CubeStorage.json.tmp.notes"));
+    EXPECT_TRUE(JsonHelper::FromJson(ReadFile(path)).ok);
+    EXPECT_FALSE(board.empty());
 }
 
 }  // namespace
