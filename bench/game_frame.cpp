@@ -49,14 +49,16 @@ protected:
     void createPredictiveContacts(btScalar) override {}
 };
 
-/// The same bodies straight on Bullet: floor, walls, the game-over volume, the 60 cubes where
-/// the game's came to rest, and the thrown cube, stepped at 50 steps per second of frames.
+/// The same bodies straight on Bullet: floor, walls, the game-over volume, the thrown cube and
+/// the 60 board cubes, stepped at 50 steps per second of frames. The board is laid out and
+/// settled as the game's is: its cubes enter the world in the same order (the waiting cube
+/// first), on the same frame, and rest for the same frames before the timing starts, so both
+/// worlds start it with the same contacts. Bullet's cost depends on both: the solver batches
+/// small islands in the order of their bodies, and a pair's contact points build up over the
+/// steps it has touched.
 class Raw {
 public:
-    Raw(const std::vector<std::pair<Vec3, Quat>>& board, bool awake) : awake_(awake) {
-        // The engine's step clock has run through the game's settling frames; the baseline's
-        // steps fall on the same frames as the game's.
-        for (int f = 0; f < SETTLE_FRAMES; ++f) Accumulate();
+    Raw(int count, bool awake) : awake_(awake) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
         const float length = field::FLOOR_FAR_Z - field::FLOOR_NEAR_Z;
@@ -76,8 +78,10 @@ public:
                   {0, field::LINE_HEIGHT / 2, field::LINE_Z}, 0, true);
 
         cube_.setMargin(0.04f);
-        for (const auto& [p, r] : board) AddCube(p, r);
         thrown_ = AddCube(field::LAUNCH_POINT, Quat::Identity());
+        Step();
+        for (Vec3 p : bench::BoardLayout(count)) AddCube(p, Quat::Identity());
+        for (int f = 1; f < SETTLE_FRAMES; ++f) Step();
     }
     ~Raw() {
         for (auto& b : bodies_) world_.removeRigidBody(b.get());
@@ -100,22 +104,20 @@ public:
                     body->setLinearVelocity(btVector3(v.x(), HOP_SPEED, v.z()));
                     body->activate(true);
                 }
-        for (int steps = Accumulate(); steps > 0; --steps) world_.stepSimulation(STEP, 0, STEP);
+        Step();
     }
 
     Vec3 ThrownAt() const {
         const btVector3& o = thrown_->getWorldTransform().getOrigin();
         return {o.x(), o.y(), o.z()};
     }
-    /// Counts the steps due in one more frame, as the engine's frame does.
-    int Accumulate() {
-        int steps = 0;
+    /// Runs the steps due in one more frame, as the engine's frame does.
+    void Step() {
         accumulator_ += static_cast<double>(FRAME);
         while (accumulator_ >= static_cast<double>(STEP) - 1e-7) {
             accumulator_ -= static_cast<double>(STEP);
-            ++steps;
+            world_.stepSimulation(STEP, 0, STEP);
         }
-        return steps;
     }
 
     std::vector<Vec3> Board() const {
@@ -205,7 +207,7 @@ float PlaceGap(const Game& game, const Raw& raw, int count) {
 void GameFrame(benchmark::State& state, bool awake) {
     const int count = static_cast<int>(state.range(0));
     Game game(count, awake);
-    Raw raw(game.Board(), awake);
+    Raw raw(count, awake);
     bench::TimeTurnAbout(
         state, [&] { game.Frame(); }, [&] { raw.Frame(); });
     // Both throws must really fly down the field and both boards end where the other's did, or
