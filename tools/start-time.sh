@@ -1,6 +1,7 @@
 #!/bin/sh
-# Time from process start to the end of the first frame, the median of several starts: headless
-# (no window, no sound) and in a real window under Xvfb (software GL), each against its limit.
+# Time from process start to the first frame, the median of several starts: headless (no window,
+# no sound) to the end of its first frame, and in a real window under Xvfb (software GL) to the
+# game's line that its first frame is on screen; each against its limit.
 # Usage: sh tools/start-time.sh [BUILD_DIR]   (a Release build; default: build)
 set -eu
 cd "$(dirname "$0")/.."
@@ -21,6 +22,23 @@ median_ms() {
   done | sort -n | sed -n "$(( (RUNS + 1) / 2 ))p"
 }
 
+# Median milliseconds from starting the given command to its line that the first frame is on
+# screen; the command then runs to its end before the next start.
+median_first_frame_ms() {
+  for _ in $(seq "$RUNS"); do
+    start=$(date +%s%N)
+    end=$("$@" 2>&1 | while IFS= read -r line; do
+      case "$line" in *"The first frame is on screen"*) date +%s%N ;; esac
+    done)
+    if [ -n "$end" ]; then
+      echo $(( (end - start) / 1000000 ))
+    else
+      echo "  the game never said its first frame was on screen" >&2
+      echo 999999
+    fi
+  done | sort -n | sed -n "$(( (RUNS + 1) / 2 ))p"
+}
+
 status=0
 report() {  # name, measured, limit
   verdict=ok
@@ -29,15 +47,16 @@ report() {  # name, measured, limit
     "$(awk -v m="$2" -v l="$3" 'BEGIN { printf "%.2f", m / l }')" "$verdict"
 }
 
-echo "start to the end of the first frame, median of $RUNS:"
+echo "start to the first frame, median of $RUNS:"
 report "headless" "$(median_ms "$BIN" --headless --frames 1 --data-dir "$DATA/h")" "$HEADLESS_LIMIT_MS"
 if command -v xvfb-run >/dev/null 2>&1; then
   # One X server for every windowed start, so its own start-up is not counted.
   Xvfb :97 -screen 0 1280x1024x24 >/dev/null 2>&1 &
   xvfb=$!
   sleep 1
-  report "window (Xvfb, software GL)" \
-    "$(DISPLAY=:97 median_ms "$BIN" --frames 1 --data-dir "$DATA/w")" "$WINDOW_LIMIT_MS"
+  report "window on screen (Xvfb, software GL)" \
+    "$(DISPLAY=:97 median_first_frame_ms "$BIN" --frames 1 --data-dir "$DATA/w")" \
+    "$WINDOW_LIMIT_MS"
   kill "$xvfb"
 else
   echo "  window: Xvfb is not installed (sh tools/install-deps.sh)"

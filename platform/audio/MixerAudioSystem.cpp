@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -57,23 +58,35 @@ std::vector<std::int16_t> AtDeviceRate(const AudioClip& clip) {
     return out;
 }
 
-bool OpenDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+bool OpenMixer() {
     // No format changes allowed: SDL converts, so every chunk has the one layout made below.
-    if (Mix_OpenAudioDevice(ClipLibrary::SAMPLE_RATE, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    return true;
+    return Mix_OpenAudioDevice(ClipLibrary::SAMPLE_RATE, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
+}
+
+/// Where the mixer stands: being opened by its thread, open on a device that is heard or on the
+/// dummy driver, without a device until the game's thread falls back to the dummy driver, or off.
+enum class Device { Opening, Heard, Dummy, Failed, Off };
+
+/// The library's own clip when `clip` is one of its clips, which the drawing thread can draw
+/// and keep; nullptr for any other clip.
+std::shared_ptr<const AudioClip> LibraryClip(const AudioClip& clip) {
+    for (const auto* names : {&ClipLibrary::EffectNames(), &ClipLibrary::ThemeNames()})
+        if (std::find(names->begin(), names->end(), clip.name) != names->end()) {
+            auto known = ClipLibrary::Get(clip.name);
+            return known.get() == &clip ? known : nullptr;
+        }
+    return nullptr;
 }
 
 }  // namespace
 
 struct MixerAudioSystem::Impl {
-    /// A looping music clip asked for before its samples were drawn: it starts when they are.
+    /// A clip asked for before it could start: a music loop whose samples are still being
+    /// drawn, or any library clip while the device opens. It starts when it can.
     struct Waiting {
         std::shared_ptr<const AudioClip> clip;
         float volume;
+        bool loop;
         int id;
     };
 
@@ -87,6 +100,60 @@ struct MixerAudioSystem::Impl {
     std::vector<Waiting> waiting;
     std::thread drawing;
     std::atomic<bool> closing{false};
+    Device device = Device::Opening;
+    /// Signalled when the device has left Opening.
+    mutable std::condition_variable settled;
+    /// Why the device did not open, for the log line of the fall-back.
+    std::string failure;
+    float masterVolume = 1;
+
+    /// Opening a device takes a tenth of a second where none answers; done on the drawing
+    /// thread, it does not hold up the first frame. The window, if any, is open by now: SDL
+    /// starts its subsystems one at a time. The fall-back sets one of SDL's hints, which the
+    /// frame's thread reads, so the frame's thread makes it (Settle).
+    void OpenDevice() {
+        Device found = Device::Failed;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            if (OpenMixer()) {
+                const char* driver = SDL_GetCurrentAudioDriver();
+                found = driver && std::string(driver) == "dummy" ? Device::Dummy : Device::Heard;
+            } else {
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        if (found == Device::Failed) failure = SDL_GetError();
+        Opened(found);
+        settled.notify_all();
+    }
+
+    /// Takes the device's new state; an open mixer gets its channels and volume.
+    void Opened(Device found) {
+        device = found;
+        if (found == Device::Off) waiting.clear();
+        if (!Open()) return;
+        Mix_AllocateChannels(CHANNELS);
+        playing.assign(CHANNELS, 0);
+        Mix_MasterVolume(MixVolume(masterVolume));
+    }
+
+    /// On the frame's thread, with the lock held: the dummy driver once no device opened.
+    void Settle() {
+        if (device != Device::Failed) return;
+        Log::Info("Audio: no sound device (" + failure + "); playing silently on the dummy driver");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenMixer()) {
+            Opened(Device::Dummy);
+            StartDrawn();
+            return;
+        }
+        Log::Info(std::string("Audio: the dummy driver did not open either (") + SDL_GetError() +
+                  "); sound is off");
+        if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Opened(Device::Off);
+    }
+
+    bool Open() const { return device == Device::Heard || device == Device::Dummy; }
 
     Mix_Chunk* ChunkOf(const AudioClip& clip) {
         if (auto data = std::static_pointer_cast<ChunkData>(clip.backendData); data && data->chunk)
@@ -151,21 +218,22 @@ struct MixerAudioSystem::Impl {
 
     void StartWaiting() {
         std::lock_guard<std::mutex> hold(lock);
-        if (closing) return;
+        if (!closing) StartDrawn();
+    }
+
+    /// With the lock held: starts the waiting clips whose samples are drawn, once open.
+    void StartDrawn() {
+        if (!Open()) return;
         std::erase_if(waiting, [&](const Waiting& w) {
             if (!w.clip->Drawn()) return false;
-            Start(*w.clip, w.volume, true, w.id);
+            Start(*w.clip, w.volume, w.loop, w.id);
             return true;
         });
     }
 
-    /// The library's own clip when `clip` is one of its music loops, which the drawing thread
-    /// draws; nullptr for any other clip.
-    static std::shared_ptr<const AudioClip> LibraryTheme(const AudioClip& clip) {
-        const auto& themes = ClipLibrary::ThemeNames();
-        if (std::find(themes.begin(), themes.end(), clip.name) == themes.end()) return nullptr;
-        auto known = ClipLibrary::Get(clip.name);
-        return known.get() == &clip ? known : nullptr;
+    /// Waits for the device to open or fail.
+    void WaitSettled(std::unique_lock<std::mutex>& hold) const {
+        settled.wait(hold, [this] { return device != Device::Opening; });
     }
 };
 
@@ -174,57 +242,53 @@ std::unique_ptr<MixerAudioSystem> MixerAudioSystem::Open() {
         Log::Info("Audio: the mixer is already open");
         return nullptr;
     }
-    bool opened = OpenDevice();
-    if (!opened) {
-        Log::Info(std::string("Audio: no sound device (") + SDL_GetError() +
-                  "); playing silently on the dummy driver");
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        opened = OpenDevice();
-    }
-    if (!opened) {
-        Log::Info(std::string("Audio: the dummy driver did not open either (") + SDL_GetError() +
-                  "); sound is off");
-        return nullptr;
-    }
     g_open = true;
-    const char* driver = SDL_GetCurrentAudioDriver();
-    bool dummy = driver && std::string(driver) == "dummy";
-    auto system = std::unique_ptr<MixerAudioSystem>(new MixerAudioSystem(dummy));
-    Mix_AllocateChannels(CHANNELS);
-    system->impl_->playing.assign(CHANNELS, 0);
-    system->impl_->drawing = std::thread([impl = system->impl_] { impl->DrawMusic(); });
+    auto system = std::unique_ptr<MixerAudioSystem>(new MixerAudioSystem());
+    system->impl_->drawing = std::thread([impl = system->impl_] {
+        impl->OpenDevice();
+        impl->StartWaiting();
+        impl->DrawMusic();
+    });
     return system;
 }
 
-MixerAudioSystem::MixerAudioSystem(bool dummy) : dummy_(dummy), impl_(std::make_shared<Impl>()) {}
+MixerAudioSystem::MixerAudioSystem() : impl_(std::make_shared<Impl>()) {}
 
 MixerAudioSystem::~MixerAudioSystem() {
-    std::lock_guard<std::mutex> hold(impl_->lock);
+    std::unique_lock<std::mutex> hold(impl_->lock);
     // A game that closes does not wait for a theme being drawn: the drawing thread finishes it
-    // on its own and starts nothing more.
+    // on its own and starts nothing more. It does wait for a device being opened.
     impl_->closing = true;
+    impl_->WaitSettled(hold);
     impl_->waiting.clear();
     if (impl_->drawing.joinable()) impl_->drawing.detach();
-    Mix_HaltChannel(-1);
-    // Clips outlive the mixer (the library keeps them for the process); their chunks go now,
-    // while the mixer they belong to still exists.
-    for (auto& w : impl_->chunks)
-        if (auto data = w.lock()) data->Release();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (impl_->Open()) {
+        Mix_HaltChannel(-1);
+        // Clips outlive the mixer (the library keeps them for the process); their chunks go
+        // now, while the mixer they belong to still exists.
+        for (auto& w : impl_->chunks)
+            if (auto data = w.lock()) data->Release();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     g_open = false;
 }
 
 int MixerAudioSystem::Play(const AudioClip& clip, float volume, bool loop) {
     Record(clip, volume, loop);
     std::lock_guard<std::mutex> hold(impl_->lock);
-    if (loop && !clip.Drawn()) {
-        // The frame goes on; the loop is heard once the drawing thread has its samples.
-        if (auto theme = Impl::LibraryTheme(clip); theme && impl_->drawing.joinable()) {
+    impl_->Settle();
+    if (impl_->device == Device::Off) return -1;
+    const bool opening = impl_->device == Device::Opening;
+    if (opening || (loop && !clip.Drawn())) {
+        // The frame goes on; the clip is heard once the device is open and the drawing thread
+        // has its samples. A clip of the game's own may be gone by then, so it is not kept.
+        if (auto known = LibraryClip(clip)) {
             const int id = impl_->nextId++;
-            impl_->waiting.push_back({std::move(theme), volume, id});
+            impl_->waiting.push_back({std::move(known), volume, loop, id});
             return id;
         }
+        if (opening) return -1;
     }
     if (clip.Samples().empty()) return -1;
     const int id = impl_->nextId;
@@ -235,6 +299,7 @@ int MixerAudioSystem::Play(const AudioClip& clip, float volume, bool loop) {
 
 void MixerAudioSystem::Stop(int id) {
     std::lock_guard<std::mutex> hold(impl_->lock);
+    impl_->Settle();
     std::erase_if(impl_->waiting, [id](const Impl::Waiting& w) { return w.id == id; });
     for (std::size_t ch = 0; ch < impl_->playing.size(); ++ch)
         if (impl_->playing[ch] == id) {
@@ -245,6 +310,7 @@ void MixerAudioSystem::Stop(int id) {
 
 bool MixerAudioSystem::IsPlaying(int id) const {
     std::lock_guard<std::mutex> hold(impl_->lock);
+    impl_->Settle();
     for (const Impl::Waiting& w : impl_->waiting)
         if (w.id == id) return true;
     for (std::size_t ch = 0; ch < impl_->playing.size(); ++ch)
@@ -254,16 +320,30 @@ bool MixerAudioSystem::IsPlaying(int id) const {
 
 void MixerAudioSystem::SetMasterVolume(float volume) {
     AudioSystem::SetMasterVolume(std::clamp(volume, 0.0f, 1.0f));
-    Mix_MasterVolume(MixVolume(masterVolume_));
+    std::lock_guard<std::mutex> hold(impl_->lock);
+    impl_->masterVolume = masterVolume_;
+    impl_->Settle();
+    if (impl_->Open()) Mix_MasterVolume(MixVolume(masterVolume_));
+}
+
+bool MixerAudioSystem::IsSilent() const {
+    std::unique_lock<std::mutex> hold(impl_->lock);
+    impl_->WaitSettled(hold);
+    impl_->Settle();
+    return impl_->device != Device::Heard;
 }
 
 int MixerAudioSystem::Sounding() const {
     std::lock_guard<std::mutex> hold(impl_->lock);
-    return Mix_Playing(-1);
+    impl_->Settle();
+    return impl_->Open() ? Mix_Playing(-1) : 0;
 }
 
 const char* MixerAudioSystem::DriverName() const {
-    const char* driver = SDL_GetCurrentAudioDriver();
+    std::unique_lock<std::mutex> hold(impl_->lock);
+    impl_->WaitSettled(hold);
+    impl_->Settle();
+    const char* driver = impl_->Open() ? SDL_GetCurrentAudioDriver() : nullptr;
     return driver ? driver : "";
 }
 

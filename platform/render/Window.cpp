@@ -8,18 +8,23 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <future>
 #include <string_view>
 
 #include "platform/engine/Assert.h"
 #include "platform/engine/Log.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/SpriteAtlas.h"
 
 namespace platform {
 
 struct Window::Handles {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    /// The renderer's sprites, painted on another thread while SDL makes the window: both take
+    /// tens of milliseconds of a start.
+    std::future<SpriteAtlas> sprites;
 };
 
 namespace {
@@ -142,6 +147,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     win->options_ = options;
     win->offscreen_ = !realDisplay;
     win->sdl_ = std::make_unique<Handles>();
+    win->sdl_->sprites = std::async(std::launch::async, [] { return SpriteAtlas(); });
     const Profile profiles[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, false},
                                 {3, 0, SDL_GL_CONTEXT_PROFILE_ES, true}};
     std::string lastError;
@@ -212,6 +218,10 @@ Window::~Window() {
     if (options_.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
+SpriteAtlas Window::TakeSprites() {
+    return sdl_->sprites.valid() ? sdl_->sprites.get() : SpriteAtlas();
+}
+
 std::unique_ptr<RenderBackend> Window::CreateRenderer() {
     MERGELANE_ASSERT(renderer_ == nullptr, "a window has one renderer at a time");
     return std::make_unique<GlRenderer>(*this);
@@ -278,6 +288,9 @@ void Window::Finish() {
 
 void Window::Present() {
     SDL_GL_SwapWindow(sdl_->window);
+    // How long a start takes is measured to this line (tools/start-time.sh).
+    if (!presented_) Log::Info("The first frame is on screen");
+    presented_ = true;
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@ namespace platform {
 class RenderBackend;
 class InputBackend;
 class GlRenderer;
+class SpriteAtlas;
 
 /// How to open the window. Sizes are window units; on high-DPI screens the drawable (and the
 /// engine's screen) has more pixels.
@@ -85,6 +86,8 @@ public:
 private:
     friend class GlRenderer;
     Window() = default;
+    /// The sprite atlas painted while the window opened; once.
+    SpriteAtlas TakeSprites();
 
     struct Handles;
     std::unique_ptr<Handles> sdl_;
@@ -94,6 +97,7 @@ private:
     std::string glDescription_;
     bool gles_ = false;
     bool offscreen_ = false;
+    bool presented_ = false;
     GlRenderer* renderer_ = nullptr;
 };
 

@@ -29,6 +29,7 @@
 #include "platform/render/Window.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/MeshFactory.h"
+#include "platform/render/gl/MipChain.h"
 #include "platform/render/gl/ParticleSimulator.h"
 #include "platform/render/gl/ShaderSources.h"
 #include "platform/render/gl/SpriteAtlas.h"
@@ -45,6 +46,9 @@ namespace {
 constexpr int LABEL_CELL = 128;
 constexpr int LABEL_ATLAS = 1024;
 constexpr int UI_ATLAS = 2048;
+/// Mipmapped atlases stop at the second level: deeper ones would blend neighbouring cells into
+/// each other.
+constexpr int ATLAS_MIP_LEVELS = 2;
 // The scene's light: from above and from the player's side, slightly from the left, so the faces
 // the player sees are lit and the numbers on them read well.
 const Vec3 LIGHT_DIR = Vec3{-0.3f, 0.85f, -0.8f}.Normalized();
@@ -214,8 +218,9 @@ struct GlRenderer::Impl {
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     int uiIndexQuads = 0;
     GLuint spriteTex = 0, labelTex = 0, uiTex = 0;
-    SpriteAtlas sprites;
+    SpriteAtlas sprites = window.TakeSprites();
     TextAtlas labelAtlas{LABEL_ATLAS};
+    MipChain labelMips{labelAtlas.Pixels(), ATLAS_MIP_LEVELS};
     TextAtlas uiAtlas{UI_ATLAS};
     std::unique_ptr<TextRasterizer> raster;
     bool textOverflow = false;
@@ -265,7 +270,8 @@ struct GlRenderer::Impl {
     unsigned TargetTexture(const std::string& name);
     const TextAtlas::Entry* LabelEntry(const std::string& text);
     const TextAtlas::Entry* UiEntry(const UiTextKey& key);
-    void UploadAtlas(TextAtlas& atlas, GLuint tex, bool mipmaps);
+    /// Sends the rows the atlas changed, and their share of its smaller levels when it has them.
+    void UploadAtlas(TextAtlas& atlas, GLuint tex, MipChain* mips);
 
     /// What the scene shows this frame, from the scene's lists of drawables, each in creation
     /// order; the cameras in the order they draw.
@@ -372,25 +378,27 @@ bool GlRenderer::Impl::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     glBindVertexArray(0);
 
-    auto texture = [&](GLuint& tex, const Pixmap& px, bool mipmaps) {
+    auto texture = [&](GLuint& tex, const Pixmap& px, const MipChain* mips) {
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     px.rgba.data());
+        auto level = [](int l, const Pixmap& p) {
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, p.width, p.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, p.rgba.data());
+        };
+        level(0, px);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+                        mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (mipmaps) {
-            // Deeper levels would blend neighbouring cells into each other.
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
-            glGenerateMipmap(GL_TEXTURE_2D);
-        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? mips->Levels() : 0);
+        if (mips)
+            for (int l = 1; l <= mips->Levels(); ++l) level(l, mips->Level(l));
     };
-    texture(spriteTex, sprites.Pixels(), true);
-    texture(labelTex, labelAtlas.Pixels(), true);
-    texture(uiTex, uiAtlas.Pixels(), false);
+    const MipChain spriteMips(sprites.Pixels(), ATLAS_MIP_LEVELS);
+    texture(spriteTex, sprites.Pixels(), &spriteMips);
+    texture(labelTex, labelAtlas.Pixels(), &labelMips);
+    texture(uiTex, uiAtlas.Pixels(), nullptr);
     int y0, y1;
     labelAtlas.TakeDirtyRows(y0, y1);
     uiAtlas.TakeDirtyRows(y0, y1);
@@ -562,14 +570,25 @@ const TextAtlas::Entry* GlRenderer::Impl::UiEntry(const UiTextKey& key) {
     return e;
 }
 
-void GlRenderer::Impl::UploadAtlas(TextAtlas& atlas, GLuint tex, bool mipmaps) {
+void GlRenderer::Impl::UploadAtlas(TextAtlas& atlas, GLuint tex, MipChain* mips) {
     int y0 = 0, y1 = 0;
     if (!atlas.TakeDirtyRows(y0, y1)) return;
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, atlas.Size(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
-                    atlas.Pixels().At(0, y0));
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    auto rows = [](int level, const Pixmap& p, int from, int to) {
+        if (to > from)
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, from, p.width, to - from, GL_RGBA,
+                            GL_UNSIGNED_BYTE, p.At(0, from));
+    };
+    rows(0, atlas.Pixels(), y0, y1);
+    if (!mips) return;
+    mips->Update(atlas.Pixels(), y0, y1);
+    for (int l = 1; l <= mips->Levels(); ++l) {
+        int ly0 = 0, ly1 = 0;
+        MipChain::RowsAt(l, y0, y1, ly0, ly1);
+        const Pixmap& level = mips->Level(l);
+        rows(l, level, std::min(ly0, level.height), std::min(ly1, level.height));
+    }
 }
 
 void GlRenderer::Impl::Gather(Scene& scene, double now) {
@@ -968,7 +987,7 @@ void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
     painter.Paint(elements);
     if (showFps) painter.PaintFps(fps);
     if (textOverflow) return;
-    UploadAtlas(uiAtlas, uiTex, false);
+    UploadAtlas(uiAtlas, uiTex, nullptr);
     stats.uiQuads = painter.QuadCount();
     if (painter.QuadCount() == 0) return;
 
@@ -1045,7 +1064,7 @@ void GlRenderer::Render(Scene& scene) {
             if (!r.textOverflow) break;
             r.labelAtlas.Clear();
         }
-        r.UploadAtlas(r.labelAtlas, r.labelTex, true);
+        r.UploadAtlas(r.labelAtlas, r.labelTex, &r.labelMips);
 
         r.instanceData.clear();
         for (const MeshItem& m : r.opaque) r.instanceData.push_back(m.gpu);

@@ -100,6 +100,22 @@ TEST(MixerAudioSystem, FallsBackToTheDummyDriverWhenNoDeviceOpens) {
     EXPECT_GT(audio->Play(*ClipLibrary::Get("coins"), 1, false), 0);
 }
 
+TEST(MixerAudioSystem, AMixerClosedWhileItsDeviceOpensLeavesTheNextOneWorking) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-device");
+    for (int i = 0; i < 3; ++i) {
+        auto opening = MixerAudioSystem::Open();
+        ASSERT_NE(opening, nullptr);
+        // A library clip asked for at once is kept until it can start.
+        EXPECT_GT(opening->Play(*ClipLibrary::Get("tap"), 1, false), 0);
+    }
+    auto audio = MixerAudioSystem::Open();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_STREQ(audio->DriverName(), "dummy");
+    const int id = audio->Play(*ClipLibrary::Get("merge"), 1, false);
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(Eventually([&] { return audio->Sounding() > 0 || !audio->IsPlaying(id); }));
+}
+
 TEST(MixerAudioSystem, ManyOverlappingSoundsGetChannels) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     auto audio = MixerAudioSystem::Open();
