@@ -245,9 +245,13 @@ std::unique_ptr<MixerAudioSystem> MixerAudioSystem::Open() {
     g_open = true;
     auto system = std::unique_ptr<MixerAudioSystem>(new MixerAudioSystem());
     system->impl_->drawing = std::thread([impl = system->impl_] {
+        // SDL keeps an error text per thread; only its own threads free theirs when they end,
+        // and this one may still be drawing when the game ends.
         impl->OpenDevice();
+        SDL_TLSCleanup();
         impl->StartWaiting();
         impl->DrawMusic();
+        SDL_TLSCleanup();
     });
     return system;
 }
