@@ -10,6 +10,7 @@
 #include "game/services/ArchivmentManager.h"
 #include "game/services/GP_Manager.h"
 #include "game/services/NotificationManager.h"
+#include "game/spawn/CubeSpawnController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/physics/RigidBody.h"
@@ -95,6 +96,18 @@ TEST(Achievements, MergedValuesReportTheirCubeAchievement) {
     // A real merge reaches it too.
     w.Merge(256);
     EXPECT_EQ(Progress(w, ArchivmentManager::CUBE_512), 100);
+}
+
+TEST(Achievements, AChainReportsKillerAtItsThirdMergeAndWizardAtItsFifth) {
+    PhoneWorld w(Resumed());
+    w.world.Frames(3);
+    game::CubeSpawnController& spawn = *game::CubeSpawnController::instance;
+    for (int merges = 1; merges <= 6; ++merges) {
+        SCOPED_TRACE(merges);
+        spawn.ChainMerge();
+        EXPECT_EQ(Progress(w, ArchivmentManager::KILLER), merges >= 3 ? 100 : -1);
+        EXPECT_EQ(Progress(w, ArchivmentManager::WIZARD), merges >= 5 ? 100 : -1);
+    }
 }
 
 TEST(Achievements, EveryOneHasItsOwnConfiguredIdentifier) {
