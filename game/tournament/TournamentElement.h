@@ -26,6 +26,9 @@ public:
     platform::ObjectRef<platform::Button> finishButton;
 
     void Show(const std::string& text);
+    /// A result is paid however its panel goes away: the back key would otherwise lose the
+    /// coins it announced.
+    void OnDisable() override;
 };
 
 }  // namespace game

@@ -60,6 +60,10 @@ void TournamentManager::Update() {
     if (start && !start->ActiveSelf()) panel->Show("The Tournament ends in: " + time);
 }
 
+void TournamentManager::OnDestroy() {
+    CollectReward();
+}
+
 void TournamentManager::InitCountDown() {
     const platform::LocalDateTime t = platform::Clock::Now();
     SetShown(ObjectOf(timerText), false);

@@ -42,6 +42,8 @@ public:
     void Start() override;
     /// While a tournament runs and the invitation is not up, the panel says how long is left.
     void Update() override;
+    /// A result still waiting on its panel is paid when the scene ends.
+    void OnDestroy() override;
 
     /// The schedule check: hides the icon, timer and finish button, schedules the reminder on
     /// the phone, clears last week's finish flag from Sunday to Thursday, and starts the

@@ -260,6 +260,31 @@ TEST(TournamentResult, AWinPaysOnceAndStopsTheCountDown) {
     EXPECT_EQ(t.Manager().PendingReward(), 0);
 }
 
+TEST(TournamentResult, AResultPanelThatGoesAwayWithoutItsButtonsStillPaysOnce) {
+    const struct {
+        const char* name;
+        std::function<void(TournamentScene&)> leave;
+    } cases[] = {
+        // What the back key does to an open panel.
+        {"hidden", [](TournamentScene& t) { t.Named(names::PANEL).SetActive(false); }},
+        {"scene ended with the panel up",
+         [](TournamentScene& t) {
+             t.world.Engine().LoadSceneNow("Main");
+             t.world.Frames(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TournamentScene t(std::nullopt,
+                          [](platform::PreferenceStore& p) { p.Set(GamePrefs::COINS, 500); });
+        t.Manager().EndGame("x", 2000);
+        EXPECT_EQ(t.Coins(), 500);
+        c.leave(t);
+        EXPECT_EQ(t.Coins(), 2500);
+        EXPECT_EQ(t.world.Engine().GetPrefs().GetInt(GamePrefs::COINS, 0), 2500);
+    }
+}
+
 TEST(TournamentResult, TheRewardSaturatesAtTheLargestBalance) {
     TournamentScene t(std::nullopt,
                       [](platform::PreferenceStore& p) { p.Set(GamePrefs::COINS, 2147483000); });
