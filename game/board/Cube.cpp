@@ -45,7 +45,13 @@ SoundManager* CubeSounds() {
 }
 
 void RemoveFromBoard(CubeSpawnController* controller, const SceneObject& cube) {
-    if (controller) controller->RemoveFromSpawns(cube);
+    if (!controller) return;
+    controller->RemoveFromSpawns(cube);
+    // A board piled up to the launch point can merge the waiting cube away. Only a throw brings
+    // the next cube, so without one in its place the game would wait for ever.
+    const Cube* leaving = cube.GetBehaviour<Cube>();
+    if (controller->tempCube.Get() == &cube && leaving && !leaving->IsShooted())
+        controller->InvokeSpawnCube();
 }
 
 void GiveToPool(SceneObject& cube) {

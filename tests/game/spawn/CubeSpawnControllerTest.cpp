@@ -161,6 +161,32 @@ TEST(SpawnCube, NextCubeWaitsOnTheLaunchPointHalfASecondAfterAThrow) {
     EXPECT_EQ(spawn.cubesSpawns[1].Get(), &next->Object());
 }
 
+TEST(SpawnCube, AWaitingCubeMergedAwayByAPileOnTheLaunchPointIsReplaced) {
+    GameplayWorld g;
+    CubeSpawnController& spawn = g.Spawn();
+    Cube* waiting = g.LaunchCube();
+    ASSERT_NE(waiting, nullptr);
+    const platform::Vec3 launch = spawn.cubeSpawnPoint->GetTransform().Position();
+    platform::SceneObject& pushed = game::Pool_Manager::instance->GetCube(
+        launch + platform::Vec3{0, 0, 1.6f}, platform::Quat::Identity(), false, Cube::Type::NORMAL);
+    Cube& equal = *pushed.GetBehaviour<Cube>();
+    equal.CubeSpawnControllerRef = &spawn;
+    equal.SetValue(waiting->GetValue());
+    spawn.cubesSpawns.emplace_back(pushed);
+
+    // The waiting cube's handler acts first, so it is the one that leaves the board.
+    waiting->OnCollisionEnter({platform::ObjectRef<platform::SceneObject>(pushed), 3, {}});
+    EXPECT_FALSE(waiting->Object().ActiveInHierarchy());
+    g.world.Seconds(0.6);
+    Cube* next = g.LaunchCube();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->Object().ActiveInHierarchy()) << "a cube waits to be thrown again";
+    EXPECT_FALSE(next->IsShooted());
+    EXPECT_NEAR(next->GetTransform().Position().z, launch.z, 0.05f);
+    g.world.Seconds(1);
+    EXPECT_EQ(g.LaunchCube(), next) << "one replacement, not a stream of them";
+}
+
 TEST(AddValue, TheHighestCubeEndsTheGameAsAchievedOnce) {
     GameplayWorld g;
     g.Spawn().AddValue(1073741824);
