@@ -28,8 +28,6 @@ TEST(CommandLine, HeadlessFramesRunAndExitCleanly) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
-// Every value the game would have to guess at is a usage error: exit code 2 and one line on
-// standard error that names the option, whether our checks or the option parser found it.
 // The asan build checks the program itself too: a run that draws through the OpenGL driver and
 // writes its picture ends with exit code 0, with no report of what the driver keeps.
 TEST(CommandLine, AScreenshotRunWritesItsPictureAndExitsCleanly) {
@@ -43,6 +41,8 @@ TEST(CommandLine, AScreenshotRunWritesItsPictureAndExitsCleanly) {
     EXPECT_EQ(access(png.c_str(), F_OK), 0) << run.err;
 }
 
+// Every value the game would have to guess at is a usage error: exit code 2 and one line on
+// standard error that names the option, whether our checks or the option parser found it.
 TEST(CommandLine, UsageErrorsExitTwoWithOneLineNamingTheOption) {
     TempDir data;
     struct Case {
