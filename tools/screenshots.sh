@@ -46,6 +46,21 @@ play() {
     for ((i = 0; i < throws; i++)); do
         send '{"op":"state"}'
         if [ "$stop" = gameover ] && [[ "$answer" == *'"gameOver":true'* ]]; then break; fi
+        # A reward window or the rate panel waits for an answer; the player says no thanks.
+        if [[ "$answer" == *'"rewardWindow":{'* ]]; then
+            if [[ "$answer" == *'"kind":"cheese"'* ]]; then
+                send '{"op":"click","name":"RewardCheeseCloseButton"}'
+            else
+                send '{"op":"click","name":"RewardDeclineButton"}'
+            fi
+            send '{"op":"seconds","s":0.5}'
+            continue
+        fi
+        if [[ "$answer" == *'"ratePanel":{'* ]]; then
+            send '{"op":"click","name":"NotRateButton"}'
+            send '{"op":"seconds","s":0.5}'
+            continue
+        fi
         local pos
         pos="$(sed -n 's/.*"launch":{[^}]*"position":\[\([^]]*\)\].*/\1/p' <<<"$answer")"
         if [ -z "$pos" ]; then
@@ -140,7 +155,9 @@ DRIVE
 # ARCADE is stored by a first run, so the wave indicators are there from the scene's start;
 # seed 7's first wave is numbered cubes, caught two seconds into its drop.
 echo "screenshots: an arcade wave falling"
-echo '{"op":"setpref","key":"game_mode","value":1}' | session "$DATA/arcade" "$DATA/arcade-first.png" 7
+# The mode is stored by a run before the one that plays it; that run draws no frame to keep.
+echo '{"op":"setpref","key":"game_mode","value":1}' |
+    "$BIN" --seed 7 --window 540x960 --data-dir "$DATA/arcade" --drive >/dev/null 2>&1
 session "$DATA/arcade" "$OUT/arcade.png" 7 <<'DRIVE'
 {"op":"seconds","s":42.25}
 {"op":"quit"}
