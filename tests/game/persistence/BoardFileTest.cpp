@@ -342,16 +342,29 @@ TEST(BoardSave, AProcessKilledWhileSavingAlwaysLeavesOneWholeBoard) {
     constexpr int KILLS = 300;
     std::set<int> seenTags;
     for (int k = 0; k < KILLS; ++k) {
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Saves boards of changing sizes as fast as it can until it is killed; each child
-            // starts on another size, so a kill before its first save shows as well.
+            // starts on another size and says when its first board is whole.
+            ::close(saved[0]);
             for (int n = k % 60;; n = (n + 1) % 60) {
                 if (!platform::Files::WriteTextAtomic(path, JsonHelper::ToJson(TaggedBoard(n + 1))))
                     ::_exit(3);
+                if (saved[1] >= 0 && ::write(saved[1], "s", 1) == 1) {
+                    ::close(saved[1]);
+                    saved[1] = -1;
+                }
             }
         }
+        ::close(saved[1]);
+        // The kill falls at a random moment of the saves after the first, however slowly a
+        // loaded machine lets the child start.
+        char first = 0;
+        ASSERT_EQ(::read(saved[0], &first, 1), 1) << "the saver never saved";
+        ::close(saved[0]);
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
         ::kill(child, SIGKILL);
@@ -367,7 +380,7 @@ TEST(BoardSave, AProcessKilledWhileSavingAlwaysLeavesOneWholeBoard) {
         ASSERT_EQ(read.wrapper.Items, TaggedBoard(tag)) << "kill " << k << ": not one whole board";
         seenTags.insert(tag);
     }
-    // The kills fell at different moments, not always before the first save.
+    // The kills fell at different moments of different savers.
     EXPECT_GT(seenTags.size(), 20u);
 
     // The next game on the folder clears what the killed savers left half written, and only
