@@ -7,11 +7,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/TempFolder.h"
 #include "game/board/Cube.h"
 #include "game/board/Pool_Manager.h"
 #include "game/persistence/JsonHelper.h"
@@ -39,24 +38,7 @@ constexpr int CUBES = 60;
 constexpr double MAX_SAVE_RATIO = 1.5;
 constexpr double MAX_LOAD_MS = 1.0;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device rd;
-        path_ =
-            (std::filesystem::temp_directory_path() / ("mergelane-bench-" + std::to_string(rd())))
-                .string();
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using bench::TempFolder;
 
 /// The gameplay scene on its own data folder with a board of 60 turned cubes.
 class Game {

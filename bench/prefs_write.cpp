@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/TempFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/SqlitePreferenceStore.h"
 
@@ -41,24 +40,7 @@ const std::vector<std::string> KEYS = {"coins",
                                        "audio_music",
                                        "cheese"};
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device rd;
-        path_ =
-            (std::filesystem::temp_directory_path() / ("mergelane-bench-" + std::to_string(rd())))
-                .string();
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using bench::TempFolder;
 
 /// SQLite as a program would use it with no store around it: the same file settings and table,
 /// one prepared upsert, every write its own transaction, SQLite's own checkpoints.
