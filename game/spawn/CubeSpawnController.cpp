@@ -342,6 +342,19 @@ std::vector<platform::Vec3> CubeSpawnController::DropPoints() const {
     return out;
 }
 
+Cube* CubeSpawnController::DropCube(const std::vector<platform::Vec3>& points, Cube::Type type) {
+    const auto k =
+        static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(points.size())));
+    Pool_Manager* pool = Pool_Manager::instance.Get();
+    if (!pool) return nullptr;
+    platform::SceneObject& object =
+        pool->GetCube(points[k], platform::Quat::Identity(), false, type);
+    cubesSpawns.emplace_back(object);
+    Cube* cube = object.GetBehaviour<Cube>();
+    if (cube) cube->CubeSpawnControllerRef = this;
+    return cube;
+}
+
 void CubeSpawnController::SpawnSpecialCube(Cube::HEAVY_TYPE type) {
     StartRoutine(SpecialCubeSpawn(type));
 }
@@ -350,19 +363,11 @@ platform::Routine CubeSpawnController::SpecialCubeSpawn(Cube::HEAVY_TYPE type) {
     const int n = platform::Random::Range(1, GameConstants::SPAWN_SPECIAL);
     const std::vector<platform::Vec3> points = DropPoints();
     for (int i = 0; i < n && !points.empty(); ++i) {
-        const auto k =
-            static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(points.size())));
-        Pool_Manager* pool = Pool_Manager::instance.Get();
-        if (!pool) break;
-        platform::SceneObject& object =
-            pool->GetCube(points[k], platform::Quat::Identity(), false, Cube::Type::HEAVY);
-        cubesSpawns.emplace_back(object);
-        if (Cube* cube = object.GetBehaviour<Cube>()) {
-            cube->CubeSpawnControllerRef = this;
-            cube->SetSpecial(type);
-            SoundManager* sounds = SoundManagerRef.Get();
-            if (sounds && sounds->SoundToogle() && cube->cubeAudio) cube->cubeAudio->Play();
-        }
+        Cube* cube = DropCube(points, Cube::Type::HEAVY);
+        if (!cube) break;
+        cube->SetSpecial(type);
+        SoundManager* sounds = SoundManagerRef.Get();
+        if (sounds && sounds->SoundToogle() && cube->cubeAudio) cube->cubeAudio->Play();
         co_await platform::WaitForSeconds(1);
     }
     // Also without drop points, so the arcade countdown is never left stopped for good.
@@ -481,17 +486,9 @@ platform::Routine CubeSpawnController::ArcadeCubeSpawn() {
         wave <= 4 ? platform::Random::RangeInclusive(2, 4) : platform::Random::RangeInclusive(3, 5);
     const std::vector<platform::Vec3> points = DropPoints();
     for (int i = 0; i < n && !points.empty(); ++i) {
-        const auto k =
-            static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(points.size())));
-        Pool_Manager* pool = Pool_Manager::instance.Get();
-        if (!pool) break;
-        platform::SceneObject& object =
-            pool->GetCube(points[k], platform::Quat::Identity(), false, Cube::Type::NORMAL);
-        if (Cube* cube = object.GetBehaviour<Cube>()) {
-            cube->SetValue(GetRandomValueBasedOnPlayField());
-            cube->CubeSpawnControllerRef = this;
-        }
-        cubesSpawns.emplace_back(object);
+        Cube* cube = DropCube(points, Cube::Type::NORMAL);
+        if (!cube) break;
+        cube->SetValue(GetRandomValueBasedOnPlayField());
         co_await platform::WaitForSeconds(1);
     }
     activeColdDownWave = true;

@@ -192,6 +192,9 @@ private:
     /// World positions of the drop points, in child order; empty (with a log line) when the
     /// scene gave none.
     std::vector<platform::Vec3> DropPoints() const;
+    /// A cube of `type` put on the board at one of `points`, picked at random; nullptr without
+    /// a pool, or when the cube object carries no cube.
+    Cube* DropCube(const std::vector<platform::Vec3>& points, Cube::Type type);
 
     void ColdDownBomb();
     void ColdDownHeart();
