@@ -204,6 +204,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     Log::Info("Window " + std::to_string(win->DrawableWidth()) + "x" +
               std::to_string(win->DrawableHeight()) + " on " + driver + ", OpenGL " +
               win->glDescription_);
+    // The painting ran beside the window's making; it ends here, so that no thread outlives
+    // the opening (a window kept to the end of the process would have it paint while the
+    // process takes its statics down).
+    win->sdl_->sprites.wait();
     return win;
 }
 
