@@ -585,9 +585,8 @@ void GlRenderer::Impl::UploadAtlas(TextAtlas& atlas, GLuint tex, MipChain* mips)
     mips->Update(atlas.Pixels(), y0, y1);
     for (int l = 1; l <= mips->Levels(); ++l) {
         int ly0 = 0, ly1 = 0;
-        MipChain::RowsAt(l, y0, y1, ly0, ly1);
-        const Pixmap& level = mips->Level(l);
-        rows(l, level, std::min(ly0, level.height), std::min(ly1, level.height));
+        mips->RowsAt(l, y0, y1, ly0, ly1);
+        rows(l, mips->Level(l), ly0, ly1);
     }
 }
 

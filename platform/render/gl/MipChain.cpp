@@ -43,15 +43,16 @@ void MipChain::Update(const Pixmap& base, int y0, int y1) {
         Pixmap& level = levels_[static_cast<std::size_t>(l - 1)];
         int ly0 = 0, ly1 = 0;
         RowsAt(l, y0, y1, ly0, ly1);
-        Halve(*above, level, std::min(ly0, level.height), std::min(ly1, level.height));
+        Halve(*above, level, ly0, ly1);
         above = &level;
     }
 }
 
-void MipChain::RowsAt(int level, int y0, int y1, int& ly0, int& ly1) {
+void MipChain::RowsAt(int level, int y0, int y1, int& ly0, int& ly1) const {
     const int block = 1 << level;
-    ly0 = y0 / block;
-    ly1 = (y1 + block - 1) / block;
+    const int height = Level(level).height;
+    ly0 = std::min(y0 / block, height);
+    ly1 = std::min((y1 + block - 1) / block, height);
 }
 
 }  // namespace platform

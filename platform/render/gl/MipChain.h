@@ -20,8 +20,8 @@ public:
     int Levels() const { return static_cast<int>(levels_.size()); }
     /// Level 1 is half the base.
     const Pixmap& Level(int level) const { return levels_[static_cast<std::size_t>(level - 1)]; }
-    /// The rows of `level` that rows [y0, y1) of the base reach, [ly0, ly1).
-    static void RowsAt(int level, int y0, int y1, int& ly0, int& ly1);
+    /// The rows of `level` that rows [y0, y1) of the base reach, [ly0, ly1), within the level.
+    void RowsAt(int level, int y0, int y1, int& ly0, int& ly1) const;
 
 private:
     std::vector<Pixmap> levels_;

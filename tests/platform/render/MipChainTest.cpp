@@ -57,7 +57,7 @@ TEST(MipChain, ABandOfChangedRowsGivesTheLevelsOfTheWholeChangedPicture) {
             EXPECT_TRUE(SamePixels(mips.Level(l), fresh.Level(l)))
                 << "rows " << band[0] << "-" << band[1] << ", level " << l;
         int ly0 = 0, ly1 = 0;
-        MipChain::RowsAt(2, band[0], band[1], ly0, ly1);
+        mips.RowsAt(2, band[0], band[1], ly0, ly1);
         EXPECT_LE(ly0 * 4, band[0]);
         EXPECT_GE(ly1 * 4, band[1]) << "the rows to send cover the whole band";
     }
