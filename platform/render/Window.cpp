@@ -1,10 +1,10 @@
-// SDL2 window and OpenGL context: core 3.3 on desktops, ES 3.0 where only that exists, and
-// SDL's EGL offscreen driver when there is no display at all.
+// SDL2 window and OpenGL context: core 3.3 on desktops, ES 3.0 where only that exists (the
+// browser's WebGL2 is ES 3.0), and SDL's EGL offscreen driver when there is no display at all.
 #include "platform/render/Window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl/Gl.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -33,6 +33,32 @@ struct Profile {
     int major, minor, mask;
     bool gles;
 };
+
+#if defined(__EMSCRIPTEN__)
+// The browser makes WebGL2 contexts only, which are OpenGL ES 3.0.
+constexpr Profile PROFILES[] = {{3, 0, SDL_GL_CONTEXT_PROFILE_ES, true}};
+
+/// The context's version as major * 10 + minor, and whether it is OpenGL ES.
+int ContextVersion(bool& gles) {
+    gles = true;
+    return 30;
+}
+#else
+constexpr Profile PROFILES[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, false},
+                                {3, 0, SDL_GL_CONTEXT_PROFILE_ES, true}};
+
+int ContextVersion(bool& gles) {
+    gles = !epoxy_is_desktop_gl();
+    return epoxy_gl_version();
+}
+#endif
+
+#if defined(MERGELANE_ONE_THREAD)
+// On one thread the sprites are painted when the window's opening asks for them.
+constexpr std::launch SPRITE_PAINTING = std::launch::deferred;
+#else
+constexpr std::launch SPRITE_PAINTING = std::launch::async;
+#endif
 
 bool IsDisplaylessDriver(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
@@ -147,11 +173,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     win->options_ = options;
     win->offscreen_ = !realDisplay;
     win->sdl_ = std::make_unique<Handles>();
-    win->sdl_->sprites = std::async(std::launch::async, [] { return SpriteAtlas(); });
-    const Profile profiles[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, false},
-                                {3, 0, SDL_GL_CONTEXT_PROFILE_ES, true}};
+    win->sdl_->sprites = std::async(SPRITE_PAINTING, [] { return SpriteAtlas(); });
     std::string lastError;
-    for (const Profile& p : profiles) {
+    for (const Profile& p : PROFILES) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p.minor);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p.mask);
@@ -184,8 +208,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(win->sdl_->window, win->sdl_->context);
-    const int version = epoxy_gl_version();
-    win->gles_ = !epoxy_is_desktop_gl();
+    const int version = ContextVersion(win->gles_);
     if (version < (win->gles_ ? 30 : 33)) {
         error = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
                 " is too old: the renderer needs OpenGL 3.3 or OpenGL ES 3.0";

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/Files.h"
 
 namespace platform {
 
@@ -53,8 +54,11 @@ public:
     }
     /// Runs a statement that returns no rows; a failure is logged.
     void Run() {
-        if (!stmt_ || sqlite3_step(stmt_) != SQLITE_DONE)
+        if (!stmt_ || sqlite3_step(stmt_) != SQLITE_DONE) {
             Log::Error(std::string("Services records: a write failed: ") + sqlite3_errmsg(db_));
+            return;
+        }
+        Files::Persist();
     }
     bool Row() { return stmt_ && sqlite3_step(stmt_) == SQLITE_ROW; }
     std::string ColText(int i) const {

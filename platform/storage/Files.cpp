@@ -2,6 +2,9 @@
 #include "platform/storage/Files.h"
 
 #include <SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,7 +168,14 @@ bool Files::WriteTextAtomic(const std::string& path, std::string_view text, bool
     if (g_fault == WriteFault::Rename) return fail("renaming", EACCES);
     if (::rename(tempPath.c_str(), path.c_str()) != 0) return fail("renaming", errno);
     if (durableRename) SyncFolder(path);
+    Persist();
     return true;
+}
+
+void Files::Persist() {
+#if defined(__EMSCRIPTEN__)
+    EM_ASM(if (Module.mergelaneSync) Module.mergelaneSync(););
+#endif
 }
 
 int Files::RemoveUnfinishedWrites(const std::string& path) {

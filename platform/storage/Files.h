@@ -44,6 +44,12 @@ public:
     /// other process writes `path`, which the data folder's lock ensures for the game's files.
     static int RemoveUnfinishedWrites(const std::string& path);
 
+    /// Makes what was just written outlast the program. On a desktop a durable write already
+    /// has; in a browser the data folder is a copy in memory that the page saves to the
+    /// browser's storage when told, which this does (the page runs one save at a time and
+    /// gathers the calls made meanwhile into the next).
+    static void Persist();
+
     /// Renames a file, replacing `to`. False, with a log line, on failure.
     [[nodiscard]] static bool Rename(const std::string& from, const std::string& to);
 

@@ -1,7 +1,7 @@
 // Shader compilation with the driver's message in the log when it fails.
 #include "platform/render/gl/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/Gl.h"
 
 #include <vector>
 

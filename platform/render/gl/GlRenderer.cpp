@@ -4,7 +4,7 @@
 // instanced draw.
 #include "platform/render/gl/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/Gl.h"
 
 #include <algorithm>
 #include <array>
