@@ -12,7 +12,6 @@ const CACHE_PREFIX = 'mergelane-';
 const SITE = [
   'index.html',
   'shell.js',
-  'shell.css',
   'mergelane.js',
   'mergelane.wasm',
   'mergelane.data',

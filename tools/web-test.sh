@@ -1,0 +1,58 @@
+#!/bin/sh
+# Tests the game in a browser: installs Debian's chromium and the test's npm packages if they
+# are missing, builds the site if there is none, and plays it headless in a phone's viewport
+# from a plain static server (tools/web-test/test.mjs says what it checks). Writes
+# build-web/screenshot.png.
+#
+#   sh tools/web-test.sh           the checks
+#   sh tools/web-test.sh --bench   the browser benchmark instead (tools/web-bench.mjs)
+#   sh tools/web-test.sh --build   build the site again first
+#
+# CHROMIUM names another chromium binary.
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+SITE=$ROOT/build-web/site
+
+mode=test
+rebuild=""
+for arg in "$@"; do
+  case "$arg" in
+    --bench) mode=bench ;;
+    --build) rebuild=1 ;;
+    *)
+      echo "usage: sh tools/web-test.sh [--bench] [--build]" >&2
+      exit 2
+      ;;
+  esac
+done
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+need=""
+if [ -z "${CHROMIUM:-}" ] && ! command -v chromium >/dev/null 2>&1; then need="$need chromium"; fi
+command -v node >/dev/null 2>&1 || need="$need nodejs"
+command -v npm >/dev/null 2>&1 || need="$need npm"
+command -v python3 >/dev/null 2>&1 || need="$need python3"
+if [ -n "$need" ]; then
+  echo "web-test: installing$need" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  # shellcheck disable=SC2086
+  $SUDO apt-get install -y -q --no-install-recommends $need
+fi
+
+# The lock file pins every package; an install that matches it is kept.
+if ! (cd tools/web-test && npm ls --omit=dev >/dev/null 2>&1); then
+  (cd tools/web-test && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+if [ -n "$rebuild" ] || [ ! -f "$SITE/mergelane.wasm" ]; then
+  sh tools/web.sh
+fi
+
+if [ "$mode" = bench ]; then
+  exec node tools/web-bench.mjs "$SITE"
+fi
+exec node tools/web-test/test.mjs "$SITE" "$ROOT/build-web/screenshot.png"
