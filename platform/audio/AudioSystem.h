@@ -29,6 +29,9 @@ public:
     float MasterVolume() const { return masterVolume_; }
     /// Whether a real device plays the sound.
     virtual bool IsSilent() const { return true; }
+    /// Called by the engine once a frame, at its end, on the frame's thread: a system's share of
+    /// work that no thread of its own does.
+    virtual void Update() {}
 
     /// The most recent plays, oldest first: all of them up to twice HISTORY_KEPT, then never
     /// fewer than the last HISTORY_KEPT.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/audio/Synth.h"
 #include "platform/engine/Log.h"
@@ -326,7 +327,9 @@ struct Theme {
     std::uint32_t seed = 1;
 };
 
-AudioClip MakeTheme(const std::string& name, const Theme& th) {
+/// A theme's drawing as steps of at most ClipLibrary::MAX_STEP samples each, in the order a
+/// drawing in one go would take, so the samples come out the same either way.
+AudioClip::Steps ThemeSteps(const std::string& name, const Theme& th) {
     // Nothing in the music needs the top octave, so it is drawn at half rate: a quarter of the
     // work of the full-rate effects for a loop many times their length.
     const int rate = RATE / 2;
@@ -334,35 +337,66 @@ AudioClip MakeTheme(const std::string& name, const Theme& th) {
     const float bar = 4 * beat;
     const int chords = static_cast<int>(th.chords.size());
     const int bars = chords * 2;
-    Synth s(bar * static_cast<float>(bars), rate, true, th.seed);
-    // The pads repeat with the chords: drawn once, laid twice.
-    Synth pads(bar * static_cast<float>(chords), rate, true, th.seed + 1);
+    struct Drawing {
+        std::optional<Synth> s;
+        /// The pads repeat with the chords: drawn once, laid twice.
+        std::optional<Synth> pads;
+        std::optional<Synth::Finishing> finishing;
+    };
+    auto d = std::make_shared<Drawing>();
+    AudioClip::Steps out;
+    auto add = [&out](std::size_t cost, std::function<void()> run) {
+        out.steps.push_back({cost, std::move(run)});
+    };
+    auto samples = [rate](float seconds) {
+        return static_cast<std::size_t>(std::llround(seconds * static_cast<float>(rate)));
+    };
+    // Making a buffer counts as a whole step: zeroing it and, on a desktop, the first touch of
+    // its pages cost about as much as the costliest step of drawing.
+    add(ClipLibrary::MAX_STEP, [d, bar, chords, rate, seed = th.seed] {
+        d->pads.emplace(bar * static_cast<float>(chords), rate, true, seed + 1);
+    });
     for (int b = 0; b < chords; ++b) {
         const float at = bar * static_cast<float>(b);
         for (float note : th.chords[static_cast<std::size_t>(b)])
-            for (float detune : {-0.04f, 0.04f})
-                pads.AddTone({.start = at,
-                              .length = bar + 0.9f,
-                              .freq = Midi(note + detune),
-                              .amp = 0.07f,
-                              .attack = 0.7f,
-                              .release = 1.2f,
-                              .vibratoHz = 0.25f,
-                              .vibratoDepth = 0.0015f,
-                              .wave = Synth::Wave::Warm});
+            for (float detune : {-0.04f, 0.04f}) {
+                const Synth::Tone pad{.start = at,
+                                      .length = bar + 0.9f,
+                                      .freq = Midi(note + detune),
+                                      .amp = 0.07f,
+                                      .attack = 0.7f,
+                                      .release = 1.2f,
+                                      .vibratoHz = 0.25f,
+                                      .vibratoDepth = 0.0015f,
+                                      .wave = Synth::Wave::Warm};
+                add(samples(pad.length), [d, pad] { d->pads->AddTone(pad); });
+            }
     }
-    s.AddRepeated(pads);
+    add(ClipLibrary::MAX_STEP, [d, bar, bars, rate, seed = th.seed] {
+        d->s.emplace(bar * static_cast<float>(bars), rate, true, seed);
+    });
+    const std::size_t length = static_cast<std::size_t>(
+        std::max(1.0f, std::round(bar * static_cast<float>(bars) * static_cast<float>(rate))));
+    for (std::size_t from = 0; from < length; from += ClipLibrary::MAX_STEP) {
+        const std::size_t to = std::min(length, from + ClipLibrary::MAX_STEP);
+        add(to - from, [d, from, to, length] {
+            d->s->AddRepeated(*d->pads, 1.0f, from, to);
+            if (to == length) d->pads.reset();
+        });
+    }
     for (int b = 0; b < bars; ++b) {
         const auto& chord = th.chords[static_cast<std::size_t>(b % chords)];
         const float at = bar * static_cast<float>(b);
-        for (int half = 0; half < 2; ++half)
-            s.AddTone({.start = at + 2 * beat * static_cast<float>(half),
-                       .length = 1.8f * beat,
-                       .freq = Midi(chord[0] - 12),
-                       .amp = 0.16f,
-                       .attack = 0.02f,
-                       .decay = 0.9f * beat,
-                       .release = 0.2f});
+        for (int half = 0; half < 2; ++half) {
+            const Synth::Tone bass{.start = at + 2 * beat * static_cast<float>(half),
+                                   .length = 1.8f * beat,
+                                   .freq = Midi(chord[0] - 12),
+                                   .amp = 0.16f,
+                                   .attack = 0.02f,
+                                   .decay = 0.9f * beat,
+                                   .release = 0.2f};
+            add(samples(bass.length), [d, bass] { d->s->AddTone(bass); });
+        }
         const auto& arp = th.arps[b < bars / 2 ? 0 : 1];
         for (int step = 0; step < 8; ++step) {
             int idx = arp[static_cast<std::size_t>(step)];
@@ -371,19 +405,38 @@ AudioClip MakeTheme(const std::string& name, const Theme& th) {
                 chord[static_cast<std::size_t>(idx % 4)] + 12.0f * static_cast<float>(idx / 4 + 1);
             float t = at + beat * 0.5f * static_cast<float>(step);
             float accent = step % 4 == 0 ? 1.0f : 0.75f;
+            constexpr float RING = 1.4f;
             if (th.chimes)
-                s.AddBell(t, Midi(note), 0.11f * accent, 1.4f);
+                // A chime is up to four partials of the ring's length.
+                add(4 * samples(RING),
+                    [d, t, note, accent] { d->s->AddBell(t, Midi(note), 0.11f * accent, RING); });
             else
-                s.AddPluck(t, Midi(note), 0.14f * accent, 1.4f, 0.3f);
+                add(samples(RING), [d, t, note, accent] {
+                    d->s->AddPluck(t, Midi(note), 0.14f * accent, RING, 0.3f);
+                });
         }
     }
-    return s.Finish(name, MUSIC_PEAK, RATE);
+    // The finish only reserves its buffers; its steps touch them.
+    add(0, [d, name] { d->finishing.emplace(*d->s, name, MUSIC_PEAK, RATE); });
+    // The clip is at twice the drawing rate; both passes of the finish go over it.
+    const std::size_t work =
+        2 * static_cast<std::size_t>(std::llround(static_cast<double>(length) * RATE / rate));
+    for (std::size_t done = 0; done < work; done += ClipLibrary::MAX_STEP)
+        add(std::min(ClipLibrary::MAX_STEP, work - done),
+            [d] { d->finishing->Step(ClipLibrary::MAX_STEP); });
+    out.finish = [d] {
+        std::vector<std::int16_t> clip = d->finishing->Take().TakeSamples();
+        d->finishing.reset();
+        d->s.reset();
+        return clip;
+    };
+    return out;
 }
 
 using Chord = std::array<float, 4>;
 using Arp = std::array<int, 8>;
 
-AudioClip ThemeCalm(const std::string& name) {
+Theme ThemeCalm() {
     // C major at an easy walking pace: Cmaj7, Am7, Fmaj7, G6.
     Theme th;
     th.bpm = 76;
@@ -392,10 +445,10 @@ AudioClip ThemeCalm(const std::string& name) {
     th.arps = {Arp{0, 2, 1, 3, 4, 3, 1, 2}, Arp{0, -1, 2, 3, 1, -1, 4, 2}};
     th.chimes = false;
     th.seed = 31;
-    return MakeTheme(name, th);
+    return th;
 }
 
-AudioClip ThemeDawn(const std::string& name) {
+Theme ThemeDawn() {
     // D major, slower, with chimes: Dmaj9, Bm7, Gmaj7, A6.
     Theme th;
     th.bpm = 66;
@@ -404,10 +457,10 @@ AudioClip ThemeDawn(const std::string& name) {
     th.arps = {Arp{0, -1, 2, -1, 3, -1, 1, -1}, Arp{4, -1, 3, 2, -1, 1, -1, 2}};
     th.chimes = true;
     th.seed = 32;
-    return MakeTheme(name, th);
+    return th;
 }
 
-AudioClip ThemeDrift(const std::string& name) {
+Theme ThemeDrift() {
     // A minor, gently moving: Am9, Fmaj7, Cmaj7, G6.
     Theme th;
     th.bpm = 84;
@@ -416,13 +469,14 @@ AudioClip ThemeDrift(const std::string& name) {
     th.arps = {Arp{0, 1, 2, 1, 3, 2, 1, 2}, Arp{0, 2, 4, 2, 3, 1, 2, -1}};
     th.chimes = false;
     th.seed = 33;
-    return MakeTheme(name, th);
+    return th;
 }
 
+/// An effect made by its recipe, or a music loop made from its theme.
 struct Entry {
     std::string_view name;
     Recipe recipe;
-    bool theme = false;
+    Theme (*theme)() = nullptr;
 };
 
 /// Every clip once, effects then music loops, in the order the name lists give them.
@@ -447,9 +501,9 @@ const std::vector<Entry>& Entries() {
         {"lose_tournament", LoseTournament},
         {"win_tournament", WinTournament},
         {"coins", Coins},
-        {"theme_calm", ThemeCalm, true},
-        {"theme_dawn", ThemeDawn, true},
-        {"theme_drift", ThemeDrift, true},
+        {"theme_calm", nullptr, ThemeCalm},
+        {"theme_dawn", nullptr, ThemeDawn},
+        {"theme_drift", nullptr, ThemeDrift},
     };
     return entries;
 }
@@ -457,7 +511,7 @@ const std::vector<Entry>& Entries() {
 std::vector<std::string> NamesOf(bool theme) {
     std::vector<std::string> names;
     for (const Entry& e : Entries())
-        if (e.theme == theme) names.emplace_back(e.name);
+        if ((e.theme != nullptr) == theme) names.emplace_back(e.name);
     return names;
 }
 
@@ -470,6 +524,12 @@ std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) {
     static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache;
     std::lock_guard<std::mutex> hold(lock);
     if (auto it = cache.find(name); it != cache.end()) return it->second;
+    auto clip = MakeNew(name);
+    if (clip) cache.emplace(clip->name, clip);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> ClipLibrary::MakeNew(std::string_view name) {
     const auto& entries = Entries();
     auto entry = std::find_if(entries.begin(), entries.end(),
                               [name](const Entry& e) { return e.name == name; });
@@ -479,10 +539,14 @@ std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) {
     }
     std::string key(entry->name);
     // Every recipe finishes at RATE; the samples are drawn when something first plays them.
-    auto clip = std::make_shared<const AudioClip>(
-        key, RATE, [recipe = entry->recipe, key] { return recipe(key).TakeSamples(); });
-    cache.emplace(std::move(key), clip);
-    return clip;
+    if (entry->theme)
+        return std::make_shared<const AudioClip>(
+            key, RATE, AudioClip::SteppedRecipe([theme = entry->theme, key] {
+                return ThemeSteps(key, theme());
+            }));
+    return std::make_shared<const AudioClip>(
+        key, RATE,
+        AudioClip::Recipe([recipe = entry->recipe, key] { return recipe(key).TakeSamples(); }));
 }
 
 const std::vector<std::string>& ClipLibrary::EffectNames() {

@@ -10,11 +10,14 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+#if !defined(MERGELANE_ONE_THREAD)
+#include <thread>
+#endif
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/engine/Assert.h"
 #include "platform/engine/Log.h"
 
 namespace platform {
@@ -24,9 +27,14 @@ namespace {
 constexpr int CHANNELS = 32;
 constexpr int MAX_CHANNELS = 64;
 bool g_open = false;
+/// A gesture has let sound start: it counts for every mixer opened later.
+bool g_gestureSeen = false;
 
-/// A clip converted to the device's layout (stereo, 16-bit), kept on the clip itself.
+/// A clip converted to the device's layout (stereo, 16-bit), kept on the clip itself. The
+/// conversion can be done a piece at a time (Fill), and the chunk made when it is complete.
 struct ChunkData {
+    /// The clip's samples at the device rate when its own rate differs; empty when it does not.
+    std::vector<std::int16_t> resampled;
     std::vector<std::int16_t> pcm;
     Mix_Chunk* chunk = nullptr;
     ~ChunkData() { Release(); }
@@ -34,17 +42,37 @@ struct ChunkData {
         if (chunk) Mix_FreeChunk(chunk);
         chunk = nullptr;
     }
+
+    const std::vector<std::int16_t>& Mono(const AudioClip& clip) const {
+        return resampled.empty() ? clip.Samples() : resampled;
+    }
+    bool Complete(const AudioClip& clip) const { return pcm.size() == 2 * Mono(clip).size(); }
+    /// Converts up to `samples` more of the clip's samples; returns how many it did.
+    std::size_t Fill(const AudioClip& clip, std::size_t samples) {
+        const std::vector<std::int16_t>& mono = Mono(clip);
+        std::size_t done = 0;
+        for (std::size_t i = pcm.size() / 2; i < mono.size() && done < samples; ++i, ++done) {
+            pcm.push_back(mono[i]);
+            pcm.push_back(mono[i]);
+        }
+        return done;
+    }
 };
 
 int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-/// The clip's samples at the device rate (linear interpolation; clips made here need none).
-std::vector<std::int16_t> AtDeviceRate(const AudioClip& clip) {
+bool AtDeviceRate(const AudioClip& clip) {
+    return clip.sampleRate == ClipLibrary::SAMPLE_RATE || clip.sampleRate <= 0 ||
+           clip.Samples().size() < 2;
+}
+
+/// The clip's samples at the device rate when they are not (linear interpolation; clips made
+/// here need none).
+std::vector<std::int16_t> ToDeviceRate(const AudioClip& clip) {
     const int rate = ClipLibrary::SAMPLE_RATE;
     const std::vector<std::int16_t>& samples = clip.Samples();
-    if (clip.sampleRate == rate || clip.sampleRate <= 0 || samples.size() < 2) return samples;
     const double step = static_cast<double>(clip.sampleRate) / rate;
     const auto count = static_cast<std::size_t>((samples.size() - 1) / step) + 1;
     std::vector<std::int16_t> out(count);
@@ -63,9 +91,10 @@ bool OpenMixer() {
     return Mix_OpenAudioDevice(ClipLibrary::SAMPLE_RATE, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
 }
 
-/// Where the mixer stands: being opened by its thread, open on a device that is heard or on the
-/// dummy driver, without a device until the game's thread falls back to the dummy driver, or off.
-enum class Device { Opening, Heard, Dummy, Failed, Off };
+/// Where the mixer stands: waiting for a gesture to open, being opened by its thread, open on a
+/// device that is heard or on the dummy driver, without a device until the game's thread falls
+/// back to the dummy driver, or off.
+enum class Device { AwaitingGesture, Opening, Heard, Dummy, Failed, Off };
 
 /// The library's own clip when `clip` is one of its clips, which the drawing thread can draw
 /// and keep; nullptr for any other clip.
@@ -81,8 +110,9 @@ std::shared_ptr<const AudioClip> LibraryClip(const AudioClip& clip) {
 }  // namespace
 
 struct MixerAudioSystem::Impl {
-    /// A clip asked for before it could start: a music loop whose samples are still being
-    /// drawn, or any library clip while the device opens. It starts when it can.
+    /// A clip asked for before it could start: any library clip while the device is not open
+    /// yet, or a music loop whose samples are still being drawn (with `oneThread`, or still being
+    /// converted for the device). It starts when it can.
     struct Waiting {
         std::shared_ptr<const AudioClip> clip;
         float volume;
@@ -90,6 +120,7 @@ struct MixerAudioSystem::Impl {
         int id;
     };
 
+    bool oneThread = false;
     /// Guards everything below against the drawing thread, which starts waiting loops.
     mutable std::mutex lock;
     /// The play id each mixer channel is playing now; ids are never reused, so a stale id held
@@ -98,7 +129,9 @@ struct MixerAudioSystem::Impl {
     int nextId = 1;
     std::vector<std::weak_ptr<ChunkData>> chunks;
     std::vector<Waiting> waiting;
+#if !defined(MERGELANE_ONE_THREAD)
     std::thread drawing;
+#endif
     std::atomic<bool> closing{false};
     Device device = Device::Opening;
     /// Signalled when the device has left Opening.
@@ -106,11 +139,13 @@ struct MixerAudioSystem::Impl {
     /// Why the device did not open, for the log line of the fall-back.
     std::string failure;
     float masterVolume = 1;
+    std::size_t lastUpdateWork = 0;
 
     /// Opening a device takes a tenth of a second where none answers; done on the drawing
     /// thread, it does not hold up the first frame. The window, if any, is open by now: SDL
     /// starts its subsystems one at a time. The fall-back sets one of SDL's hints, which the
-    /// frame's thread reads, so the frame's thread makes it (Settle).
+    /// frame's thread reads, so the frame's thread makes it (Settle). With `oneThread` this is the
+    /// frame's thread: a browser's audio may only be opened there.
     void OpenDevice() {
         Device found = Device::Failed;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -144,7 +179,7 @@ struct MixerAudioSystem::Impl {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenMixer()) {
             Opened(Device::Dummy);
-            StartDrawn();
+            StartReady();
             return;
         }
         Log::Info(std::string("Audio: the dummy driver did not open either (") + SDL_GetError() +
@@ -153,21 +188,40 @@ struct MixerAudioSystem::Impl {
         Opened(Device::Off);
     }
 
-    bool Open() const { return device == Device::Heard || device == Device::Dummy; }
+    bool Open() const {
+        return device == Device::Heard || device == Device::Dummy;
+    }
+    /// Sound asked for now waits until the device is open.
+    bool NotOpenYet() const {
+        return device == Device::Opening || device == Device::AwaitingGesture;
+    }
 
-    Mix_Chunk* ChunkOf(const AudioClip& clip) {
-        if (auto data = std::static_pointer_cast<ChunkData>(clip.backendData); data && data->chunk)
-            return data->chunk;
+    /// The clip's conversion for the device, made (empty) if the clip has none yet.
+    std::shared_ptr<ChunkData> DataOf(const AudioClip& clip) {
+        if (auto data = std::static_pointer_cast<ChunkData>(clip.backendData)) return data;
         auto data = std::make_shared<ChunkData>();
-        const std::vector<std::int16_t> mono = AtDeviceRate(clip);
-        data->pcm.resize(mono.size() * 2);
-        for (std::size_t i = 0; i < mono.size(); ++i)
-            data->pcm[2 * i] = data->pcm[2 * i + 1] = mono[i];
+        if (!AtDeviceRate(clip)) data->resampled = ToDeviceRate(clip);
+        // Filled in order and never moved: the chunk points into it.
+        data->pcm.reserve(2 * data->Mono(clip).size());
+        clip.backendData = data;
+        return data;
+    }
+
+    /// Whether the clip is converted for the device, so it starts at once.
+    static bool Converted(const AudioClip& clip) {
+        auto data = std::static_pointer_cast<ChunkData>(clip.backendData);
+        return data && data->Complete(clip);
+    }
+
+    /// With the device open: the clip's chunk, converted now as far as it is not yet.
+    Mix_Chunk* ChunkOf(const AudioClip& clip) {
+        std::shared_ptr<ChunkData> data = DataOf(clip);
+        if (data->chunk) return data->chunk;
+        data->Fill(clip, SIZE_MAX);
         data->chunk =
             Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(data->pcm.data()),
                               static_cast<Uint32>(data->pcm.size() * sizeof(std::int16_t)));
         if (!data->chunk) return nullptr;
-        clip.backendData = data;
         chunks.push_back(data);
         std::erase_if(chunks, [](const auto& w) { return w.expired(); });
         return data->chunk;
@@ -190,26 +244,55 @@ struct MixerAudioSystem::Impl {
         return true;
     }
 
-    /// The music is long to draw; drawn here, off the thread that runs the frames, it is ready
-    /// by the time a theme is asked for, or starts as soon as it is. A theme that is waiting to
-    /// be heard goes first.
-    void DrawMusic() {
-        std::vector<std::shared_ptr<const AudioClip>> themes;
+    /// Whether a waiting clip may start now. With `oneThread` a loop waits until it is drawn and
+    /// converted a slice at a time, which would be a long frame done at once; a one-shot is an
+    /// effect, short enough to draw and convert as it starts, as a Play would.
+    bool Ready(const Waiting& w) const {
+        if (!oneThread) return w.clip->Drawn();
+        return !w.loop || (w.clip->Drawn() && Converted(*w.clip));
+    }
+
+    /// With the lock held: starts the waiting clips that are ready, once open.
+    void StartReady() {
+        if (!Open()) return;
+        std::erase_if(waiting, [&](const Waiting& w) {
+            if (!Ready(w)) return false;
+            Start(*w.clip, w.volume, w.loop, w.id);
+            return true;
+        });
+    }
+
+    /// The next music to draw: a clip that is waiting to be heard goes first, then the themes
+    /// in their order, so each is ready by the time it is asked for.
+    std::shared_ptr<const AudioClip> NextToDraw() const {
+        for (auto w = waiting.rbegin(); w != waiting.rend(); ++w)
+            if (!w->clip->Drawn()) return w->clip;
         for (const std::string& name : ClipLibrary::ThemeNames())
-            if (auto clip = ClipLibrary::Get(name)) themes.push_back(clip);
+            if (auto clip = ClipLibrary::Get(name); clip && !clip->Drawn()) return clip;
+        return nullptr;
+    }
+
+    /// With the lock held and `oneThread`: one slice of the music's work, of at most
+    /// MUSIC_SLICE samples touched. Returns what it did.
+    std::size_t DrawSlice() {
+        if (device == Device::Off) return 0;
+        for (const Waiting& w : waiting)
+            if (w.clip->Drawn() && !Converted(*w.clip))
+                return DataOf(*w.clip)->Fill(*w.clip, MUSIC_SLICE);
+        if (auto next = NextToDraw()) return next->DrawSome(MUSIC_SLICE);
+        return 0;
+    }
+
+#if !defined(MERGELANE_ONE_THREAD)
+    /// The music is long to draw; drawn on the mixer's thread, off the thread that runs the
+    /// frames, it is ready by the time a theme is asked for, or starts as soon as it is.
+    void DrawMusic() {
         while (!closing) {
             std::shared_ptr<const AudioClip> next;
             {
                 std::lock_guard<std::mutex> hold(lock);
-                for (const Waiting& w : waiting)
-                    if (!w.clip->Drawn()) next = w.clip;
+                next = NextToDraw();
             }
-            if (!next)
-                for (const auto& clip : themes)
-                    if (!clip->Drawn()) {
-                        next = clip;
-                        break;
-                    }
             if (!next) return;
             next->Samples();
             StartWaiting();
@@ -218,42 +301,77 @@ struct MixerAudioSystem::Impl {
 
     void StartWaiting() {
         std::lock_guard<std::mutex> hold(lock);
-        if (!closing) StartDrawn();
+        if (!closing) StartReady();
     }
+#endif
 
-    /// With the lock held: starts the waiting clips whose samples are drawn, once open.
-    void StartDrawn() {
-        if (!Open()) return;
-        std::erase_if(waiting, [&](const Waiting& w) {
-            if (!w.clip->Drawn()) return false;
-            Start(*w.clip, w.volume, w.loop, w.id);
-            return true;
-        });
-    }
-
-    /// Waits for the device to open or fail.
-    void WaitSettled(std::unique_lock<std::mutex>& hold) const {
+    /// Waits for the device to open or fail; only the mixer's own thread keeps it Opening.
+    void WaitSettled([[maybe_unused]] std::unique_lock<std::mutex>& hold) const {
+#if defined(MERGELANE_ONE_THREAD)
+        MERGELANE_ASSERT(device != Device::Opening, "on one thread a device opens before use");
+#else
         settled.wait(hold, [this] { return device != Device::Opening; });
+#endif
     }
 };
 
-std::unique_ptr<MixerAudioSystem> MixerAudioSystem::Open() {
+namespace {
+
+/// The mixer waiting for a gesture to open its device, if any.
+std::weak_ptr<MixerAudioSystem::Impl> g_awaitingGesture;
+
+/// Opens the device: on the mixer's own thread, which then draws the music, or here.
+void StartOpening(const std::shared_ptr<MixerAudioSystem::Impl>& impl) {
+#if !defined(MERGELANE_ONE_THREAD)
+    if (!impl->oneThread) {
+        impl->drawing = std::thread([impl] {
+            // SDL keeps an error text per thread; only its own threads free theirs when they
+            // end, and this one may still be drawing when the game ends.
+            impl->OpenDevice();
+            SDL_TLSCleanup();
+            impl->StartWaiting();
+            impl->DrawMusic();
+            SDL_TLSCleanup();
+        });
+        return;
+    }
+#endif
+    impl->OpenDevice();
+    std::lock_guard<std::mutex> hold(impl->lock);
+    impl->Settle();
+    impl->StartReady();
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudioSystem> MixerAudioSystem::Open(const MixerSettings& settings) {
     if (g_open) {
         Log::Info("Audio: the mixer is already open");
         return nullptr;
     }
     g_open = true;
     auto system = std::unique_ptr<MixerAudioSystem>(new MixerAudioSystem());
-    system->impl_->drawing = std::thread([impl = system->impl_] {
-        // SDL keeps an error text per thread; only its own threads free theirs when they end,
-        // and this one may still be drawing when the game ends.
-        impl->OpenDevice();
-        SDL_TLSCleanup();
-        impl->StartWaiting();
-        impl->DrawMusic();
-        SDL_TLSCleanup();
-    });
+    system->impl_->oneThread = settings.oneThread || MixerSettings::ONE_THREAD_BUILD;
+    if (settings.afterGesture && !g_gestureSeen) {
+        system->impl_->device = Device::AwaitingGesture;
+        g_awaitingGesture = system->impl_;
+    } else {
+        StartOpening(system->impl_);
+    }
     return system;
+}
+
+void MixerAudioSystem::GestureAllowsSound() {
+    g_gestureSeen = true;
+    std::shared_ptr<Impl> impl = g_awaitingGesture.lock();
+    g_awaitingGesture.reset();
+    if (!impl) return;
+    {
+        std::lock_guard<std::mutex> hold(impl->lock);
+        if (impl->device != Device::AwaitingGesture) return;
+        impl->device = Device::Opening;
+    }
+    StartOpening(impl);
 }
 
 MixerAudioSystem::MixerAudioSystem() : impl_(std::make_shared<Impl>()) {}
@@ -265,7 +383,9 @@ MixerAudioSystem::~MixerAudioSystem() {
     impl_->closing = true;
     impl_->WaitSettled(hold);
     impl_->waiting.clear();
+#if !defined(MERGELANE_ONE_THREAD)
     if (impl_->drawing.joinable()) impl_->drawing.detach();
+#endif
     if (impl_->Open()) {
         Mix_HaltChannel(-1);
         // Clips outlive the mixer (the library keeps them for the process); their chunks go
@@ -283,11 +403,19 @@ int MixerAudioSystem::Play(const AudioClip& clip, float volume, bool loop) {
     std::lock_guard<std::mutex> hold(impl_->lock);
     impl_->Settle();
     if (impl_->device == Device::Off) return -1;
-    const bool opening = impl_->device == Device::Opening;
-    if (opening || (loop && !clip.Drawn())) {
-        // The frame goes on; the clip is heard once the device is open and the drawing thread
-        // has its samples. A clip of the game's own may be gone by then, so it is not kept.
+    const bool opening = impl_->NotOpenYet();
+    const bool unready = loop && (!clip.Drawn() || (impl_->oneThread && !Impl::Converted(clip)));
+    if (opening || unready) {
+        // The frame goes on; the clip is heard once the device is open and its samples are
+        // ready. A clip of the game's own may be gone by then, so it is not kept.
         if (auto known = LibraryClip(clip)) {
+            // No more one-shots than the mixer could sound at once wait for a device that may
+            // take long to open (a browser waits for the player's first touch).
+            if (!loop &&
+                std::count_if(impl_->waiting.begin(), impl_->waiting.end(),
+                              [](const Impl::Waiting& w) { return !w.loop; }) >= MAX_CHANNELS)
+                impl_->waiting.erase(std::find_if(impl_->waiting.begin(), impl_->waiting.end(),
+                                                  [](const Impl::Waiting& w) { return !w.loop; }));
             const int id = impl_->nextId++;
             impl_->waiting.push_back({std::move(known), volume, loop, id});
             return id;
@@ -337,10 +465,23 @@ bool MixerAudioSystem::IsSilent() const {
     return impl_->device != Device::Heard;
 }
 
+void MixerAudioSystem::Update() {
+    if (!impl_->oneThread) return;
+    std::lock_guard<std::mutex> hold(impl_->lock);
+    impl_->Settle();
+    impl_->lastUpdateWork = impl_->DrawSlice();
+    impl_->StartReady();
+}
+
 int MixerAudioSystem::Sounding() const {
     std::lock_guard<std::mutex> hold(impl_->lock);
     impl_->Settle();
     return impl_->Open() ? Mix_Playing(-1) : 0;
+}
+
+std::size_t MixerAudioSystem::LastUpdateWork() const {
+    std::lock_guard<std::mutex> hold(impl_->lock);
+    return impl_->lastUpdateWork;
 }
 
 const char* MixerAudioSystem::DriverName() const {

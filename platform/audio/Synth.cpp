@@ -218,44 +218,76 @@ void Synth::AddNoise(const Noise& noise) {
 }
 
 void Synth::AddRepeated(const Synth& loop, float gain) {
+    AddRepeated(loop, gain, 0, data_.size());
+}
+
+void Synth::AddRepeated(const Synth& loop, float gain, std::size_t from, std::size_t to) {
     if (loop.data_.empty()) return;
-    for (std::size_t i = 0; i < data_.size(); ++i)
-        data_[i] += gain * loop.data_[i % loop.data_.size()];
+    to = std::min(to, data_.size());
+    for (std::size_t i = from; i < to; ++i) data_[i] += gain * loop.data_[i % loop.data_.size()];
 }
 
 AudioClip Synth::Finish(std::string name, float peakTarget, int outputRate) const {
-    const int rate = outputRate > 0 ? outputRate : rate_;
-    std::vector<float> v;
-    if (rate == rate_) {
-        v = data_;
-    } else {
-        const double step = static_cast<double>(rate_) / rate;
-        const std::size_t n = data_.size();
-        v.resize(static_cast<std::size_t>(std::llround(static_cast<double>(n) / step)));
-        for (std::size_t i = 0; i < v.size(); ++i) {
+    Finishing finishing(*this, std::move(name), peakTarget, outputRate);
+    finishing.Step(finishing.Work());
+    return finishing.Take();
+}
+
+Synth::Finishing::Finishing(const Synth& synth, std::string name, float peak, int outputRate)
+    : synth_(synth),
+      name_(std::move(name)),
+      peakTarget_(peak),
+      rate_(outputRate > 0 ? outputRate : synth.rate_) {
+    const double step = static_cast<double>(synth_.rate_) / rate_;
+    size_ = rate_ == synth_.rate_ ? synth_.data_.size()
+                                  : static_cast<std::size_t>(std::llround(
+                                        static_cast<double>(synth_.data_.size()) / step));
+    // Reserved, not filled: the steps write each sample once, in order.
+    resampled_.reserve(size_);
+    samples_.reserve(size_);
+}
+
+bool Synth::Finishing::Step(std::size_t samples) {
+    const std::vector<float>& data = synth_.data_;
+    const std::size_t n = data.size();
+    const double step = static_cast<double>(synth_.rate_) / rate_;
+    // Fades of the first and last milliseconds, unless the buffer wraps.
+    const std::size_t in =
+        synth_.wrap_ ? 0 : std::min(size_, static_cast<std::size_t>(rate_ / 500));
+    const std::size_t out =
+        synth_.wrap_ ? 0 : std::min(size_, static_cast<std::size_t>(rate_ / 100));
+    for (; samples > 0 && resampled_.size() < size_; --samples) {
+        const std::size_t i = resampled_.size();
+        float v;
+        if (rate_ == synth_.rate_) {
+            v = data[i];
+        } else {
             double at = static_cast<double>(i) * step;
             auto j = static_cast<std::size_t>(at);
             // A wrapped buffer interpolates across its seam, so the loop stays seamless.
-            std::size_t k = j + 1 < n ? j + 1 : (wrap_ ? 0 : n - 1);
+            std::size_t k = j + 1 < n ? j + 1 : (synth_.wrap_ ? 0 : n - 1);
             float f = static_cast<float>(at - static_cast<double>(j));
-            v[i] = data_[std::min(j, n - 1)] * (1 - f) + data_[k] * f;
+            v = data[std::min(j, n - 1)] * (1 - f) + data[k] * f;
         }
+        if (i < in) v *= static_cast<float>(i) / static_cast<float>(in);
+        if (size_ - 1 - i < out) v *= static_cast<float>(size_ - 1 - i) / static_cast<float>(out);
+        peak_ = std::max(peak_, std::abs(v));
+        resampled_.push_back(v);
     }
-    if (!wrap_) {
-        const std::size_t in = std::min(v.size(), static_cast<std::size_t>(rate / 500));
-        const std::size_t out = std::min(v.size(), static_cast<std::size_t>(rate / 100));
-        for (std::size_t i = 0; i < in; ++i) v[i] *= static_cast<float>(i) / static_cast<float>(in);
-        for (std::size_t i = 0; i < out; ++i)
-            v[v.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+    // The scale needs the peak of every sample, so rounding starts once all are made.
+    const float scale = peak_ > 1e-9f ? std::clamp(peakTarget_, 0.0f, 0.99f) / peak_ : 0.0f;
+    for (; samples > 0 && samples_.size() < size_; --samples) {
+        const float v = resampled_[samples_.size()];
+        samples_.push_back(
+            static_cast<std::int16_t>(std::lround(std::clamp(v * scale, -1.0f, 1.0f) * 32767.0f)));
     }
-    float peak = 0;
-    for (float x : v) peak = std::max(peak, std::abs(x));
-    const float scale = peak > 1e-9f ? std::clamp(peakTarget, 0.0f, 0.99f) / peak : 0.0f;
-    std::vector<std::int16_t> samples(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(
-            std::lround(std::clamp(v[i] * scale, -1.0f, 1.0f) * 32767.0f));
-    return AudioClip(std::move(name), rate, std::move(samples));
+    if (samples_.size() < size_) return false;
+    resampled_ = {};
+    return true;
+}
+
+AudioClip Synth::Finishing::Take() {
+    return AudioClip(std::move(name_), rate_, std::move(samples_));
 }
 
 }  // namespace platform

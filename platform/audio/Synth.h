@@ -1,6 +1,7 @@
 // Drawing sounds into a sample buffer: tones, plucked strings, bells and filtered noise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ public:
 
     int Rate() const { return rate_; }
     float Seconds() const { return static_cast<float>(data_.size()) / rate_; }
+    /// Samples in the buffer.
+    std::size_t Size() const { return data_.size(); }
 
     void AddTone(const Tone& tone);
     /// A plucked string: a bright attack that mellows as it dies away over `seconds`.
@@ -65,11 +68,39 @@ public:
     void AddNoise(const Noise& noise);
     /// Adds `loop` (of the same rate) repeated end to end over this buffer, times `gain`.
     void AddRepeated(const Synth& loop, float gain = 1.0f);
+    /// The same over this buffer's samples [from, to) only, so a long buffer can be filled a
+    /// piece at a time; the pieces together add what AddRepeated does.
+    void AddRepeated(const Synth& loop, float gain, std::size_t from, std::size_t to);
 
     /// Scales the buffer so its loudest sample sits at `peak` (in (0, 1)), fades the first and
     /// last milliseconds unless the buffer wraps, and makes the clip at `outputRate` (0: this
     /// buffer's rate; soft music is drawn at a lower rate and interpolated up).
     AudioClip Finish(std::string name, float peak, int outputRate = 0) const;
+
+    /// Finish done a bounded piece at a time, with the same result: the clip's samples are made
+    /// at the output rate, then scaled to the peak and rounded. The synth must outlive it and
+    /// stay unchanged meanwhile.
+    class Finishing {
+    public:
+        Finishing(const Synth& synth, std::string name, float peak, int outputRate = 0);
+        /// The whole work, in samples touched: both passes over every sample of the clip.
+        std::size_t Work() const { return 2 * size_; }
+        /// Does the next `samples` of the work (or what is left, if less); true once it is all
+        /// done.
+        bool Step(std::size_t samples);
+        /// The clip, once every step is done.
+        AudioClip Take();
+
+    private:
+        const Synth& synth_;
+        std::string name_;
+        float peakTarget_;
+        int rate_;
+        std::size_t size_;
+        std::vector<float> resampled_;
+        float peak_ = 0;
+        std::vector<std::int16_t> samples_;
+    };
 
 private:
     void Add(long long index, float value);

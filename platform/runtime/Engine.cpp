@@ -173,6 +173,8 @@ void Engine::Draw() {
 void Engine::EndOfFrame() {
     GetScene().DestroyQueued();
     if (std::optional<std::string> next = TakePendingScene()) LoadSceneNow(*next);
+    // Last, so the plays of the whole frame are in: a loop asked for now gets its first slice.
+    audio_->Update();
 }
 
 void Engine::RunFrames(int count) {

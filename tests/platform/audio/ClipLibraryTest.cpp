@@ -1,11 +1,12 @@
-// The synthesised sounds: every clip exists, none clips, effects start and end in silence, and
-// music loops join without a seam.
+// The synthesised sounds: every clip exists, none clips, effects start and end in silence, music
+// loops join without a seam, and a loop drawn a few steps at a time comes out the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/Synth.h"
@@ -81,4 +82,34 @@ TEST(Synth, WrappedBufferCarriesTailsToTheStart) {
     ASSERT_EQ(clip.Samples().size(), 100u);
     EXPECT_NE(clip.Samples()[5], 0) << "the tone's second half sounds at the start";
     EXPECT_EQ(clip.Samples()[50], 0);
+}
+
+TEST(ClipLibrary, AThemeDrawnAFewStepsAtATimeIsTheThemeDrawnWhole) {
+    // Budgets under one step, of one step, and of a few steps with room to spare.
+    const std::size_t budgets[] = {1, ClipLibrary::MAX_STEP, 3 * ClipLibrary::MAX_STEP + 1};
+    for (const std::string& name : ClipLibrary::ThemeNames()) {
+        auto whole = ClipLibrary::MakeNew(name);
+        ASSERT_NE(whole, nullptr);
+        const std::vector<std::int16_t>& expected = whole->Samples();
+        for (std::size_t budget : budgets) {
+            SCOPED_TRACE(name + " in slices of " + std::to_string(budget));
+            auto sliced = ClipLibrary::MakeNew(name);
+            ASSERT_NE(sliced, ClipLibrary::Get(name)) << "a clip of its own";
+            std::size_t work = 0;
+            while (!sliced->Drawn()) {
+                const std::size_t cost = sliced->DrawSome(budget);
+                ASSERT_GT(cost, 0u) << "every slice gets on";
+                ASSERT_LE(cost, std::max(budget, ClipLibrary::MAX_STEP));
+                work += cost;
+            }
+            EXPECT_EQ(sliced->DrawSome(budget), 0u) << "nothing is left";
+            EXPECT_TRUE(sliced->Samples() == expected) << "the same samples either way";
+            // Rounding the samples alone goes over each of them twice.
+            EXPECT_GT(work, 2 * expected.size());
+        }
+    }
+    // An effect is drawn whole by its first slice.
+    auto tap = ClipLibrary::MakeNew("tap");
+    EXPECT_EQ(tap->DrawSome(1), ClipLibrary::Get("tap")->Samples().size());
+    EXPECT_TRUE(tap->Drawn());
 }

@@ -1,5 +1,8 @@
 // The SDL2_mixer system on a machine without a sound device: it opens on the dummy driver and
-// plays, stops and records as a real device would.
+// plays, stops and records as a real device would, whether it opens its device on a thread of
+// its own or on the frame's thread (as in the browser), and waits for a gesture where asked.
+#include <SDL2/SDL_hints.h>
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +14,10 @@
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/MixerAudioSystem.h"
 #include "platform/engine/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/runtime/Engine.h"
+#include "platform/storage/PreferenceStore.h"
 
 using namespace platform;
 
@@ -37,25 +44,48 @@ private:
     bool had_ = false;
 };
 
-/// Waits, up to a generous time, for the condition to hold; whether it does.
-bool Eventually(const std::function<bool()>& holds) {
+/// Runs the mixer's frames, up to a generous time, until the condition holds; whether it does.
+bool Eventually(MixerAudioSystem& audio, const std::function<bool()>& holds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!holds()) {
         if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        audio.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
 
+/// The first theme nothing in this process has drawn yet, or nullptr. ctest runs each test in a
+/// process of its own; a mixer on its own thread draws every theme as soon as it opens.
+std::shared_ptr<const AudioClip> UndrawnTheme() {
+    for (const std::string& name : ClipLibrary::ThemeNames())
+        if (auto clip = ClipLibrary::Get(name); !clip->Drawn()) return clip;
+    return nullptr;
+}
+
+/// Each test runs with the device opened on the mixer's own thread (false) and on the calling
+/// thread with the music drawn a slice a frame (true); a build for one thread runs both on one.
+class MixerForms : public testing::TestWithParam<bool> {
+protected:
+    std::unique_ptr<MixerAudioSystem> OpenMixer() {
+        return MixerAudioSystem::Open({.oneThread = GetParam(), .afterGesture = false});
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(MixerAudioSystem, MixerForms, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OneThread" : "OwnThread";
+                         });
+
 }  // namespace
 
-TEST(MixerAudioSystem, OpensOnTheDummyDriverAndPlaysStopsAndRecords) {
+TEST_P(MixerForms, OpensOnTheDummyDriverAndPlaysStopsAndRecords) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    auto audio = MixerAudioSystem::Open();
+    auto audio = OpenMixer();
     ASSERT_NE(audio, nullptr);
     EXPECT_STREQ(audio->DriverName(), "dummy");
     EXPECT_TRUE(audio->IsSilent());
-    EXPECT_EQ(MixerAudioSystem::Open(), nullptr) << "one mixer at a time";
+    EXPECT_EQ(OpenMixer(), nullptr) << "one mixer at a time";
 
     auto theme = ClipLibrary::Get("theme_calm");
     auto merge = ClipLibrary::Get("merge");
@@ -83,16 +113,18 @@ TEST(MixerAudioSystem, OpensOnTheDummyDriverAndPlaysStopsAndRecords) {
     EXPECT_EQ(audio->Play(empty, 1, false), -1);
 
     audio.reset();
-    auto again = MixerAudioSystem::Open();
+    auto again = OpenMixer();
     EXPECT_NE(again, nullptr) << "closing frees the mixer for the next one";
     // Chunks made for the first mixer were freed with it; the clip plays on the new one.
     EXPECT_GT(again->Play(*merge, 1, false), 0);
 }
 
-TEST(MixerAudioSystem, FallsBackToTheDummyDriverWhenNoDeviceOpens) {
+TEST_P(MixerForms, FallsBackToTheDummyDriverWhenNoDeviceOpens) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-device");
+    // A fall-back earlier in this process told SDL to use the dummy driver from then on.
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     Log::Clear();
-    auto audio = MixerAudioSystem::Open();
+    auto audio = OpenMixer();
     ASSERT_NE(audio, nullptr);
     EXPECT_STREQ(audio->DriverName(), "dummy");
     EXPECT_TRUE(audio->IsSilent());
@@ -100,25 +132,25 @@ TEST(MixerAudioSystem, FallsBackToTheDummyDriverWhenNoDeviceOpens) {
     EXPECT_GT(audio->Play(*ClipLibrary::Get("coins"), 1, false), 0);
 }
 
-TEST(MixerAudioSystem, AMixerClosedWhileItsDeviceOpensLeavesTheNextOneWorking) {
+TEST_P(MixerForms, AMixerClosedWhileItsDeviceOpensLeavesTheNextOneWorking) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-device");
     for (int i = 0; i < 3; ++i) {
-        auto opening = MixerAudioSystem::Open();
+        auto opening = OpenMixer();
         ASSERT_NE(opening, nullptr);
         // A library clip asked for at once is kept until it can start.
         EXPECT_GT(opening->Play(*ClipLibrary::Get("tap"), 1, false), 0);
     }
-    auto audio = MixerAudioSystem::Open();
+    auto audio = OpenMixer();
     ASSERT_NE(audio, nullptr);
     EXPECT_STREQ(audio->DriverName(), "dummy");
     const int id = audio->Play(*ClipLibrary::Get("merge"), 1, false);
     ASSERT_GT(id, 0);
-    EXPECT_TRUE(Eventually([&] { return audio->Sounding() > 0 || !audio->IsPlaying(id); }));
+    EXPECT_TRUE(Eventually(*audio, [&] { return audio->Sounding() > 0 || !audio->IsPlaying(id); }));
 }
 
-TEST(MixerAudioSystem, ManyOverlappingSoundsGetChannels) {
+TEST_P(MixerForms, ManyOverlappingSoundsGetChannels) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    auto audio = MixerAudioSystem::Open();
+    auto audio = OpenMixer();
     ASSERT_NE(audio, nullptr);
     auto wind = ClipLibrary::Get("wind");
     int played = 0;
@@ -126,9 +158,9 @@ TEST(MixerAudioSystem, ManyOverlappingSoundsGetChannels) {
     EXPECT_EQ(played, 48);
 }
 
-TEST(MixerAudioSystem, MusicAskedForBeforeItIsDrawnStartsWhenItIsUnlessStoppedFirst) {
+TEST_P(MixerForms, MusicAskedForBeforeItIsDrawnStartsWhenItIsUnlessStoppedFirst) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    auto audio = MixerAudioSystem::Open();
+    auto audio = OpenMixer();
     ASSERT_NE(audio, nullptr);
     auto dawn = ClipLibrary::Get("theme_dawn");
     auto drift = ClipLibrary::Get("theme_drift");
@@ -142,12 +174,106 @@ TEST(MixerAudioSystem, MusicAskedForBeforeItIsDrawnStartsWhenItIsUnlessStoppedFi
     EXPECT_FALSE(audio->IsPlaying(stopped));
     EXPECT_EQ(audio->History().size(), 2u);
 
-    ASSERT_TRUE(Eventually([&] { return dawn->Drawn() && drift->Drawn(); }));
-    ASSERT_TRUE(Eventually([&] { return audio->Sounding() > 0; }));
+    ASSERT_TRUE(Eventually(*audio, [&] { return dawn->Drawn() && drift->Drawn(); }));
+    ASSERT_TRUE(Eventually(*audio, [&] { return audio->Sounding() > 0; }));
     EXPECT_EQ(audio->Sounding(), 1) << "the loop stopped while it waited never starts";
     EXPECT_TRUE(audio->IsPlaying(heard));
     EXPECT_FALSE(audio->IsPlaying(stopped));
     audio->Stop(heard);
     EXPECT_FALSE(audio->IsPlaying(heard));
     EXPECT_EQ(audio->Sounding(), 0);
+}
+
+TEST(MixerAudioSystem, OnOneThreadTheFramesDrawTheMusicInSlicesAndItsLoopStartsOnceDrawn) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto theme = UndrawnTheme();
+    if (!theme)
+        GTEST_SKIP() << "every theme is drawn already; this test needs a process of its own";
+    auto opened = MixerAudioSystem::Open({.oneThread = true, .afterGesture = false});
+    ASSERT_NE(opened, nullptr);
+    MixerAudioSystem& mixer = *opened;
+    EngineConfig config;
+    config.audio = std::move(opened);
+    Engine engine(std::move(config));
+
+    const int music = engine.GetAudio().Play(*theme, 0.5f, true);
+    ASSERT_GT(music, 0);
+    EXPECT_FALSE(theme->Drawn()) << "asking for music does not draw it on the spot";
+    const int effect = engine.GetAudio().Play(*ClipLibrary::Get("coins"), 1, false);
+    EXPECT_GT(effect, 0);
+    EXPECT_EQ(mixer.Sounding(), 1) << "an effect does not wait for the music";
+    mixer.Stop(effect);
+
+    // The engine's frames do the drawing: at most a slice each, and every frame gets on.
+    int frames = 0;
+    std::size_t work = 0;
+    while (mixer.Sounding() == 0 && frames < 100000) {
+        engine.RunFrames(1);
+        ++frames;
+        ASSERT_LE(mixer.LastUpdateWork(), MixerAudioSystem::MUSIC_SLICE) << "frame " << frames;
+        ASSERT_GT(mixer.LastUpdateWork(), 0u) << "frame " << frames;
+        work += mixer.LastUpdateWork();
+        EXPECT_TRUE(mixer.IsPlaying(music));
+    }
+    EXPECT_EQ(mixer.Sounding(), 1) << "the loop, once drawn and made ready";
+    EXPECT_TRUE(theme->Drawn());
+    EXPECT_TRUE(mixer.IsPlaying(music));
+    // Rounding the samples alone goes over each of them twice, and the device's copy once more.
+    EXPECT_GE(work, 3 * theme->Samples().size());
+    EXPECT_GT(frames, 10);
+
+    // The other themes follow on the next frames, so a theme asked for later starts at once.
+    engine.RunFrames(200);
+    for (const std::string& name : ClipLibrary::ThemeNames())
+        EXPECT_TRUE(ClipLibrary::Get(name)->Drawn()) << name;
+    EXPECT_EQ(mixer.LastUpdateWork(), 0u) << "nothing is left to do";
+    mixer.Stop(music);
+    EXPECT_EQ(mixer.Sounding(), 0);
+}
+
+TEST(MixerAudioSystem, SoundAskedForBeforeTheFirstGestureStartsAfterIt) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto audio = MixerAudioSystem::Open({.oneThread = true, .afterGesture = true});
+    ASSERT_NE(audio, nullptr);
+    // Without a device yet, and nothing waits for one.
+    EXPECT_TRUE(audio->IsSilent());
+    EXPECT_STREQ(audio->DriverName(), "");
+    EXPECT_EQ(MixerAudioSystem::Open({.afterGesture = true}), nullptr) << "one mixer at a time";
+
+    audio->SetMasterVolume(0.25f);
+    auto theme = ClipLibrary::Get("theme_calm");
+    const int music = audio->Play(*theme, 0.5f, true);
+    const int effect = audio->Play(*ClipLibrary::Get("explosion"), 1, false);
+    const int stopped = audio->Play(*ClipLibrary::Get("coins"), 1, false);
+    AudioClip own("own", ClipLibrary::SAMPLE_RATE, std::vector<std::int16_t>(4410, 1000));
+    EXPECT_EQ(audio->Play(own, 1, false), -1) << "a clip of the game's own may be gone by then";
+    audio->Stop(stopped);
+    ASSERT_GT(music, 0);
+    ASSERT_GT(effect, 0);
+    EXPECT_TRUE(audio->IsPlaying(music));
+    EXPECT_TRUE(audio->IsPlaying(effect));
+    EXPECT_FALSE(audio->IsPlaying(stopped));
+    EXPECT_EQ(audio->History().size(), 4u) << "every play is recorded, heard or not";
+    // Frames before the player touches the page: the music may be drawn, but nothing sounds.
+    for (int i = 0; i < 50; ++i) audio->Update();
+    EXPECT_EQ(audio->Sounding(), 0);
+    EXPECT_STREQ(audio->DriverName(), "");
+
+    MixerAudioSystem::GestureAllowsSound();
+    EXPECT_STREQ(audio->DriverName(), "dummy");
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 4) << "the volume set meanwhile holds";
+    EXPECT_GE(audio->Sounding(), 1) << "the effect starts at once";
+    audio->Stop(effect);
+    EXPECT_FALSE(audio->IsPlaying(effect));
+    ASSERT_TRUE(Eventually(*audio, [&] { return audio->Sounding() > 0; }));
+    EXPECT_EQ(audio->Sounding(), 1) << "the music, and not the clip stopped before the gesture";
+    EXPECT_TRUE(audio->IsPlaying(music));
+    MixerAudioSystem::GestureAllowsSound();  // a second gesture changes nothing
+    EXPECT_EQ(audio->Sounding(), 1);
+
+    // The gesture holds for the rest of the page's life: the next mixer opens at once.
+    audio.reset();
+    auto next = MixerAudioSystem::Open({.oneThread = true, .afterGesture = true});
+    ASSERT_NE(next, nullptr);
+    EXPECT_STREQ(next->DriverName(), "dummy");
 }
