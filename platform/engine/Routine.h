@@ -1,9 +1,10 @@
 // Routines: C++20 coroutines that run on the main thread and wait seconds or frames.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/engine/Coroutine.h"
 
 namespace platform {
 

@@ -1,13 +1,13 @@
 // Timed invocations and routines, owned by behaviours and run in the frame's timer phase.
 #pragma once
 
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Coroutine.h"
 #include "platform/engine/Routine.h"
 
 namespace platform {
