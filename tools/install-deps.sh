@@ -3,8 +3,8 @@
 set -eu
 PACKAGES="build-essential cmake ninja-build ccache pkg-config git
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libtweeny-dev
-  nlohmann-json3-dev libepoxy-dev libspdlog-dev libcli11-dev libsqlite3-dev
-  libgtest-dev libbenchmark-dev libpng-dev clang-tidy clang-format
+  nlohmann-json3-dev libepoxy-dev libspdlog-dev libfmt-dev libfast-float-dev libcli11-dev
+  libsqlite3-dev libgtest-dev libbenchmark-dev libpng-dev clang-tidy clang-format
   libgl1-mesa-dri libegl1 xvfb xauth xdotool fonts-dejavu-core
   clang libclang-rt-14-dev"
 SUDO=""

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/engine/FloatText.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
@@ -49,10 +50,8 @@ std::optional<Material::Surface> ParseSurface(std::string_view text) {
 }
 
 std::optional<float> ParseUnit(std::string_view text) {
-    float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (!(value >= 0.0f && value <= 1.0f)) return std::nullopt;
+    std::optional<float> value = FloatText::ParseFloat(text);
+    if (!value || !(*value >= 0.0f && *value <= 1.0f)) return std::nullopt;
     return value;
 }
 

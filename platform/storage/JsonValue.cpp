@@ -1,11 +1,12 @@
 // JsonValue: parsing through nlohmann's event interface, and a compact writer.
 #include "platform/storage/JsonValue.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
+
+#include "platform/engine/FloatText.h"
 
 namespace platform {
 
@@ -157,12 +158,10 @@ void WriteNumber(std::string& out, Float value) {
         out += "null";
         return;
     }
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    const std::string text = FloatText::Write(value);
     out += text;
     // Keeps a whole number a number when read back, not an integer.
-    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+    if (text.find_first_of(".e") == std::string::npos) out += ".0";
 }
 
 }  // namespace
