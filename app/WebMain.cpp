@@ -105,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE void mergelane_back() {
 
 /// The page's first touch or key: a browser lets sound play only from then on.
 EMSCRIPTEN_KEEPALIVE void mergelane_sound_allowed() {
-    platform::MixerAudioSystem::GesturePermitsSound();
+    platform::MixerAudioSystem::GestureAllowsSound();
 }
 }
 

@@ -55,14 +55,17 @@ build_site() {
   export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
   prefix=$(sh tools/web-libs.sh | tail -1)
 
-  # The assets the game reads, with the fonts cut down to the characters it can show.
+  # The assets the game reads, and the fonts where the game finds them on Debian, cut down to
+  # the characters it can show.
   assets=$OUT/assets
-  rm -rf "$assets"
-  mkdir -p "$assets/fonts"
+  fonts=$OUT/fonts
+  rm -rf "$assets" "$fonts"
+  mkdir -p "$assets" "$fonts"
   cp -r assets/. "$assets/"
   for font in DejaVuSans DejaVuSans-Bold; do
-    pyftsubset "/usr/share/fonts/truetype/dejavu/$font.ttf" --unicodes=U+0020-007E \
-      --no-hinting --output-file="$assets/fonts/$font.ttf"
+    # Debian's fonttools, which a python3 of the user's own may not see.
+    /usr/bin/python3 -m fontTools.subset "/usr/share/fonts/truetype/dejavu/$font.ttf" \
+      --unicodes=U+0020-007E --no-hinting --output-file="$fonts/$font.ttf"
   done
 
   # The game at -O2: fast enough for a phone's frame; the libraries decide their own levels.
@@ -70,7 +73,7 @@ build_site() {
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2" \
     -DMERGELANE_THREADS=OFF -DMERGELANE_BUILD_TESTS=OFF -DMERGELANE_BUILD_BENCH=OFF \
     -DMERGELANE_CHECK_HEADERS=OFF -DMERGELANE_WEB_PREFIX="$prefix" \
-    -DMERGELANE_WEB_ASSETS="$assets" >"$OUT/configure.log" 2>&1 ||
+    -DMERGELANE_WEB_ASSETS="$assets" -DMERGELANE_WEB_FONTS="$fonts" >"$OUT/configure.log" 2>&1 ||
     { cat "$OUT/configure.log" >&2; exit 1; }
   cmake --build "$OUT/game" --target mergelane
 
