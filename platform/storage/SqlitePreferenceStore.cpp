@@ -1,4 +1,4 @@
-// SQLite-backed preferences: write-through to a WAL file, checkpointed off the main thread.
+// SQLite-backed preferences: write-through to a WAL file, checkpointed by a helper or by writes.
 #include "platform/storage/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
@@ -14,7 +14,9 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#if !defined(MERGELANE_ONE_THREAD)
 #include <thread>
+#endif
 
 #include "platform/engine/Log.h"
 
@@ -35,6 +37,9 @@ constexpr int CHECKPOINT_ON_WRITER_AFTER_FRAMES = 1024;
 // disk stalls a frame now and then rather than every write.
 constexpr int WAIT_FOR_HELPER_AFTER_FRAMES = 2048;
 constexpr std::chrono::milliseconds HELPER_WAIT{250};
+// Without the helper, a commit that leaves the log this long checkpoints it itself (SQLite's
+// own default), which bounds the log at about 4 MiB.
+constexpr int CHECKPOINT_BY_WRITER_AFTER_FRAMES = 1000;
 // Another process holding the file (a second copy of the game) may keep a write waiting; a
 // write is dropped to the log rather than stalling frames for longer than this.
 constexpr int BUSY_TIMEOUT_MS = 20;
@@ -138,7 +143,9 @@ struct SqlitePreferenceStore::Impl {
     bool failing = false;
     int failureRuns = 0;
 
+#if !defined(MERGELANE_ONE_THREAD)
     std::thread checkpointer;
+#endif
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
@@ -150,6 +157,7 @@ struct SqlitePreferenceStore::Impl {
     bool checkpointerFailureHandled = false;
 
     ~Impl() {
+#if !defined(MERGELANE_ONE_THREAD)
         if (checkpointer.joinable()) {
             {
                 std::lock_guard lock(mutex);
@@ -158,6 +166,7 @@ struct SqlitePreferenceStore::Impl {
             wake.notify_one();
             checkpointer.join();
         }
+#endif
         sqlite3_finalize(upsert);
         sqlite3_finalize(raise);
         sqlite3_finalize(remove);
@@ -232,23 +241,32 @@ struct SqlitePreferenceStore::Impl {
     }
 
     void StartCheckpointer() {
+#if defined(MERGELANE_ONE_THREAD)
+        // A build for one thread has no helper: the writes checkpoint as they go.
+        WritersCheckpoint();
+#else
         try {
             checkpointer = std::thread([this] { CheckpointLoop(); });
         } catch (const std::system_error&) {
             checkpointerFailure = SQLITE_ERROR;
         }
         sqlite3_wal_hook(db, &Impl::OnWalCommit, this);
+#endif
     }
 
     // Without the helper the WAL would grow for ever; commits then pay for checkpoints
-    // themselves, as SQLite does by default.
+    // themselves, as SQLite does by default. This replaces OnWalCommit, which is a WAL hook too.
+    void WritersCheckpoint() {
+        sqlite3_wal_autocheckpoint(db, CHECKPOINT_BY_WRITER_AFTER_FRAMES);
+    }
+
     void CheckCheckpointer() {
         if (checkpointerFailureHandled || checkpointerFailure.load() == SQLITE_OK) return;
         checkpointerFailureHandled = true;
         Log::Error("Preferences: background checkpoints of " + path + " stopped (" +
                    sqlite3_errstr(checkpointerFailure.load()) +
                    "); writes checkpoint the file themselves from now on");
-        sqlite3_wal_autocheckpoint(db, 1000);
+        WritersCheckpoint();
     }
 
     // Runs a prepared write with its bindings, and resets it for the next use. A write that

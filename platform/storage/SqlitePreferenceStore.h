@@ -20,7 +20,9 @@ namespace platform {
 /// a crash of the game never loses it; a power cut may lose the last moments' writes but never
 /// corrupts the file. Checkpoints (and their fsyncs) run on a helper thread with its own
 /// connection; only a long unbroken burst of writes makes one write finish a checkpoint itself,
-/// which keeps the log file bounded.
+/// which keeps the log file bounded. A build for one thread (MERGELANE_ONE_THREAD) has no helper:
+/// a write that leaves the log at a thousand pages checkpoints it, as a helper that cannot start
+/// leaves it too.
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     static constexpr const char* FILE_NAME = "prefs.sqlite";

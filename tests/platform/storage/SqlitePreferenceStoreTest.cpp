@@ -274,11 +274,28 @@ TEST(SqlitePreferenceStore, ManyWritesKeepTheLogFileSmall) {
     // runs. An unbroken stream of writes is the hard case: the helper thread never sees the log
     // fully copied back, so the log would only ever grow.
     TempDir dir;
+    Log::Clear();
     auto store = SqlitePreferenceStore::Open(dir.Path());
     ASSERT_TRUE(IsSqlite(*store));
     constexpr int WRITES = 12000;
     for (int i = 0; i < WRITES; ++i) store->Set("coins", i);
     auto wal = std::filesystem::file_size(PrefsFile(dir) + "-wal");
-    EXPECT_LT(wal, WRITES * 4096u / 3) << "WAL bytes";
     EXPECT_EQ(store->Get("coins"), WRITES - 1);
+#if defined(MERGELANE_ONE_THREAD)
+    // With no helper, the write that takes the log to a thousand pages copies it all back, and
+    // the next write starts the log over: it never holds many more frames (a page and a header
+    // each) than that.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(PrefsFile(dir).c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const auto page = static_cast<std::uintmax_t>(sqlite3_column_int(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    EXPECT_LE(wal, 32 + 1010 * (page + 24)) << "WAL bytes";
+    EXPECT_EQ(CountLinesStartingWith("Preferences:"), 0) << "writes that checkpoint are no fault";
+#else
+    EXPECT_LT(wal, WRITES * 4096u / 3) << "WAL bytes";
+#endif
 }
