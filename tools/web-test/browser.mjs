@@ -110,7 +110,11 @@ export async function openPhonePage(browser) {
     page.logLines.push(line);
     if (message.type() === 'error') page.errors.push(line);
   });
-  page.on('pageerror', (error) => page.errors.push(`page error: ${error.message}`));
+  page.on('pageerror', (error) => {
+    const line = `page error: ${error.stack || error.message}`;
+    page.logLines.push(line);
+    page.errors.push(line);
+  });
   return page;
 }
 

@@ -26,11 +26,11 @@ if (!siteDir || !screenshotPath) {
 const QUERY = '?seed=7&clock=2027-01-04T10:00:00';
 const BEST = 777;
 const BOARD_FILE = '/data/CubeStorage.json';
-/// A row of 2s across the field, apart so that none touches another. With nothing above 8 on
-/// the board every waiting cube is a 2 (bar the odd heavy one), and a throw straight ahead hits
-/// the middle 2.
+/// A row of 2s across the field, far enough apart that none touches another (touching equal
+/// cubes merge). With nothing above 8 on the board every waiting cube is a 2 (bar the odd heavy
+/// one), and a throw straight ahead hits the middle 2.
 const ROW_OF_TWOS = {
-  Items: [-3, -1.5, 0, 1.5, 3].map((x) => ({
+  Items: [-3, 0, 3].map((x) => ({
     position: { x, y: 0.81, z: 1 },
     quaternion: { x: 0, y: 0, z: 0, w: 1 },
     value: 2,
@@ -249,7 +249,7 @@ async function main() {
       await waitForFirstFrame(page);
       const s = await until('the gameplay scene', async () => {
         const now = await state(page);
-        return now.scene === 'Main' ? now : null;
+        return now.scene === 'Main' && now.launch ? now : null;
       }, 8000);
       const missing = saved.filter(
         (record) =>
