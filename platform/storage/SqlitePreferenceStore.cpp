@@ -19,6 +19,7 @@
 #endif
 
 #include "platform/engine/Log.h"
+#include "platform/storage/Files.h"
 
 namespace platform {
 
@@ -282,6 +283,7 @@ struct SqlitePreferenceStore::Impl {
         CheckCheckpointer();
         if (rc == SQLITE_DONE) {
             failing = false;
+            Files::Persist();
             return true;
         }
         // A file that refuses one write mostly refuses the next ones for the same reason.
