@@ -7,7 +7,7 @@ dark outline, as the board shows it.
 writes icon-192.png, icon-512.png (transparent round the cube), icon-maskable-512.png (on the
 sky colour, the cube inside the circle a launcher may cut) and apple-touch-icon.png (180, opaque).
 Python's standard library only: every shape is a signed distance, so its edge is smoothed
-analytically from one sample a pixel, and the PNG is written with zlib.
+analytically from one sample a pixel, and the PNG is written with zlib, in 256 colours.
 """
 
 import math
@@ -162,14 +162,76 @@ def over(rgb, alpha, colour, a):
     return blended, out
 
 
+def median_cut(counts, size=256):
+    """A palette of at most `size` RGBA colours for the colours in `counts` (colour -> pixels):
+    the box of colours that spans the most, weighted by its pixels, is cut in two at its
+    median along its widest channel, until there are `size` boxes; each gives its mean."""
+    boxes = [list(counts)]
+
+    def spread(box):
+        ranges = [max(c[k] for c in box) - min(c[k] for c in box) for k in range(4)]
+        widest = max(range(4), key=lambda k: ranges[k])
+        return ranges[widest] * sum(counts[c] for c in box) ** 0.5, widest
+
+    while len(boxes) < size:
+        scored = [(spread(b), i) for i, b in enumerate(boxes) if len(b) > 1]
+        if not scored:
+            break
+        (score, channel), i = max(scored)
+        if score == 0:
+            break
+        box = sorted(boxes.pop(i), key=lambda c: c[channel])
+        half = sum(counts[c] for c in box) / 2
+        seen = 0
+        for cut, c in enumerate(box):
+            seen += counts[c]
+            if seen >= half:
+                break
+        cut = min(max(cut, 1), len(box) - 1)
+        boxes += [box[:cut], box[cut:]]
+    palette = []
+    for box in boxes:
+        n = sum(counts[c] for c in box)
+        palette.append(tuple(round(sum(c[k] * counts[c] for c in box) / n) for k in range(4)))
+    return palette
+
+
+def indexed(rows):
+    """The rows as palette indices, and the palette: one byte a pixel packs several times
+    tighter than four, and 256 colours keep the icons' gradients smooth."""
+    counts = {}
+    for row in rows:
+        for i in range(0, len(row), 4):
+            c = tuple(row[i : i + 4])
+            counts[c] = counts.get(c, 0) + 1
+    palette = median_cut(counts)
+
+    def nearest(c):
+        # Colour is compared in proportion to how much of it shows.
+        a = c[3] / 255
+        return min(
+            range(len(palette)),
+            key=lambda j: sum(((c[k] - palette[j][k]) * a) ** 2 for k in range(3))
+            + (c[3] - palette[j][3]) ** 2,
+        )
+
+    index = {c: nearest(c) for c in counts}
+    out = [bytes(index[tuple(row[i : i + 4])] for i in range(0, len(row), 4)) for row in rows]
+    return out, palette
+
+
 def write_png(path, size, rows):
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
-    raw = b"".join(b"\x00" + row for row in rows)
+    pixels, palette = indexed(rows)
+    raw = b"".join(b"\x00" + row for row in pixels)
     png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 3, 0, 0, 0))
+    png += chunk(b"PLTE", b"".join(bytes(c[:3]) for c in palette))
+    if any(c[3] < 255 for c in palette):
+        png += chunk(b"tRNS", bytes(c[3] for c in palette))
     png += chunk(b"IDAT", zlib.compress(raw, 9))
     png += chunk(b"IEND", b"")
     with open(path, "wb") as f:

@@ -53,6 +53,16 @@ if [ -n "$rebuild" ] || [ ! -f "$SITE/mergelane.wasm" ]; then
 fi
 
 if [ "$mode" = bench ]; then
-  exec node tools/web-bench.mjs "$SITE"
+  # The awake board's frame program, for the browser beside the site's build and natively in
+  # the Release build; each brought up to date (a step that has nothing to do costs nothing).
+  NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs" \
+    cmake --build build-web/game --target awake_frame
+  if [ ! -f build/CMakeCache.txt ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  cmake --build build --target awake_frame
+  web_awake=$ROOT/build-web/game/awake_frame.js
+  native_awake=$ROOT/build/bench/awake_frame
+  exec node tools/web-bench.mjs "$SITE" "$web_awake" "$native_awake"
 fi
 exec node tools/web-test/test.mjs "$SITE" "$ROOT/build-web/screenshot.png"

@@ -1,0 +1,253 @@
+// The web build's figures, each beside its limit: the whole site's size after gzip -9, load to
+// the first frame, the longest frame in the first ten seconds of play, and a frame of the awake
+// 60-cube board in the browser beside the native build's, timed by the same program (awake_frame)
+// built both ways.
+//
+//   node tools/web-bench.mjs SITE_DIR BROWSER_AWAKE_FRAME_JS NATIVE_AWAKE_FRAME
+//
+// (sh tools/web-test.sh --bench or sh tools/web-bench.sh run it.) Exits non-zero when a figure
+// misses its limit or could not be measured.
+import { execFileSync } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+import {
+  serveSite,
+  launchChromium,
+  openPhonePage,
+  waitForFirstFrame,
+  drive,
+  sleep,
+} from './web-test/browser.mjs';
+
+const SITE_GZIP_LIMIT = 1.3e6;
+const FIRST_FRAME_LIMIT_MS = 1000;
+const LONGEST_FRAME_LIMIT_MS = 50;
+const PLAY_SECONDS = 10;
+const LOADS = 3;
+const QUERY = '?seed=7&clock=2027-01-04T10:00:00';
+const [siteDir, browserAwakeFrame, nativeAwakeFrame] = process.argv.slice(2);
+if (!siteDir || !browserAwakeFrame || !nativeAwakeFrame) {
+  console.error('usage: node tools/web-bench.mjs SITE_DIR BROWSER_AWAKE_FRAME_JS NATIVE_AWAKE_FRAME');
+  process.exit(2);
+}
+
+let missed = false;
+function report(name, value, limit, unit, { atMost = true, note = '' } = {}) {
+  const ok = value !== null && (limit === null || (atMost ? value <= limit : value >= limit));
+  if (!ok) missed = true;
+  const shown = value === null ? 'not measured' : `${format(value, unit)}`;
+  const bound = limit === null ? '' : ` (limit ${format(limit, unit)})`;
+  console.log(`${ok ? 'ok  ' : 'MISS'} ${name}: ${shown}${bound}${note ? `; ${note}` : ''}`);
+}
+
+function format(value, unit) {
+  if (unit === 'bytes') return `${(value / 1e6).toFixed(2)} MB`;
+  if (unit === 'ms') return `${value.toFixed(0)} ms`;
+  if (unit === 'us') return `${value.toFixed(1)} us`;
+  return `${value}`;
+}
+
+function filesUnder(dir) {
+  return readdirSync(dir).flatMap((name) => {
+    const full = path.join(dir, name);
+    return statSync(full).isDirectory() ? filesUnder(full) : [full];
+  });
+}
+
+function siteSize() {
+  const sizes = filesUnder(siteDir).map((file) => ({
+    name: path.relative(siteDir, file),
+    gzip: gzipSync(readFileSync(file), { level: 9 }).length,
+  }));
+  sizes.sort((a, b) => b.gzip - a.gzip);
+  const total = sizes.reduce((sum, f) => sum + f.gzip, 0);
+  const biggest = sizes
+    .slice(0, 3)
+    .map((f) => `${f.name} ${(f.gzip / 1e6).toFixed(2)}`)
+    .join(', ');
+  report('site, gzip -9', total, SITE_GZIP_LIMIT, 'bytes', { note: biggest });
+}
+
+/// The awake board's microseconds a frame, from the one JSON line awake_frame prints.
+function awakeFrameUs(line) {
+  try {
+    const us = JSON.parse(line).awake_frame_us;
+    return Number.isFinite(us) ? us : null;
+  } catch {
+    return null;
+  }
+}
+
+function nativeAwake() {
+  if (!existsSync(nativeAwakeFrame)) return { us: null, why: `no ${nativeAwakeFrame}` };
+  try {
+    const out = execFileSync(nativeAwakeFrame, [], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    const us = awakeFrameUs(out.trim().split('\n').pop());
+    return us === null ? { us, why: `awake_frame printed ${out.trim()}` } : { us };
+  } catch (error) {
+    return { us: null, why: `awake_frame failed: ${error.message}` };
+  }
+}
+
+/// awake_frame's browser build in a page of its own, served as the site is; its assets are
+/// packed at /assets.
+async function browserAwake(browser) {
+  if (!existsSync(browserAwakeFrame)) return { us: null, why: `no ${browserAwakeFrame}` };
+  const server = await serveSite(path.dirname(browserAwakeFrame));
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const script = path.basename(browserAwakeFrame);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname !== '/awake-frame.html') return request.continue();
+      return request.respond({
+        status: 200,
+        contentType: 'text/html',
+        body:
+          '<!doctype html><script>var Module = {arguments: ["/assets"], ' +
+          'print: (line) => { window.awakeFrameLine = line; }, printErr: () => {}};</script>' +
+          `<script src="${script}"></script>`,
+      });
+    });
+    await page.goto(server.url + 'awake-frame.html');
+    const line = await page
+      .waitForFunction(() => window.awakeFrameLine, { timeout: 120000, polling: 200 })
+      .then((handle) => handle.jsonValue());
+    const us = awakeFrameUs(line);
+    return us === null ? { us, why: `awake_frame printed ${line}` } : { us };
+  } catch (error) {
+    return { us: null, why: error.message };
+  } finally {
+    await context.close();
+    await server.stop();
+  }
+}
+
+/// Records every animation frame's time from the page's start, so the frames right after the
+/// game's first one are seen too.
+function recordFrames() {
+  window.mergelaneFrameTimes = [];
+  const step = (t) => {
+    window.mergelaneFrameTimes.push(t);
+    requestAnimationFrame(step);
+  };
+  requestAnimationFrame(step);
+}
+
+async function loadOnce(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await openPhonePage(context);
+  await page.evaluateOnNewDocument(recordFrames);
+  const server = await serveSite(siteDir);
+  try {
+    await page.goto(server.url + QUERY);
+    const ms = await waitForFirstFrame(page);
+    return { context, page, server, ms };
+  } catch (error) {
+    await context.close();
+    await server.stop();
+    throw error;
+  }
+}
+
+async function throwOnce(page) {
+  const s = await drive(page, { op: 'state' });
+  if (!s.launch) return;
+  const [x, y, z] = s.launch.position;
+  const at = await drive(page, { op: 'screen', x, y, z });
+  const middle = await drive(page, { op: 'screen', x: 0, y, z });
+  const scale = (await page.evaluate(() => document.getElementById('canvas').clientWidth)) / (2 * middle.x);
+  const cx = at.x * scale;
+  const cy = at.y * scale;
+  await page.touchscreen.touchStart(cx, cy);
+  await sleep(50);
+  await page.touchscreen.touchMove(cx + 20 * (Math.random() - 0.5), cy);
+  await sleep(50);
+  await page.touchscreen.touchEnd();
+}
+
+async function main() {
+  siteSize();
+
+  // One after the other, never side by side: each has the machine to itself.
+  const native = nativeAwake();
+
+  const browser = await launchChromium();
+  try {
+    // A first load starts the browser's GPU process and warms the server's files in the
+    // system's cache; a player's browser is already running.
+    const warm = await loadOnce(browser);
+    await warm.context.close();
+    await warm.server.stop();
+
+    const loads = [];
+    let playing = null;
+    for (let i = 0; i < LOADS; ++i) {
+      const load = await loadOnce(browser);
+      loads.push(load.ms);
+      if (i === LOADS - 1) playing = load;
+      else {
+        await load.context.close();
+        await load.server.stop();
+      }
+    }
+    const sorted = [...loads].sort((a, b) => a - b);
+    report('load to the first frame, median of 3 first visits', sorted[1], FIRST_FRAME_LIMIT_MS, 'ms', {
+      note: `each ${loads.map((ms) => ms.toFixed(0)).join(', ')} ms`,
+    });
+
+    // Ten seconds of play from the first frame of the last load, a throw every 1.2 s.
+    const { page } = playing;
+    const start = await page.evaluate(() => window.mergelane.firstFrameMs);
+    const end = start + PLAY_SECONDS * 1000;
+    let throws = 0;
+    while ((await page.evaluate(() => performance.now())) < end) {
+      await throwOnce(page);
+      ++throws;
+      await sleep(1200);
+    }
+    const longest = await page.evaluate((from, to) => {
+      const t = window.mergelaneFrameTimes.filter((x) => x >= from - 1 && x <= to);
+      let worst = 0;
+      let at = 0;
+      for (let i = 1; i < t.length; ++i) {
+        if (t[i] - t[i - 1] > worst) {
+          worst = t[i] - t[i - 1];
+          at = t[i - 1] - from;
+        }
+      }
+      const sorted = t.slice(1).map((x, i) => x - t[i]).sort((a, b) => a - b);
+      return { worst, at, frames: t.length, median: sorted[Math.floor(sorted.length / 2)] || 0 };
+    }, start, end);
+    report(`longest frame, first ${PLAY_SECONDS} s of play`, longest.worst, LONGEST_FRAME_LIMIT_MS, 'ms', {
+      note:
+        `${(longest.at / 1000).toFixed(2)} s after the first frame; ${longest.frames} frames, ` +
+        `median ${longest.median.toFixed(1)} ms; ${throws} throws`,
+    });
+    if (page.errors.length) {
+      missed = true;
+      console.log(`MISS console errors while playing:\n  ${page.errors.join('\n  ')}`);
+    }
+
+    await playing.context.close();
+    await playing.server.stop();
+
+    const web = await browserAwake(browser);
+    const versus =
+      native.us === null
+        ? `native not measured (${native.why})`
+        : `native ${native.us.toFixed(1)} us` +
+          (web.us !== null ? `, browser / native ${(web.us / native.us).toFixed(2)}` : '');
+    report('awake 60-cube frame in the browser', web.us, null, 'us', {
+      note: web.us === null ? `${web.why}; ${versus}` : versus,
+    });
+    if (native.us === null) missed = true;
+  } finally {
+    await browser.close();
+  }
+  process.exitCode = missed ? 1 : 0;
+}
+
+await main();
