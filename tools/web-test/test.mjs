@@ -140,15 +140,29 @@ async function main() {
   const gameUrl = server.url + QUERY;
   let serverUp = true;
 
-  const check = async (name, body) => {
+  // A check that later ones build on ends the run when it fails; any other failure is told and
+  // the run goes on, so one run shows every fault.
+  let failures = 0;
+  let passed = 0;
+  const check = async (name, body, { later = true } = {}) => {
     const started = Date.now();
-    const detail = await body().catch((error) => {
-      error.message = `${name}: ${error.message}`;
-      throw error;
-    });
-    const seconds = ((Date.now() - started) / 1000).toFixed(1);
-    console.log(`ok   ${name}${detail ? `: ${detail}` : ''} (${seconds} s)`);
+    const seconds = () => ((Date.now() - started) / 1000).toFixed(1);
+    try {
+      const detail = await body();
+      console.log(`ok   ${name}${detail ? `: ${detail}` : ''} (${seconds()} s)`);
+      ++passed;
+      return true;
+    } catch (error) {
+      ++failures;
+      if (!later) {
+        error.message = `${name}: ${error.message}`;
+        throw error;
+      }
+      console.log(`FAIL ${name}: ${error.message} (${seconds()} s)`);
+      return false;
+    }
   };
+  const essential = { later: false };
   const noErrors = (when) => {
     // A page without an icon of its own (the manifest, shown as the page before the game) asks
     // for the site's favicon.ico, which the site does not have.
@@ -171,13 +185,15 @@ async function main() {
       if (size[0] !== Math.round(size[2] * size[4]) || size[1] !== Math.round(size[3] * size[4]))
         fail(`the canvas draws ${size[0]}x${size[1]} for a ${size[2]}x${size[3]} page at ${size[4]}x`);
       return `${Math.round(ms)} ms after navigation, scene ${s.scene}, canvas ${size[0]}x${size[1]}`;
-    });
+    }, essential);
 
-    await check('preferences reach IndexedDB', async () => {
+    const prefsKept = await check('the game keeps its preference writes in IndexedDB', async () => {
       await drive(page, { op: 'setpref', key: 'first_time', value: 0 });
       await drive(page, { op: 'setpref', key: 'highscore', value: BEST });
       await waitUntilKept(page, 'two preference writes');
     });
+    // What the game did not keep is kept here, so the checks after this one can still run.
+    if (!prefsKept) await page.evaluate(() => window.mergelane.sync());
 
     await check('a board file starts the game after a reload', async () => {
       await page.evaluate(
@@ -199,7 +215,7 @@ async function main() {
         fail(`the board is not the row of 2s written: ${describeBoard(s)}`);
       if (s.best !== BEST) fail(`best is ${s.best}, not the ${BEST} stored`);
       return `${twos.length} cubes of 2, best ${s.best}`;
-    });
+    }, essential);
 
     let thrown;
     await check('a touch drag throws the waiting cube and a merge raises the score', async () => {
@@ -232,7 +248,7 @@ async function main() {
         score = (await state(page)).score;
       }
       fail('no merge');
-    });
+    }, essential);
 
     let saved;
     await check('a reload restores the board and the best', async () => {
@@ -347,15 +363,19 @@ async function main() {
       await until('the page before the game', async () => page.url().endsWith('manifest.webmanifest'), 5000);
     });
 
-    noErrors('during the run');
+    await check('no console errors in the whole run', async () => noErrors('during the run'));
   } catch (error) {
     console.log(`FAIL ${error.message}`);
-    if (page.logLines.length) {
-      console.log('the page said, last:');
-      for (const line of page.logLines.slice(-25)) console.log(`  ${line}`);
-    }
-    process.exitCode = 1;
+    console.log('the checks after it need it: the run ends here');
   } finally {
+    if (failures) {
+      if (page.logLines.length) {
+        console.log('the page said, last:');
+        for (const line of page.logLines.slice(-25)) console.log(`  ${line}`);
+      }
+      process.exitCode = 1;
+    }
+    console.log(`${passed} passed, ${failures} failed`);
     await browser.close();
     if (serverUp) await server.stop();
   }
