@@ -5,7 +5,9 @@
 //   node tools/web-test/test.mjs SITE_DIR SCREENSHOT.png
 //
 // Each check prints one line; the first that fails ends the run with a non-zero status.
-import { writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import {
   serveSite,
   launchChromium,
@@ -134,7 +136,10 @@ function describeBoard(s) {
 }
 
 async function main() {
-  const server = await serveSite(siteDir);
+  // A copy of the site is served, so that a later build can be put in its place.
+  const served = mkdtempSync(path.join(tmpdir(), 'mergelane-site-'));
+  cpSync(siteDir, served, { recursive: true });
+  const server = await serveSite(served);
   const browser = await launchChromium();
   const page = await openPhonePage(browser);
   const gameUrl = server.url + QUERY;
@@ -336,6 +341,37 @@ async function main() {
       return `${screenshotPath}, ${colours} distinct colours`;
     });
 
+    await check('a new build replaces the cached one whole', async () => {
+      const cachesNow = () => page.evaluate(() => caches.keys());
+      const [before] = await cachesNow();
+      // The next build: another script, and the worker named after it.
+      const worker = path.join(served, 'sw.js');
+      const build = /const BUILD = '([^']*)'/.exec(readFileSync(worker, 'utf8'))[1];
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(build, `${build}-next`));
+      appendFileSync(path.join(served, 'mergelane.js'), "\nwindow.mergelaneNextBuild = true;\n");
+      // The page that finds it installs it beside the running build, which plays on untouched.
+      await page.reload();
+      await waitForFirstFrame(page);
+      await page.waitForFunction(
+        async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting),
+        { timeout: 15000, polling: 200 }
+      ).catch(() => fail('the new build did not install'));
+      if (await page.evaluate(() => window.mergelaneNextBuild))
+        fail('a running page got a file of the next build');
+      // The next start takes it up, every file of it.
+      await page.reload();
+      await page.waitForFunction(() => window.mergelaneNextBuild === true, { timeout: 15000 })
+        .catch(() => fail('the start after the new build was installed still runs the old script'));
+      await waitForFirstFrame(page);
+      // The old cache goes as the new worker activates, which may end after the page started.
+      let after = [];
+      await until('the old build\'s cache going', async () => {
+        after = await cachesNow();
+        return after.length === 1 && after[0] === `${before}-next`;
+      }, 5000).catch(() => fail(`the caches are ${after.join(', ')}, not the new build's alone`));
+      return `${before} -> ${after[0]}`;
+    });
+
     await check('with the server stopped, a reload still plays', async () => {
       const controlled = await page.evaluate(async () => {
         await navigator.serviceWorker.ready;
@@ -378,6 +414,7 @@ async function main() {
     console.log(`${passed} passed, ${failures} failed`);
     await browser.close();
     if (serverUp) await server.stop();
+    rmSync(served, { recursive: true, force: true });
   }
 }
 
