@@ -27,7 +27,9 @@ namespace {
 constexpr double MAX_FRAME_SECONDS = 0.1;
 
 /// The window's own touches, and after them those a drive script queues: the page plays by
-/// touch and can be driven by a test at the same time.
+/// touch and can be driven by a test at the same time. A phone is played with one finger: a
+/// finger that comes down while another is down is left out for as long as it stays down, so a
+/// second finger cannot take over or throw the cube the first one is dragging.
 class PageInput : public platform::InputBackend {
 public:
     explicit PageInput(std::unique_ptr<platform::InputBackend> window)
@@ -35,6 +37,7 @@ public:
 
     void Poll(platform::InputState& state) override {
         window_->Poll(state);
+        std::erase_if(state.touches, [this](const platform::Touch& t) { return !Playing(t); });
         platform::InputState scripted;
         script_.Poll(scripted);
         state.touches.insert(state.touches.end(), scripted.touches.begin(), scripted.touches.end());
@@ -45,8 +48,21 @@ public:
     platform::ScriptedInput& Script() { return script_; }
 
 private:
+    /// Whether touch `t` of the window is the one finger that plays (and keeps the count of
+    /// which that is).
+    bool Playing(const platform::Touch& t) {
+        const bool ends =
+            t.phase == platform::TouchPhase::Ended || t.phase == platform::TouchPhase::Canceled;
+        if (t.phase == platform::TouchPhase::Began && playing_ < 0) playing_ = t.fingerId;
+        if (t.fingerId != playing_) return false;
+        if (ends) playing_ = -1;
+        return true;
+    }
+
     std::unique_ptr<platform::InputBackend> window_;
     platform::ScriptedInput script_;
+    /// The finger that plays, or -1 while none is down.
+    int playing_ = -1;
 };
 
 /// The one game of the page. It lives as long as the page: main() returns to the browser while

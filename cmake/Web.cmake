@@ -52,7 +52,17 @@ mergelane_web_target(spdlog::spdlog INCLUDES ${_host_headers} DEFINES FMT_HEADER
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
-# The whole build: exceptions on (a bad file is caught as on the desktop), WebGL2.
+# The whole build: exceptions on (a bad file is caught as on the desktop), and sound only once
+# the player has touched the page, as browsers allow.
 add_compile_options(-fexceptions)
+add_compile_definitions(MERGELANE_AUDIO_AFTER_GESTURE)
 add_link_options(-fexceptions)
 include_directories(SYSTEM ${_host_headers})
+
+# Code that runs once or rarely (building scenes, the program's options, services, files, the
+# drive protocol) is built for size; the frame's code keeps the build's level (-O2).
+function(mergelane_web_size_optimised)
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE -Os)
+  endforeach()
+endfunction()

@@ -92,17 +92,27 @@ src=$(fetch libpng1.6)
 cmake_lib "$src" "$SIZE" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" -DSKIP_INSTALL_PROGRAMS=ON
 
+# freetype with the modules the game's TrueType fonts need, and no others.
 step "freetype"
 src=$(fetch freetype)
+cat >"$src/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
 cmake_lib "$src" "$SIZE" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
   -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include"
 
-# SDL2 on the page's one thread: no threads, no dynamic loading.
+# SDL2 on the page's one thread: no threads, no dynamic loading, and none of the parts the game
+# does not use (its own renderers, joysticks, haptics, sensors, power, locale).
 step "SDL2 (most of its time is configure checks)"
 src=$(fetch libsdl2)
 cmake_lib "$src" "$SIZE" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-  -DSDL_PTHREADS=OFF -DSDL_LOADSO=OFF
+  -DSDL_PTHREADS=OFF -DSDL_LOADSO=OFF -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
+  -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF
 
 # The game plays raw samples it draws itself: every codec off.
 step "SDL2_mixer"
@@ -134,7 +144,11 @@ src=$(fetch sqlite3)
   cd amalgamation
   ../configure --disable-tcl >/dev/null
   make sqlite3.c
+  # Without the parts the game's SQL does not use (JSON functions, UTF-16 text, shared cache,
+  # progress callbacks, deprecated calls), all of which the amalgamation can leave out.
   emcc $SIZE -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
+    -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_SHARED_CACHE \
+    -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_DEPRECATED -DSQLITE_DEFAULT_MEMSTATUS=0 \
     -c sqlite3.c -o sqlite3.o
   emar rcs "$PREFIX/lib/libsqlite3.a" sqlite3.o
   cp sqlite3.h sqlite3ext.h "$PREFIX/include/"

@@ -348,7 +348,7 @@ AudioClip::Steps ThemeSteps(const std::string& name, const Theme& th) {
     auto add = [&out](std::size_t cost, std::function<void()> run) {
         out.steps.push_back({cost, std::move(run)});
     };
-    auto samples = [rate](float seconds) {
+    auto samples = [](float seconds) {
         return static_cast<std::size_t>(std::llround(seconds * static_cast<float>(rate)));
     };
     // Making a buffer counts as a whole step: zeroing it and, on a desktop, the first touch of
