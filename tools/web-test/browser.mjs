@@ -89,6 +89,8 @@ export async function launchChromium() {
     headless: true,
     args,
     defaultViewport: PHONE,
+    // A page that stops answering fails its check in half a minute, not three.
+    protocolTimeout: 30000,
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {

@@ -373,10 +373,13 @@ async function main() {
     });
 
     await check('with the server stopped, a reload still plays', async () => {
-      const controlled = await page.evaluate(async () => {
-        await navigator.serviceWorker.ready;
-        return Boolean(navigator.serviceWorker.controller);
-      });
+      // A worker whose install failed (a file of the site missing) never gets ready.
+      const controlled = await page.evaluate(() =>
+        Promise.race([
+          navigator.serviceWorker.ready.then(() => Boolean(navigator.serviceWorker.controller)),
+          new Promise((resolve) => setTimeout(() => resolve(false), 10000)),
+        ])
+      );
       if (!controlled) fail('no service worker controls the page');
       await server.stop();
       serverUp = false;
