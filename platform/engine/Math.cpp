@@ -1,6 +1,9 @@
 // Matrix and rotation helpers that are too long to sit in the header.
 #include "platform/engine/Math.h"
 
+#include <array>
+#include <cstddef>
+#include <limits>
 #include <utility>
 
 namespace platform {
@@ -12,7 +15,49 @@ float Wrap360(float deg) {
     if (r >= 360.0f) r -= 360.0f;
     return r;
 }
+
+/// (-1)^n / (2n + offset)! for n = 0 .. count-1: the Taylor coefficients of sine (offset 1) and
+/// cosine (offset 0), worked out by the compiler.
+template <int count>
+constexpr std::array<double, count> TaylorCoefficients(int offset) {
+    std::array<double, count> out{};
+    double factorial = 1;
+    int k = 1;
+    for (int n = 0; n < count; ++n) {
+        for (; k <= 2 * n + offset; ++k) factorial *= k;
+        out[std::size_t(n)] = (n % 2 ? -1.0 : 1.0) / factorial;
+    }
+    return out;
+}
+// On [0, pi/4] the first term left out, y^23/23! or y^24/24!, is below 2^-60 of the value.
+constexpr auto SINE = TaylorCoefficients<11>(1);
+constexpr auto COSINE = TaylorCoefficients<12>(0);
+
+double Series(const double* coefficients, std::size_t count, double y2) {
+    double sum = 0;
+    for (std::size_t i = count; i-- > 0;) sum = sum * y2 + coefficients[i];
+    return sum;
+}
 }  // namespace
+
+float PortableTan(float radians) {
+    constexpr double PI_D = 3.14159265358979323846;
+    const double x = radians;
+    if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
+    if (x == 0) return radians;  // keeps the sign of zero
+    // tan has period pi and is odd; on (pi/4, pi/2] it is 1/tan(pi/2 - y). The errors of the
+    // reduction and of the series are a few ulps of a double, far below half an ulp of a float.
+    double y = x - std::nearbyint(x / PI_D) * PI_D;
+    const bool negative = y < 0;
+    if (negative) y = -y;
+    const bool flip = y > PI_D / 4;
+    if (flip) y = PI_D / 2 - y;
+    const double y2 = y * y;
+    const double sine = y * Series(SINE.data(), SINE.size(), y2);
+    const double cosine = Series(COSINE.data(), COSINE.size(), y2);
+    const double tangent = flip ? cosine / sine : sine / cosine;
+    return static_cast<float>(negative ? -tangent : tangent);
+}
 
 Vec3 Quat::EulerAngles() const {
     // Inverse of Y * X * Z: read the rotated basis.
@@ -48,7 +93,7 @@ Mat4 Mat4::Perspective(float fovYDeg, float aspect, float nearZ, float farZ) {
     // w is the view depth, and depth runs from -1 at the near plane to 1 at the far plane.
     Mat4 out;
     for (float& v : out.m) v = 0;
-    float f = 1.0f / std::tan(fovYDeg * DEG2RAD * 0.5f);
+    float f = 1.0f / PortableTan(fovYDeg * DEG2RAD * 0.5f);
     out.At(0, 0) = f / aspect;
     out.At(1, 1) = f;
     out.At(2, 2) = (farZ + nearZ) / (farZ - nearZ);

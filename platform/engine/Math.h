@@ -134,4 +134,10 @@ inline float Clamp(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
+/// The tangent of `radians` rounded to the nearest float, worked out from additions,
+/// multiplications and divisions of doubles alone, so it is the same float on every C library:
+/// glibc's tanf and musl's (the browser's) disagree by an ulp on one input in thirty, the camera's
+/// 68 degrees among them, and a camera's projection reaches the game through its touch rays.
+float PortableTan(float radians);
+
 }  // namespace platform

@@ -41,7 +41,7 @@ Mat4 Camera::ProjectionMatrix() const {
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const Transform& t = GetTransform();
     Vec3 local = t.Rotation().Conjugate() * (world - t.Position());
-    float f = 1.0f / std::tan(fieldOfView * DEG2RAD * 0.5f);
+    float f = 1.0f / PortableTan(fieldOfView * DEG2RAD * 0.5f);
     float w = float(PixelWidth()), h = float(PixelHeight());
     float depthZ = local.z;
     float safe = std::fabs(depthZ) < 1e-6f ? 1e-6f : depthZ;
@@ -52,7 +52,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const Transform& t = GetTransform();
-    float f = 1.0f / std::tan(fieldOfView * DEG2RAD * 0.5f);
+    float f = 1.0f / PortableTan(fieldOfView * DEG2RAD * 0.5f);
     float w = float(PixelWidth()), h = float(PixelHeight());
     float ndcX = screen.x / w * 2 - 1;
     float ndcY = 1 - screen.y / h * 2;
