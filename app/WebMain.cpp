@@ -4,8 +4,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <SDL.h>
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -110,13 +108,9 @@ EMSCRIPTEN_KEEPALIVE const char* mergelane_drive(const char* line) {
     return g_page->answer.c_str();
 }
 
-/// The browser's back button or gesture: the game's back key.
+/// The browser's back button or gesture: the game's back key, in the next frame.
 EMSCRIPTEN_KEEPALIVE void mergelane_back() {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = SDLK_AC_BACK;
-    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
-    SDL_PushEvent(&event);
+    if (g_page && g_page->input) g_page->input->Script().QueueKey(platform::Key::Escape);
 }
 
 /// The page's first touch or key: a browser lets sound play only from then on.
