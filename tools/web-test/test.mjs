@@ -398,6 +398,8 @@ async function main() {
       await page.goBack({ timeout: 5000 }).catch(() => {});
       await until('the start screen', async () => (await state(page)).scene === 'Start', 5000);
       if (page.url() !== url) fail(`the page went to ${page.url()}`);
+      // The start screen takes keys once it has faded in.
+      await sleep(1500);
       await page.goBack({ timeout: 5000 }).catch(() => {});
       await until('the page before the game', async () => page.url().endsWith('manifest.webmanifest'), 5000);
     });
