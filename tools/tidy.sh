@@ -1,13 +1,14 @@
 #!/bin/sh
-# Runs the bug-finding checks of .clang-tidy over every file the build compiles, the header
-# check's units included, so clang also reads each header on its own. Any finding fails the run.
+# Runs the bug-finding checks of .clang-tidy over every source file the build compiles; each of
+# our headers is checked where a source includes it (.clang-tidy's header filter), once per
+# source. The header check's units are left out: they only include a header that the sources'
+# runs already read, and made the run nearly twice as long. Any finding fails the run.
 # Usage: tools/tidy.sh [build-folder]   (default build-tidy; only configured, never built)
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-tidy}
-# Configuring writes the compile commands, the include roots and the header check's units: all
-# that clang-tidy reads.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Configuring writes the compile commands and the include roots: all that clang-tidy reads.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMERGELANE_CHECK_HEADERS=OFF >/dev/null
 jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
