@@ -53,10 +53,13 @@ add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # The whole build: exceptions on (a bad file is caught as on the desktop), and sound only once
-# the player has touched the page, as browsers allow.
-add_compile_options(-fexceptions)
+# the player has touched the page, as browsers allow. Exceptions are WebAssembly's own, which
+# cost nothing until one is thrown (every browser since 2022 has them); the other kind routes
+# each call that may throw through JavaScript, which made frames a third slower and the code
+# 5% larger.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 add_compile_definitions(MERGELANE_AUDIO_AFTER_GESTURE)
-add_link_options(-fexceptions)
 include_directories(SYSTEM ${_host_headers})
 
 # Code that runs once or rarely (building scenes, the program's options, services, files, the
