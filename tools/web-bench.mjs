@@ -5,7 +5,7 @@
 //
 //   node tools/web-bench.mjs SITE_DIR BROWSER_AWAKE_FRAME_JS NATIVE_AWAKE_FRAME
 //
-// (sh tools/web-test.sh --bench or sh tools/web-bench.sh run it.) Exits non-zero when a figure
+// (sh tools/web-test.sh --bench runs it.) Exits non-zero when a figure
 // misses its limit or could not be measured.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
@@ -25,6 +25,8 @@ const FIRST_FRAME_LIMIT_MS = 1000;
 const LONGEST_FRAME_LIMIT_MS = 50;
 const PLAY_SECONDS = 10;
 const LOADS = 3;
+const AWAKE_TURNS = 5;
+const AWAKE_RATIO_LIMIT = 1.6;
 const QUERY = '?seed=7&clock=2027-01-04T10:00:00';
 const [siteDir, browserAwakeFrame, nativeAwakeFrame] = process.argv.slice(2);
 if (!siteDir || !browserAwakeFrame || !nativeAwakeFrame) {
@@ -45,6 +47,7 @@ function format(value, unit) {
   if (unit === 'bytes') return `${(value / 1e6).toFixed(2)} MB`;
   if (unit === 'ms') return `${value.toFixed(0)} ms`;
   if (unit === 'us') return `${value.toFixed(1)} us`;
+  if (unit === 'ratio') return value.toFixed(2);
   return `${value}`;
 }
 
@@ -82,7 +85,9 @@ function awakeFrameUs(line) {
 function nativeAwake() {
   if (!existsSync(nativeAwakeFrame)) return { us: null, why: `no ${nativeAwakeFrame}` };
   try {
-    const out = execFileSync(nativeAwakeFrame, [], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    // The same assets as the browser's /assets: the native build's copy beside its program.
+    const assets = path.resolve(path.dirname(nativeAwakeFrame), '..', 'assets');
+    const out = execFileSync(nativeAwakeFrame, [assets], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
     const us = awakeFrameUs(out.trim().split('\n').pop());
     return us === null ? { us, why: `awake_frame printed ${out.trim()}` } : { us };
   } catch (error) {
@@ -125,15 +130,23 @@ async function browserAwake(browser) {
   }
 }
 
-/// Records every animation frame's time from the page's start, so the frames right after the
-/// game's first one are seen too.
+/// Records, for every animation frame from the page's start, when it began and how long the
+/// page's thread worked in it (the game's frame: its update, its drawing calls). The gaps
+/// between frames also hold the browser's own drawing, which in this test browser is software
+/// GL at 1080x1920 and sets the frame rate by itself; they are shown beside the limit, not held
+/// to it.
 function recordFrames() {
-  window.mergelaneFrameTimes = [];
-  const step = (t) => {
-    window.mergelaneFrameTimes.push(t);
-    requestAnimationFrame(step);
-  };
-  requestAnimationFrame(step);
+  window.mergelaneFrames = [];
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) =>
+    request((t) => {
+      const begun = performance.now();
+      try {
+        callback(t);
+      } finally {
+        window.mergelaneFrames.push({ t, work: performance.now() - begun });
+      }
+    });
 }
 
 async function loadOnce(browser) {
@@ -171,9 +184,6 @@ async function throwOnce(page) {
 async function main() {
   siteSize();
 
-  // One after the other, never side by side: each has the machine to itself.
-  const native = nativeAwake();
-
   const browser = await launchChromium();
   try {
     // A first load starts the browser's GPU process and warms the server's files in the
@@ -209,22 +219,28 @@ async function main() {
       await sleep(1200);
     }
     const longest = await page.evaluate((from, to) => {
-      const t = window.mergelaneFrameTimes.filter((x) => x >= from - 1 && x <= to);
+      // The game's own callback is one of several a frame may run; a frame's work is theirs
+      // together.
+      const byFrame = new Map();
+      for (const f of window.mergelaneFrames)
+        if (f.t >= from - 1 && f.t <= to) byFrame.set(f.t, (byFrame.get(f.t) || 0) + f.work);
+      const times = [...byFrame.keys()].sort((a, b) => a - b);
       let worst = 0;
       let at = 0;
-      for (let i = 1; i < t.length; ++i) {
-        if (t[i] - t[i - 1] > worst) {
-          worst = t[i] - t[i - 1];
-          at = t[i - 1] - from;
+      for (const t of times)
+        if (byFrame.get(t) > worst) {
+          worst = byFrame.get(t);
+          at = t - from;
         }
-      }
-      const sorted = t.slice(1).map((x, i) => x - t[i]).sort((a, b) => a - b);
-      return { worst, at, frames: t.length, median: sorted[Math.floor(sorted.length / 2)] || 0 };
+      const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+      const median = gaps[Math.floor(gaps.length / 2)] || 0;
+      return { worst, at, frames: times.length, median, longestGap: gaps[gaps.length - 1] || 0 };
     }, start, end);
-    report(`longest frame, first ${PLAY_SECONDS} s of play`, longest.worst, LONGEST_FRAME_LIMIT_MS, 'ms', {
+    report(`longest frame's work, first ${PLAY_SECONDS} s of play`, longest.worst, LONGEST_FRAME_LIMIT_MS, 'ms', {
       note:
         `${(longest.at / 1000).toFixed(2)} s after the first frame; ${longest.frames} frames, ` +
-        `median ${longest.median.toFixed(1)} ms; ${throws} throws`,
+        `${throws} throws; frame to frame (with the browser's software GL): median ` +
+        `${longest.median.toFixed(1)} ms, longest ${longest.longestGap.toFixed(0)} ms`,
     });
     if (page.errors.length) {
       missed = true;
@@ -234,16 +250,30 @@ async function main() {
     await playing.context.close();
     await playing.server.stop();
 
-    const web = await browserAwake(browser);
-    const versus =
-      native.us === null
-        ? `native not measured (${native.why})`
-        : `native ${native.us.toFixed(1)} us` +
-          (web.us !== null ? `, browser / native ${(web.us / native.us).toFixed(2)}` : '');
-    report('awake 60-cube frame in the browser', web.us, null, 'us', {
-      note: web.us === null ? `${web.why}; ${versus}` : versus,
+    // Turn about, native then browser, so both see the same machine; the medians are compared.
+    const natives = [];
+    const webs = [];
+    let why = '';
+    for (let i = 0; i < AWAKE_TURNS; ++i) {
+      const n = nativeAwake();
+      const w = await browserAwake(browser);
+      if (n.us === null || w.us === null) {
+        why = n.why || w.why;
+        break;
+      }
+      natives.push(n.us);
+      webs.push(w.us);
+    }
+    const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+    const ratio = webs.length === AWAKE_TURNS ? median(webs) / median(natives) : null;
+    report('awake 60-cube frame, browser / native', ratio, AWAKE_RATIO_LIMIT, 'ratio', {
+      note:
+        ratio === null
+          ? why
+          : `median ${median(webs).toFixed(1)} us against ${median(natives).toFixed(1)} us ` +
+            `over ${AWAKE_TURNS} turns (browser ${webs.map((u) => u.toFixed(0)).join(', ')}; ` +
+            `native ${natives.map((u) => u.toFixed(0)).join(', ')})`,
     });
-    if (native.us === null) missed = true;
   } finally {
     await browser.close();
   }
