@@ -7,6 +7,8 @@
 #include "app/CommandLine.h"
 #include "app/Subcommands.h"
 #include "game/persistence/JsonHelper.h"
+#include "game/persistence/StorageManager.h"
+#include "platform/engine/Log.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/JsonValue.h"
 
@@ -17,19 +19,23 @@ int RunBoardShow(const SubcommandCall& call) {
         std::cerr << "mergelane: board show takes one FILE\n";
         return CommandLine::USAGE_ERROR;
     }
+    // A file that cannot be read is said in this command's own line, not twice.
+    platform::Log::SetQuiet(true);
     return BoardShow(call.args[0], std::cout, std::cerr);
 }
 
 int BoardShow(const std::string& path, std::ostream& out, std::ostream& err) {
-    if (!platform::Files::Exists(path)) {
+    const platform::Files::ReadResult file =
+        platform::Files::Read(path, game::StorageManager::MAX_FILE_BYTES);
+    if (file.failure == platform::Files::ReadFailure::Missing) {
         err << path << ": no such file\n";
         return 1;
     }
-    const std::optional<std::string> text = platform::Files::ReadText(path);
-    if (!text) {
-        err << path << ": cannot be read\n";
+    if (!file.text) {
+        err << path << ": cannot be read: " << file.why << "\n";
         return 1;
     }
+    const std::optional<std::string>& text = file.text;
     if (text->empty()) {
         err << path << ": empty, no board saved\n";
         return 0;

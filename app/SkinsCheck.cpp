@@ -19,12 +19,13 @@ int RunSkinsCheck(const SubcommandCall& call) {
     }
     const std::string& path = call.args[0];
     platform::Log::SetQuiet(true);
-    std::optional<std::string> text = platform::Files::ReadText(path);
-    if (!text) {
-        std::cerr << "mergelane: cannot read " << path << "\n";
+    // The game reads its catalogue through the same guard, with the same cap.
+    platform::Files::ReadResult file = platform::Files::Read(path);
+    if (!file.text) {
+        std::cerr << "mergelane: cannot read " << path << ": " << file.why << "\n";
         return 1;
     }
-    const game::CSVReader reader = game::CSVReader::FromText(std::move(*text), path);
+    const game::CSVReader reader = game::CSVReader::FromText(std::move(*file.text), path);
     for (const game::CSVReader::Entry& e : reader.ReadEntries()) {
         platform::JsonValue line = platform::JsonValue::MakeObject().Set("line", e.line);
         if (e.record) {

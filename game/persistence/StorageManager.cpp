@@ -51,41 +51,60 @@ void StorageManager::SaveCubes(
         const platform::Transform& t = object->GetTransform();
         records.emplace_back(t.Position(), t.Rotation(), cube ? cube->GetValue() : 0);
     }
-    // Files logs the reason of a failure; the board of the last good save stays on disk. The
-    // folder is not flushed after the rename: the board is replaced after every throw, and a
-    // power cut that brings back the board of the throw before is no loss worth doubling the
-    // cost of every save for. A crash still leaves one whole board.
-    (void)platform::Files::WriteTextAtomic(FilePath(), JsonHelper::ToJson(records), false);
+    // The board of the last good save stays on disk. The folder is not flushed after the
+    // rename: the board is replaced after every throw, and a power cut that brings back the
+    // board of the throw before is no loss worth doubling the cost of every save for. A crash
+    // still leaves one whole board.
+    (void)Write(JsonHelper::ToJson(records), false);
 }
 
 void StorageManager::ClearJSON() {
-    (void)platform::Files::WriteTextAtomic(FilePath(), "");
+    (void)Write("", true);
+}
+
+bool StorageManager::Write(std::string_view text, bool durableRename) {
+    if (!saving_) return false;
+    std::string failure;
+    if (platform::Files::WriteTextAtomic(FilePath(), text, durableRename, &failure)) {
+        failing_ = false;
+        return true;
+    }
+    // A disk that refuses one save refuses the next throw's for the same reason.
+    if (!failing_)
+        platform::Log::Error(failure + "; further failed saves are not logged until one succeeds");
+    failing_ = true;
+    return false;
 }
 
 void StorageManager::KeepAside(const std::string& path, const std::string& why) {
-    const std::string bad = path + BAD_SUFFIX;
-    const bool replacing = platform::Files::Exists(bad);
-    if (platform::Files::Rename(path, bad))
-        platform::Log::Info("The board file " + path + " is not a board (" + why + "); kept as " +
-                            bad + (replacing ? ", replacing the one kept before" : "") +
+    if (std::optional<std::string> kept =
+            platform::Files::KeepAside(path, BAD_SUFFIX, KEPT_BAD_FILES)) {
+        platform::Log::Info("The board file " + path + " " + why + "; kept as " + *kept +
                             ", and a new board is started");
-    else
-        platform::Log::Info("The board file " + path + " is not a board (" + why +
-                            "); a new board is started");
+        return;
+    }
+    // Files has said why it stays; a save would replace what could not be read.
+    saving_ = false;
+    platform::Log::Error("The board file " + path + " " + why +
+                         " and cannot be moved aside; a new board is started and not saved, so "
+                         "the file is left as it is");
 }
 
 void StorageManager::LoadCubes() {
     const std::string path = FilePath();
-    if (!platform::Files::Exists(path)) {
+    const platform::Files::ReadResult file = platform::Files::Read(path, MAX_FILE_BYTES);
+    if (file.failure == platform::Files::ReadFailure::Missing) {
         StartNewBoard();
         return;
     }
-    const std::optional<std::string> text = platform::Files::ReadText(path);
-    if (!text) {
-        // Files has said why; the file is left alone, as the next save may well succeed.
+    if (!file.text) {
+        // Files has said why in its own line. The next save would replace a board that may be
+        // whole, only out of reach (a file of another owner): it is moved out of the way first.
+        KeepAside(path, "cannot be read (" + file.why + ")");
         StartNewBoard();
         return;
     }
+    const std::optional<std::string>& text = file.text;
     if (text->empty()) {
         if (GameConstants::gameMode() == GameConstants::GAME_MODE::ARCADE) {
             if (CubeSpawnController* spawn = CubeSpawnController::instance.Get())
@@ -98,7 +117,7 @@ void StorageManager::LoadCubes() {
 
     JsonHelper::Read read = JsonHelper::FromJson(*text);
     if (!read.ok) {
-        KeepAside(path, read.error);
+        KeepAside(path, "is not a board (" + read.error + ")");
         StartNewBoard();
         return;
     }

@@ -1,7 +1,9 @@
 // Keeps the board of a running game in the board file and brings it back at the next start.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -28,16 +30,23 @@ public:
 
     static constexpr const char* FILE_NAME = "/CubeStorage.json";
     /// Appended to the board file's name for a file that could not be read as a board, kept
-    /// for a bug report instead of being overwritten by the next save.
+    /// for a bug report instead of being overwritten by the next save; the ones kept before
+    /// move on to BAD_SUFFIX.1 and on, the last KEPT_BAD_FILES in all.
     static constexpr const char* BAD_SUFFIX = ".bad";
+    static constexpr int KEPT_BAD_FILES = 5;
+    /// The most of a board file that is read: a full board (200 records) is about 30 KB, so
+    /// only a file that cannot be a board is refused.
+    static constexpr std::size_t MAX_FILE_BYTES = std::size_t{1} << 20;
 
     void Start() override;
 
     /// Rewrites the board file with these cubes, in list order, atomically: a crash leaves the
-    /// old board or the new one. A failed write is logged and play goes on.
+    /// old board or the new one. A failed write is logged, once until a save succeeds again,
+    /// and play goes on.
     void SaveCubes(const std::vector<platform::ObjectRef<platform::SceneObject>>& cubes);
-    /// Rebuilds the saved board, or starts a new one when there is none. A file that is not a
-    /// board is moved aside (BAD_SUFFIX) and the game starts as with no file.
+    /// Rebuilds the saved board, or starts a new one when there is none. A file that cannot be
+    /// read or is not a board is moved aside (BAD_SUFFIX) and the game starts as with no file;
+    /// when it cannot be moved, this scene's board is not saved, so the file stays as it is.
     void LoadCubes();
     /// Empties the board file: the next start builds a new board.
     void ClearJSON();
@@ -45,8 +54,16 @@ public:
     /// The board file of this platform's folder.
     std::string FilePath() const;
 
+    /// False once a board file that could not be used could not be moved aside either.
+    bool Saving() const { return saving_; }
+
 private:
     void KeepAside(const std::string& path, const std::string& why);
+    bool Write(std::string_view text, bool durableRename);
+
+    bool saving_ = true;
+    /// Inside a run of failed saves, which is logged at its first.
+    bool failing_ = false;
 
     std::string URL_EDITOR;
     std::string URL_ANDROID;

@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 Files::WriteFault g_fault = Files::WriteFault::None;
+std::string g_readFault;
 
 std::string ErrnoText(int err) {
     return std::strerror(err);
@@ -39,6 +42,19 @@ std::optional<std::string> MakeFolder(const std::string& dir) {
         return std::nullopt;
     }
     return dir;
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "another kind of file";
+}
+
+std::string TooLarge(std::size_t maxBytes) {
+    return "more than the " + std::to_string(maxBytes) + " bytes such a file may hold";
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -109,46 +125,88 @@ bool Files::Exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-std::optional<std::string> Files::ReadText(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) Log::Error("Cannot read " + path + ": " + ErrnoText(errno));
-        return std::nullopt;
+Files::ReadResult Files::Read(const std::string& path, std::size_t maxBytes) {
+    ReadResult result;
+    auto fail = [&](ReadFailure failure, const std::string& why) {
+        result.failure = failure;
+        result.why = why;
+        if (failure != ReadFailure::Missing) Log::Error("Cannot read " + path + ": " + why);
+        return result;
+    };
+    // Looked at before it is opened: opening a FIFO waits for a writer, and a device is no file
+    // of the game's whatever it holds.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        const int err = errno;
+        return fail(err == ENOENT ? ReadFailure::Missing : ReadFailure::Unreadable, ErrnoText(err));
     }
+    if (!S_ISREG(info.st_mode))
+        return fail(ReadFailure::NotAFile,
+                    std::string("it is ") + KindOf(info.st_mode) + ", not a regular file");
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return fail(ReadFailure::TooLarge,
+                    "it is " + std::to_string(info.st_size) + " bytes, " + TooLarge(maxBytes));
+    if (!g_readFault.empty() && g_readFault == path)
+        return fail(ReadFailure::Unreadable, ErrnoText(EACCES));
+    // O_NONBLOCK: should a FIFO take the file's place after the look, the open does not wait.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        return fail(err == ENOENT ? ReadFailure::Missing : ReadFailure::Unreadable, ErrnoText(err));
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(ReadFailure::NotAFile,
+                    std::string("it is ") + KindOf(info.st_mode) + ", not a regular file");
+    }
+    // A file may grow while it is read, or say it is smaller than it is: one byte past the cap
+    // is enough to tell.
     std::string text;
+    text.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), maxBytes) + 1);
     char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (text.size() <= maxBytes) {
+        const std::size_t want = std::min(sizeof buffer, maxBytes + 1 - text.size());
+        const ssize_t n = ::read(fd, buffer, want);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            int err = errno;
+            const int err = errno;
             ::close(fd);
-            Log::Error("Cannot read " + path + ": " + ErrnoText(err));
-            return std::nullopt;
+            return fail(ReadFailure::Unreadable, ErrnoText(err));
         }
         text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return text;
+    if (text.size() > maxBytes) return fail(ReadFailure::TooLarge, "it is " + TooLarge(maxBytes));
+    result.text = std::move(text);
+    return result;
 }
 
-bool Files::WriteTextAtomic(const std::string& path, std::string_view text, bool durableRename) {
+std::optional<std::string> Files::ReadText(const std::string& path, std::size_t maxBytes) {
+    return Read(path, maxBytes).text;
+}
+
+bool Files::WriteTextAtomic(const std::string& path, std::string_view text, bool durableRename,
+                            std::string* failure) {
+    auto report = [&](const std::string& line) {
+        if (failure)
+            *failure = line;
+        else
+            Log::Error(line);
+        return false;
+    };
     std::string pattern = path + ".tmp.XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        Log::Error("Cannot write " + path + ": no temporary file beside it (" + ErrnoText(errno) +
-                   ")");
-        return false;
-    }
+    if (fd < 0)
+        return report("Cannot write " + path + ": no temporary file beside it (" +
+                      ErrnoText(errno) + ")");
     std::string tempPath(temp.data());
     auto fail = [&](const char* step, int err) {
         ::unlink(tempPath.c_str());
-        Log::Error("Cannot write " + path + ": " + step + " failed (" + ErrnoText(err) +
-                   "); its old content is kept");
-        return false;
+        return report("Cannot write " + path + ": " + step + " failed (" + ErrnoText(err) +
+                      "); its old content is kept");
     };
 
     struct stat old {};
@@ -206,8 +264,42 @@ bool Files::Rename(const std::string& from, const std::string& to) {
     return false;
 }
 
+std::optional<std::string> Files::KeepAside(const std::string& path, const std::string& suffix,
+                                            int keep) {
+    const auto name = [&](int i) {
+        return path + suffix + (i == 0 ? std::string() : "." + std::to_string(i));
+    };
+    // Anything at a name, even what cannot be looked at, holds it: nothing is moved over it.
+    const auto taken = [](const std::string& p) {
+        struct stat info {};
+        return ::lstat(p.c_str(), &info) == 0 || errno != ENOENT;
+    };
+    keep = std::max(keep, 1);
+    int slot = 0;
+    while (slot < keep && taken(name(slot))) ++slot;
+    if (slot == keep) {
+        slot = keep - 1;
+        const std::string oldest = name(slot);
+        // A folder is dropped only when empty: what a player keeps in one is not the game's.
+        if (::unlink(oldest.c_str()) != 0 && ::rmdir(oldest.c_str()) != 0) {
+            Log::Error("Cannot keep " + path + " aside: the oldest of the " + std::to_string(keep) +
+                       " kept before, " + oldest + ", cannot be removed (" + ErrnoText(errno) +
+                       ")");
+            return std::nullopt;
+        }
+    }
+    for (int i = slot; i > 0; --i)
+        if (!Rename(name(i - 1), name(i))) return std::nullopt;
+    if (!Rename(path, name(0))) return std::nullopt;
+    return name(0);
+}
+
 void Files::InjectWriteFault(WriteFault fault) {
     g_fault = fault;
+}
+
+void Files::InjectReadFault(const std::string& path) {
+    g_readFault = path;
 }
 
 }  // namespace platform

@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <bit>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <set>
@@ -200,20 +205,32 @@ TEST(BoardSave, AnEmptyBoardSavesAnEmptyArrayAndRestoresNothing) {
     EXPECT_EQ(second.Spawn().cubesSpawns.size(), 1u);
 }
 
-TEST(BoardSave, AFailedWriteKeepsTheOldBoardAndPlayGoesOn) {
+TEST(BoardSave, FailedWritesKeepTheOldBoardAndAreLoggedOncePerRunOfFailures) {
     testing_support::TempDir dir;
+    const std::string path = BoardPath(dir.Path());
     BoardWorld game(dir.Path(), false);
     LayOutBoard(game);
     game.Storage().SaveCubes(game.Spawn().cubesSpawns);
-    const std::string before = ReadFile(BoardPath(dir.Path()));
+    const std::string before = ReadFile(path);
     platform::Log::Clear();
     platform::Files::InjectWriteFault(platform::Files::WriteFault::Sync);
     game.Spawn().cubesSpawns.pop_back();
-    game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    for (int i = 0; i < 5; ++i) game.Storage().SaveCubes(game.Spawn().cubesSpawns);
     platform::Files::InjectWriteFault(platform::Files::WriteFault::None);
-    EXPECT_EQ(ReadFile(BoardPath(dir.Path())), before);
-    EXPECT_EQ(platform::Log::Lines().size(), 1u) << "one line for the failed write";
+    EXPECT_EQ(ReadFile(path), before);
+    ASSERT_EQ(platform::Log::Lines().size(), 1u) << "one line for the run of failed writes";
+    EXPECT_NE(platform::Log::Lines()[0].text.find("further failed saves are not logged"),
+              std::string::npos);
     game.world.Frames(10);
+
+    // A save that succeeds ends the run: the next failure is news again.
+    game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    EXPECT_NE(ReadFile(path), before);
+    platform::Log::Clear();
+    platform::Files::InjectWriteFault(platform::Files::WriteFault::Write);
+    for (int i = 0; i < 3; ++i) game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    platform::Files::InjectWriteFault(platform::Files::WriteFault::None);
+    EXPECT_EQ(platform::Log::Lines().size(), 1u);
 }
 
 TEST(BoardSave, ClearingLeavesAnEmptyFile) {
@@ -277,8 +294,8 @@ TEST(BoardLoad, BadFilesAreLoggedAndTheGameStillPlays) {
         {"rotation of no length",
          R"({"Items":[{"position":{"x":0,"y":0.81,"z":0},"quaternion":{"x":0,"y":0,"z":0,"w":0},"value":2}]})",
          false, 0, "record 0: its quaternion has no length"},
-        {"a million records", Records(1000000), false, JsonHelper::MAX_ITEMS,
-         "999800 past the first 200 are dropped"},
+        {"five thousand records", Records(5000), false, JsonHelper::MAX_ITEMS,
+         "4800 past the first 200 are dropped"},
         {"byte-order mark", "\xEF\xBB\xBF" + good, false, 1, "begins with a byte-order mark"},
     };
     for (const BadFile& c : cases) {
@@ -310,18 +327,161 @@ TEST(BoardLoad, BadFilesAreLoggedAndTheGameStillPlays) {
     }
 }
 
-TEST(BoardLoad, ASecondBadFileSaysItReplacesTheOneKeptBefore) {
+/// The name the `n`th board file kept aside before the last one has (0: the last).
+std::string Kept(const std::string& path, int n) {
+    return path + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
+}
+
+TEST(BoardLoad, EachBadBoardIsKeptAsideUnderItsOwnNameAndTheLastFiveStay) {
     testing_support::TempDir dir;
     const std::string path = BoardPath(dir.Path());
-    WriteFile(path + ".bad", "older");
-    WriteFile(path, "newer");
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        WriteFile(path, "bad board " + std::to_string(i));
+        platform::Log::Clear();
+        BoardWorld game(dir.Path(), true);
+        bool said = false;
+        for (const platform::LogLine& line : platform::Log::Lines())
+            said = said || line.text.find("kept as " + path + ".bad,") != std::string::npos;
+        EXPECT_TRUE(said) << "the newest is kept under the name it always had";
+        if (i == 1) {
+            EXPECT_EQ(ReadFile(Kept(path, 0)), "bad board 1");
+            EXPECT_EQ(ReadFile(Kept(path, 1)), "bad board 0") << "two bad boards, two kept";
+        }
+    }
+    for (int n = 0; n < game::StorageManager::KEPT_BAD_FILES; ++n)
+        EXPECT_EQ(ReadFile(Kept(path, n)), "bad board " + std::to_string(6 - n));
+    EXPECT_FALSE(platform::Files::Exists(Kept(path, game::StorageManager::KEPT_BAD_FILES)))
+        << "the oldest are dropped past the last five";
+}
+
+/// What is at `path`, told apart enough to see that nothing of it changed.
+std::string Fingerprint(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return "nothing";
+    if (S_ISLNK(info.st_mode)) {
+        char target[256] = {};
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+        return "a link to " + std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
+    if (S_ISFIFO(info.st_mode)) return "a FIFO";
+    if (S_ISDIR(info.st_mode)) return "a folder holding " + ReadFile(path + "/notes");
+    std::ifstream in(path, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return "a file of " + std::to_string(info.st_size) + " bytes beginning " + head;
+}
+
+/// Runs `check` in a child process, which an alarm ends should the game hang on a file, and
+/// where a game that reads an endless file whole dies alone; the child's failures are printed
+/// there and fail the test here.
+void InChild(const std::function<void()>& check) {
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(120);
+        check();
+        std::fflush(stdout);
+        ::_exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the game died or hung on the file (signal "
+                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a check failed in the game's process, above";
+}
+
+TEST(BoardLoad, AHostileBoardFileIsKeptAsideUnreadAndTheGamePlaysOn) {
+    const std::string board = Records(2);
+    const struct Hostile {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* logPart;
+    } cases[] = {
+        {"a link to /dev/zero", [](const std::string& p) { ::symlink("/dev/zero", p.c_str()); },
+         "it is a character device, not a regular file"},
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); },
+         "it is a FIFO, not a regular file"},
+        {"a folder",
+         [](const std::string& p) {
+             std::filesystem::create_directory(p);
+             WriteFile(p + "/notes", "a player's notes");
+         },
+         "it is a folder, not a regular file"},
+        // Sparse: six gigabytes that take no room on the disk.
+        {"a huge file",
+         [&](const std::string& p) {
+             WriteFile(p, board);
+             ::truncate(p.c_str(), std::int64_t{6} << 30);
+         },
+         "it is 6442450944 bytes, more than the 1048576 bytes such a file may hold"},
+        // A whole board out of reach, as a file of another owner is.
+        {"unreadable",
+         [&](const std::string& p) {
+             WriteFile(p, board);
+             platform::Files::InjectReadFault(p);
+         },
+         "Permission denied"},
+        {"not JSON", [](const std::string& p) { WriteFile(p, "hello, board"); }, "not JSON"},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const std::string path = BoardPath(dir.Path());
+        InChild([&] {
+            c.make(path);
+            const std::string before = Fingerprint(path);
+            ASSERT_NE(before, "nothing");
+            platform::Log::Clear();
+            BoardWorld game(dir.Path(), true);
+            platform::Files::InjectReadFault("");
+            bool logged = false, kept = false;
+            for (const platform::LogLine& line : platform::Log::Lines()) {
+                logged = logged || line.text.find(c.logPart) != std::string::npos;
+                kept = kept || line.text.find("kept as " + path + ".bad") != std::string::npos;
+            }
+            EXPECT_TRUE(logged) << "no log line with: " << c.logPart;
+            EXPECT_TRUE(kept);
+            EXPECT_EQ(Fingerprint(path + ".bad"), before) << "kept exactly as found";
+            EXPECT_TRUE(game.Storage().Saving());
+            EXPECT_EQ(game.Throw(3), 3) << "the game plays";
+            EXPECT_TRUE(JsonHelper::FromJson(ReadFile(path)).ok) << "its throws are saved";
+            EXPECT_EQ(Fingerprint(path + ".bad"), before);
+        });
+    }
+}
+
+TEST(BoardLoad, ABoardThatCanBeNeitherReadNorMovedAsideIsNeverWrittenOver) {
+    testing_support::TempDir dir;
+    const std::string path = BoardPath(dir.Path());
+    const std::string board = Records(2);
+    WriteFile(path, board);
+    // Every kept name taken, the oldest by a folder of the player's that is not the game's to
+    // drop: the board cannot be moved out of the way.
+    for (int n = 0; n + 1 < game::StorageManager::KEPT_BAD_FILES; ++n)
+        WriteFile(Kept(path, n), "kept " + std::to_string(n));
+    const std::string folder = Kept(path, game::StorageManager::KEPT_BAD_FILES - 1);
+    std::filesystem::create_directory(folder);
+    WriteFile(folder + "/notes", "a player's notes");
+    platform::Files::InjectReadFault(path);
     platform::Log::Clear();
-    BoardWorld game(dir.Path(), true);
-    bool said = false;
-    for (const platform::LogLine& line : platform::Log::Lines())
-        said = said || line.text.find("replacing the one kept before") != std::string::npos;
-    EXPECT_TRUE(said);
-    EXPECT_EQ(ReadFile(path + ".bad"), "newer");
+    {
+        BoardWorld game(dir.Path(), true);
+        EXPECT_FALSE(game.Storage().Saving());
+        EXPECT_EQ(game.Throw(4), 4) << "the game plays";
+        game.Storage().ClearJSON();
+        int said = 0;
+        for (const platform::LogLine& line : platform::Log::Lines())
+            said += line.text.find("not saved, so the file is left as it is") != std::string::npos;
+        EXPECT_EQ(said, 1) << "said once";
+    }
+    platform::Files::InjectReadFault("");
+    EXPECT_EQ(ReadFile(path), board) << "byte for byte after a game";
+    for (int n = 0; n + 1 < game::StorageManager::KEPT_BAD_FILES; ++n)
+        EXPECT_EQ(ReadFile(Kept(path, n)), "kept " + std::to_string(n));
+    EXPECT_EQ(ReadFile(folder + "/notes"), "a player's notes");
 }
 
 /// A board whose records all carry `tag`, `tag` of them (1 to 60).

@@ -10,6 +10,8 @@
 #include "game/persistence/StorageManager.h"
 #include "game/rules/GamePrefs.h"
 #include "game/spawn/CubeSpawnController.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 #include "scenes/MainScene.h"
@@ -33,6 +35,23 @@ public:
 
     game::CubeSpawnController& Spawn() { return *game::CubeSpawnController::instance; }
     game::StorageManager& Storage() { return *game::StorageManager::instance; }
+
+    /// Taps the waiting cube `n` times, a second apart, as a player throwing straight ahead;
+    /// how many cubes were thrown (a throw brings the next cube, and each next cube saves).
+    int Throw(int n) {
+        int thrown = 0;
+        for (int i = 0; i < n; ++i) {
+            platform::SceneObject* cube = Spawn().tempCube.Get();
+            if (!cube) break;
+            const platform::Vec3 s =
+                platform::Camera::Main()->WorldToScreenPoint(cube->GetTransform().Position());
+            world.Touch(platform::TouchPhase::Began, {s.x, s.y});
+            world.Touch(platform::TouchPhase::Ended, {s.x, s.y});
+            world.Seconds(1);
+            thrown += Spawn().tempCube.Get() != cube;
+        }
+        return thrown;
+    }
 
     testing_support::TestWorld world;
 
