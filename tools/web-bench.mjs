@@ -15,6 +15,7 @@ import {
   serveSite,
   launchChromium,
   openPhonePage,
+  PHONE,
   waitForFirstFrame,
   drive,
   sleep,
@@ -28,6 +29,7 @@ const LOADS = 3;
 const AWAKE_TURNS = 5;
 const AWAKE_RATIO_LIMIT = 1.6;
 const QUERY = '?seed=7&clock=2027-01-04T10:00:00';
+const FULL_BOARD_SECONDS = 3;
 const [siteDir, browserAwakeFrame, nativeAwakeFrame] = process.argv.slice(2);
 if (!siteDir || !browserAwakeFrame || !nativeAwakeFrame) {
   console.error('usage: node tools/web-bench.mjs SITE_DIR BROWSER_AWAKE_FRAME_JS NATIVE_AWAKE_FRAME');
@@ -181,6 +183,80 @@ async function throwOnce(page) {
   await page.touchscreen.touchEnd();
 }
 
+/// The native full-board frame at 540x960 on the machine's software GL, as the render_frame
+/// benchmark beside awake_frame prints it; null when it cannot run here (no display, no EGL).
+function nativeFullBoardMs() {
+  const program = path.join(path.dirname(nativeAwakeFrame), 'render_frame');
+  if (!existsSync(program)) return null;
+  try {
+    const out = execFileSync(program, [], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    const found = /540x960\s+frame\s+([\d.]+) ms/.exec(out);
+    return found ? Number(found[1]) : null;
+  } catch (error) {
+    // It exits non-zero when it misses its own budget; its figure is still what it printed.
+    const found = /540x960\s+frame\s+([\d.]+) ms/.exec(String(error.stdout || ''));
+    return found ? Number(found[1]) : null;
+  }
+}
+
+/// Sixty cubes laid out as the native benchmarks lay them (four columns of twelve, then a second
+/// layer), none touching an equal neighbour.
+function fullBoard() {
+  const items = [];
+  for (let level = 0; items.length < 60; ++level)
+    for (const x of [-3.6, -1.9, 1.9, 3.6])
+      for (let row = 0; row < 12 && items.length < 60; ++row) {
+        const index = items.length;
+        items.push({
+          position: { x, y: 0.81 + 1.6 * level, z: -6.6 + 1.7 * row },
+          quaternion: { x: 0, y: 0, z: 0, w: 1 },
+          value: level === 0 ? (index % 2 ? 4 : 2) : 4 << level,
+        });
+      }
+  return { Items: items };
+}
+
+/// The full board's frame in the browser at 540x960 and one pixel a point, frame to frame: the
+/// test browser draws it with its software GL. The display's 60 Hz is the floor.
+async function browserFullBoardMs(browser) {
+  const context = await browser.createBrowserContext();
+  const server = await serveSite(siteDir);
+  try {
+    const page = await openPhonePage(context);
+    await page.setViewport({ ...PHONE, deviceScaleFactor: 1 });
+    await page.evaluateOnNewDocument(recordFrames);
+    await page.goto(server.url + QUERY);
+    await waitForFirstFrame(page);
+    await page.evaluate(async (text) => {
+      (window.FS || window.Module.FS).writeFile('/data/CubeStorage.json', text);
+      await window.mergelane.sync();
+    }, JSON.stringify(fullBoard()));
+    await page.reload();
+    await waitForFirstFrame(page);
+    const end = Date.now() + 15000;
+    for (;;) {
+      const s = await drive(page, { op: 'state' });
+      if (s.scene === 'Main' && s.cubes && s.cubes.length >= 60) break;
+      if (Date.now() > end) return { ms: null, why: 'the full board did not come up' };
+      await sleep(200);
+    }
+    await sleep(1000);
+    const from = await page.evaluate(() => performance.now());
+    await sleep(FULL_BOARD_SECONDS * 1000);
+    const ms = await page.evaluate((from) => {
+      const t = [...new Set(window.mergelaneFrames.map((f) => f.t))].filter((x) => x >= from);
+      const gaps = t.slice(1).map((x, i) => x - t[i]).sort((a, b) => a - b);
+      return gaps.length ? gaps[Math.floor(gaps.length / 2)] : null;
+    }, from);
+    return { ms, why: ms === null ? 'no frames' : '' };
+  } catch (error) {
+    return { ms: null, why: error.message };
+  } finally {
+    await context.close();
+    await server.stop();
+  }
+}
+
 async function main() {
   siteSize();
 
@@ -249,6 +325,14 @@ async function main() {
 
     await playing.context.close();
     await playing.server.stop();
+
+    const full = await browserFullBoardMs(browser);
+    const nativeFull = nativeFullBoardMs();
+    report('full-board frame at 540x960, software GL', full.ms, null, 'ms', {
+      note:
+        (full.ms === null ? `${full.why}; ` : 'median frame to frame in the browser (60 Hz floor); ') +
+        (nativeFull === null ? 'native not measured' : `native ${nativeFull.toFixed(1)} ms on llvmpipe (render_frame)`),
+    });
 
     // Turn about, native then browser, so both see the same machine; the medians are compared.
     const natives = [];

@@ -60,7 +60,7 @@ if [ "$mode" = bench ]; then
   if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
-  cmake --build build --target awake_frame
+  cmake --build build --target awake_frame render_frame
   web_awake=$ROOT/build-web/game/awake_frame.js
   native_awake=$ROOT/build/bench/awake_frame
   exec node tools/web-bench.mjs "$SITE" "$web_awake" "$native_awake"

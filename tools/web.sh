@@ -56,7 +56,8 @@ build_site() {
   prefix=$(sh tools/web-libs.sh | tail -1)
 
   # The assets the game reads, and the fonts where the game finds them on Debian, cut down to
-  # the characters it can show.
+  # the characters it can show. Their hinting stays: without it FreeType's auto-hinter works out
+  # every glyph at every size, which made the first gameplay frame tens of milliseconds longer.
   assets=$OUT/assets
   fonts=$OUT/fonts
   rm -rf "$assets" "$fonts"
@@ -65,7 +66,7 @@ build_site() {
   for font in DejaVuSans DejaVuSans-Bold; do
     # Debian's fonttools, which a python3 of the user's own may not see.
     /usr/bin/python3 -m fontTools.subset "/usr/share/fonts/truetype/dejavu/$font.ttf" \
-      --unicodes=U+0020-007E --no-hinting --output-file="$fonts/$font.ttf"
+      --unicodes=U+0020-007E --output-file="$fonts/$font.ttf"
   done
 
   # The game at -O2: fast enough for a phone's frame; the libraries decide their own levels.

@@ -149,7 +149,10 @@
     return new Promise((resolve) => {
       if (!runningWaiters) {
         runningWaiters = [resolve];
-        startSync();
+        // The game asks from inside its frame, often several times in one; the save starts
+        // right after the frame (its walk of the folder costs milliseconds the frame need not
+        // carry), and covers every write the frame made.
+        setTimeout(startSync, 0);
       } else {
         (queuedWaiters = queuedWaiters || []).push(resolve);
       }
