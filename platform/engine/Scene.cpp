@@ -14,8 +14,18 @@ namespace platform {
 Scene::Scene(EngineContext& engine) : engine_(engine) {}
 
 Scene::~Scene() {
-    // Tear down in reverse creation order so children and late objects go first.
-    while (!objects_.empty()) DestroyNow(*objects_.back());
+    // Tear down in reverse creation order so children and late objects go first. An object
+    // already torn down (a child of one torn down before it) leaves the list as it is met.
+    while (!objects_.empty()) {
+        if (objects_.back()->IsAlive()) {
+            DestroyNow(*objects_.back());
+            continue;
+        }
+        graveyard_.push_back(std::move(objects_.back()));
+        objects_.pop_back();
+    }
+    Sweep();
+    graveyard_.clear();
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
@@ -143,7 +153,7 @@ void Scene::RunPendingStarts() {
         std::vector<Behaviour*> due;
         std::vector<Behaviour*> keep;
         for (Behaviour* b : pendingStart_) {
-            if (b->started_) continue;
+            if (b->started_ || !b->IsAlive()) continue;
             (b->IsActiveAndEnabled() ? due : keep).push_back(b);
         }
         pendingStart_ = std::move(keep);
@@ -162,12 +172,24 @@ void Scene::RunPendingStarts() {
     }
 }
 
+const std::vector<std::unique_ptr<SceneObject>>& Scene::Objects() const {
+    Sweep();
+    return objects_;
+}
+
+std::size_t Scene::ObjectCount() const {
+    Sweep();
+    return objects_.size();
+}
+
 const std::vector<Behaviour*>& Scene::RunOrder(void (Behaviour::*hook)()) const {
+    Sweep();
     return hook == &Behaviour::Update ? updateOrder_ : fixedUpdateOrder_;
 }
 
 const std::vector<Behaviour*>& Scene::Listed(int list) const {
     MERGELANE_ASSERT(list >= 0 && list < LIST_COUNT, "a scene list number out of range");
+    Sweep();
     return listed_[std::size_t(list)];
 }
 
@@ -186,40 +208,59 @@ void Scene::DestroyQueued() {
         for (auto& ref : batch)
             if (SceneObject* o = ref.Get()) DestroyNow(*o);
     }
+    FreeDestroyed();
 }
 
 void Scene::DestroyNow(SceneObject& o) {
-    std::vector<SceneObject*> kids = o.children_;
-    for (SceneObject* c : kids) DestroyNow(*c);
+    if (!o.children_.empty()) {
+        // Children go first, in their order, and each leaves its parent's list as it goes. The
+        // list is turned round meanwhile, so each leaves from its end: a parent of thousands of
+        // children goes in time linear in their number. What hooks add to it keeps its order.
+        const std::vector<SceneObject*> kids = o.children_;
+        std::reverse(o.children_.begin(), o.children_.end());
+        for (SceneObject* c : kids)
+            if (c->IsAlive()) DestroyNow(*c);
+        std::reverse(o.children_.begin(), o.children_.end());
+    }
     DisableBehaviours(o);
     for (auto& bp : o.behaviours_)
         if (bp->awake_) bp->OnDestroy();
     if (o.parent_) {
         auto& sib = o.parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
+        auto at = std::find(sib.rbegin(), sib.rend(), &o);
+        if (at != sib.rend()) sib.erase(std::next(at).base());
         o.parent_ = nullptr;
     }
-    for (auto& bp : o.behaviours_) {
-        Behaviour* b = bp.get();
-        pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), b),
-                            pendingStart_.end());
+    // From here the object reads as destroyed: its handles are empty and lookups pass it by, as
+    // if it were gone. It leaves the scene's lists at the next sweep, all in one pass, and its
+    // memory goes at the end of this round of destruction.
+    for (auto& bp : o.behaviours_) bp->GetLifeline()->alive = false;
+    o.GetLifeline()->alive = false;
+    ++unswept_;
+}
+
+void Scene::Sweep() const {
+    if (unswept_ == 0) return;
+    unswept_ = 0;
+    const auto gone = [](const Behaviour* b) { return !b->IsAlive(); };
+    std::erase_if(updateOrder_, gone);
+    std::erase_if(fixedUpdateOrder_, gone);
+    std::erase_if(pendingStart_, gone);
+    for (auto& l : listed_) std::erase_if(l, gone);
+    std::erase_if(destroyQueue_, [](const SceneObject* o) { return !o->IsAlive(); });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (!objects_[i]->IsAlive())
+            graveyard_.push_back(std::move(objects_[i]));
+        else if (kept++ != i)
+            objects_[kept - 1] = std::move(objects_[i]);
     }
-    destroyQueue_.erase(std::remove(destroyQueue_.begin(), destroyQueue_.end(), &o),
-                        destroyQueue_.end());
-    for (auto* list : {&updateOrder_, &fixedUpdateOrder_})
-        std::erase_if(*list, [&](const Behaviour* b) { return b->object_ == &o; });
-    for (auto& bp : o.behaviours_) {
-        Behaviour* b = bp.get();
-        if (const int list = b->SceneList(); list >= 0 && list < LIST_COUNT) {
-            // Sorted by creation: the search finds it without walking the list.
-            auto& l = listed_[std::size_t(list)];
-            auto at = std::lower_bound(l.begin(), l.end(), b, &Scene::CreatedBefore);
-            if (at != l.end() && *at == b) l.erase(at);
-        }
-    }
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&](const auto& p) { return p.get() == &o; });
-    if (it != objects_.end()) objects_.erase(it);
+    objects_.resize(kept);
+}
+
+void Scene::FreeDestroyed() {
+    Sweep();
+    graveyard_.clear();
 }
 
 void Scene::Clear(std::string nextName) {
@@ -229,31 +270,32 @@ void Scene::Clear(std::string nextName) {
     for (auto& ref : doomed)
         if (SceneObject* o = ref.Get()) DestroyNow(*o);
     destroyQueue_.clear();
+    FreeDestroyed();
     name_ = std::move(nextName);
 }
 
 SceneObject* Scene::Find(std::string_view name) const {
     for (const auto& o : objects_)
-        if (o->name_ == name && o->ActiveInHierarchy()) return o.get();
+        if (o->name_ == name && o->ActiveInHierarchy() && o->IsAlive()) return o.get();
     return nullptr;
 }
 
 SceneObject* Scene::FindIncludingInactive(std::string_view name) const {
     for (const auto& o : objects_)
-        if (o->name_ == name) return o.get();
+        if (o->name_ == name && o->IsAlive()) return o.get();
     return nullptr;
 }
 
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
     for (const auto& o : objects_)
-        if (o->tag_ == tag && o->ActiveInHierarchy()) return o.get();
+        if (o->tag_ == tag && o->ActiveInHierarchy() && o->IsAlive()) return o.get();
     return nullptr;
 }
 
 std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_)
-        if (o->tag_ == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+        if (o->tag_ == tag && o->ActiveInHierarchy() && o->IsAlive()) out.push_back(o.get());
     return out;
 }
 

@@ -75,8 +75,8 @@ public:
     }
 
     /// All objects in creation order (roots and children).
-    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
-    std::size_t ObjectCount() const { return objects_.size(); }
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const;
+    std::size_t ObjectCount() const;
     EngineContext& GetEngine() const { return engine_; }
 
     /// The behaviours that have `hook` (Update or FixedUpdate), in run order: by
@@ -106,13 +106,21 @@ private:
     template <class T, class Fn>
     void VisitBehaviours(bool includeInactive, Fn&& fn) const {
         for (const auto& o : objects_) {
-            if (!includeInactive && !o->ActiveInHierarchy()) continue;
+            if (!o->IsAlive() || (!includeInactive && !o->ActiveInHierarchy())) continue;
             for (const auto& b : o->Behaviours())
                 if (auto* t = dynamic_cast<T*>(b.get()))
                     if (fn(t)) return;
         }
     }
+    /// Runs the disable and destroy hooks of an object and its children, children first, and
+    /// marks them destroyed; they leave the lists at the next Sweep.
     void DestroyNow(SceneObject& object);
+    /// Takes the objects destroyed since the last sweep out of every list, in one pass over
+    /// each; their memory waits in the graveyard. Every accessor that hands out a list sweeps
+    /// first, so no caller meets a destroyed object.
+    void Sweep() const;
+    /// Sweeps, then frees the destroyed objects: at the end of each round of destruction.
+    void FreeDestroyed();
     /// The run order: by class order, then object creation, then behaviour creation.
     static bool RunsBefore(const Behaviour* x, const Behaviour* y);
     /// The order of Listed(): object creation, then behaviour creation.
@@ -124,12 +132,18 @@ private:
 
     EngineContext& engine_;
     std::string name_;
-    std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<SceneObject*> destroyQueue_;
-    std::vector<Behaviour*> updateOrder_;
-    std::vector<Behaviour*> fixedUpdateOrder_;
-    std::array<std::vector<Behaviour*>, LIST_COUNT> listed_;
-    std::vector<Behaviour*> pendingStart_;
+    // The lists below may still hold objects destroyed since the last sweep (see Sweep), which
+    // is why a const accessor may change them.
+    mutable std::vector<std::unique_ptr<SceneObject>> objects_;
+    mutable std::vector<SceneObject*> destroyQueue_;
+    mutable std::vector<Behaviour*> updateOrder_;
+    mutable std::vector<Behaviour*> fixedUpdateOrder_;
+    mutable std::array<std::vector<Behaviour*>, LIST_COUNT> listed_;
+    mutable std::vector<Behaviour*> pendingStart_;
+    /// Objects destroyed and swept but not yet freed.
+    mutable std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    /// Objects destroyed since the last sweep.
+    mutable std::size_t unswept_ = 0;
     bool startsMayBeDue_ = false;
     std::uint64_t serial_ = 0;
 };

@@ -1,6 +1,7 @@
 // The lifecycle, frame order and object rules that game behaviours rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -221,5 +222,80 @@ TEST_F(Lifecycle, ABehaviourWaitingHiddenOrDisabledStartsOnceItTakesPart) {
                   (std::vector<std::string>{"Awake", "OnEnable", "Start"}))
             << label;
         EXPECT_EQ(calls.back(), "Update") << label;
+    }
+}
+
+namespace {
+
+/// What a destroy hook sees of the scene: the objects it can still find by name, the objects
+/// and behaviours the scene lists, and the children its parent still has.
+struct Sight {
+    std::string who;
+    std::vector<std::string> found;
+    std::vector<std::string> listed;
+    std::size_t witnesses = 0;
+    std::vector<std::string> siblings;
+};
+std::vector<Sight> g_sights;
+
+class Witness : public Behaviour {
+public:
+    void OnDestroy() override {
+        const Scene& scene = GetScene();
+        Sight s;
+        s.who = Object().Name();
+        for (const char* name : {"c0", "c1", "c2", "row", "other"})
+            if (scene.FindIncludingInactive(name)) s.found.push_back(name);
+        for (const auto& o : scene.Objects()) s.listed.push_back(o->Name());
+        s.witnesses = scene.FindBehaviours<Witness>(true).size();
+        if (const SceneObject* parent = Object().Parent())
+            for (const SceneObject* c : parent->Children()) s.siblings.push_back(c->Name());
+        std::sort(s.siblings.begin(), s.siblings.end());
+        g_sights.push_back(std::move(s));
+    }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, EachDestroyHookSeesTheObjectsDestroyedBeforeItAsGone) {
+    for (const bool sceneChange : {false, true}) {
+        SCOPED_TRACE(sceneChange ? "scene change" : "destroy");
+        world.Load("T", [](Scene& s) {
+            SceneObject& row = s.CreateObject("row");
+            row.AddBehaviour<Witness>();
+            for (const char* name : {"c0", "c1", "c2"})
+                s.CreateObject(name, &row).AddBehaviour<Witness>();
+            s.CreateObject("other").AddBehaviour<Witness>();
+        });
+        g_sights.clear();
+        ObjectRef<SceneObject> first(world.Scene().Find("c0"));
+        if (sceneChange)
+            world.Load("Empty", [](Scene&) {});
+        else
+            world.Scene().Destroy(*world.Scene().Find("row"));
+        world.Frames(1);
+        EXPECT_FALSE(first);
+
+        std::vector<Sight> want = {
+            {"c0",
+             {"c0", "c1", "c2", "row", "other"},
+             {"row", "c0", "c1", "c2", "other"},
+             5,
+             {"c0", "c1", "c2"}},
+            {"c1", {"c1", "c2", "row", "other"}, {"row", "c1", "c2", "other"}, 4, {"c1", "c2"}},
+            {"c2", {"c2", "row", "other"}, {"row", "c2", "other"}, 3, {"c2"}},
+            {"row", {"row", "other"}, {"row", "other"}, 2, {}},
+        };
+        if (sceneChange) want.push_back({"other", {"other"}, {"other"}, 1, {}});
+        ASSERT_EQ(g_sights.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(want[i].who);
+            EXPECT_EQ(g_sights[i].who, want[i].who);
+            EXPECT_EQ(g_sights[i].found, want[i].found);
+            EXPECT_EQ(g_sights[i].listed, want[i].listed);
+            EXPECT_EQ(g_sights[i].witnesses, want[i].witnesses);
+            EXPECT_EQ(g_sights[i].siblings, want[i].siblings);
+        }
+        EXPECT_EQ(world.Scene().ObjectCount(), sceneChange ? 0u : 1u);
     }
 }
