@@ -216,6 +216,16 @@ function fullBoard() {
   return { Items: items };
 }
 
+/// Whether the game's state came to pass `test` within `ms`.
+async function untilState(page, test, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    if (test(await drive(page, { op: 'state' }))) return true;
+    if (Date.now() > end) return false;
+    await sleep(200);
+  }
+}
+
 /// The full board's frame in the browser at 540x960 and one pixel a point, frame to frame: the
 /// test browser draws it with its software GL. The display's 60 Hz is the floor.
 async function browserFullBoardMs(browser) {
@@ -227,19 +237,17 @@ async function browserFullBoardMs(browser) {
     await page.evaluateOnNewDocument(recordFrames);
     await page.goto(server.url + QUERY);
     await waitForFirstFrame(page);
+    // A first visit starts the player on a board of its own once in the gameplay scene; the
+    // full board goes in after that.
+    await untilState(page, (s) => s.scene === 'Main' && s.launch, 15000);
     await page.evaluate(async (text) => {
       (window.FS || window.Module.FS).writeFile('/data/CubeStorage.json', text);
       await window.mergelane.sync();
     }, JSON.stringify(fullBoard()));
     await page.reload();
     await waitForFirstFrame(page);
-    const end = Date.now() + 15000;
-    for (;;) {
-      const s = await drive(page, { op: 'state' });
-      if (s.scene === 'Main' && s.cubes && s.cubes.length >= 60) break;
-      if (Date.now() > end) return { ms: null, why: 'the full board did not come up' };
-      await sleep(200);
-    }
+    if (!(await untilState(page, (s) => s.scene === 'Main' && s.cubes && s.cubes.length >= 60, 15000)))
+      return { ms: null, why: 'the full board did not come up' };
     await sleep(1000);
     const from = await page.evaluate(() => performance.now());
     await sleep(FULL_BOARD_SECONDS * 1000);

@@ -1,6 +1,7 @@
 // The awake board's whole headless frame, timed the same way on every build: the gameplay scene
 // with 60 cubes all kept hopping and one in flight (the game_frame benchmark's awake board),
-// settled, warmed, then timed over a run of frames. The browser build and the native build run
+// settled, warmed for a while (a browser compiles a page's code quickly first and well only
+// once it runs hot), then timed over a run of frames. The browser build and the native build run
 // this same program, so tools/web-bench.sh can put the two side by side in one run. Prints one
 // JSON line: microseconds per frame, the median of several runs.
 #include <algorithm>
@@ -15,7 +16,8 @@
 namespace {
 
 constexpr int CUBES = 60;
-constexpr int WARM_FRAMES = 120;
+/// Warm frames run for at least this long before any is timed.
+constexpr double WARM_SECONDS = 2.0;
 constexpr int TIMED_FRAMES = 300;
 constexpr int RUNS = 7;
 
@@ -28,7 +30,9 @@ int main(int argc, char** argv) {
     // /assets.
     if (argc > 1) config.assetsDir = argv[1];
     bench::GameplayBoard board(CUBES, true, std::move(config));
-    for (int f = 0; f < WARM_FRAMES; ++f) board.Frame();
+    const auto warmUntil =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(WARM_SECONDS);
+    while (std::chrono::steady_clock::now() < warmUntil) board.Frame();
     std::vector<double> perFrame;
     for (int run = 0; run < RUNS; ++run) {
         const auto start = std::chrono::steady_clock::now();
