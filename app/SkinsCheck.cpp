@@ -3,6 +3,7 @@
 #include "app/SkinsCheck.h"
 
 #include <iostream>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "game/skins/CSVReader.h"
@@ -26,7 +27,13 @@ int RunSkinsCheck(const SubcommandCall& call) {
         return 1;
     }
     const game::CSVReader reader = game::CSVReader::FromText(std::move(*file.text), path);
-    for (const game::CSVReader::Entry& e : reader.ReadEntries()) {
+    if (!reader.IsCatalogue()) {
+        std::cerr << "mergelane: " << path << " is not a skin catalogue: " << reader.Refusal()
+                  << "\n";
+        return 1;
+    }
+    const std::vector<game::CSVReader::Entry> entries = reader.ReadEntries();
+    for (const game::CSVReader::Entry& e : entries) {
         platform::JsonValue line = platform::JsonValue::MakeObject().Set("line", e.line);
         if (e.record) {
             const game::SkinCube& s = *e.record;
@@ -42,6 +49,7 @@ int RunSkinsCheck(const SubcommandCall& call) {
         }
         std::cout << line.Dump() << '\n';
     }
+    std::cerr << reader.Summary(entries) << "\n";
     return 0;
 }
 

@@ -35,6 +35,46 @@ std::string Quoted(std::string_view cell) {
 const char* const COLUMN_NAMES[] = {"nameCube", "description", "price",
                                     "cube",     "valueCube",   "type"};
 
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+bool IsControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+/// A line of any bytes as a log line may show it: shortened, with every byte that is not
+/// printable ASCII written as \xHH.
+std::string Shown(std::string_view line) {
+    constexpr std::size_t MAX = 40;
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < line.size() && i < MAX; ++i) {
+        const auto u = static_cast<unsigned char>(line[i]);
+        if (u >= 0x20 && u < 0x7F) {
+            out += line[i];
+        } else {
+            out += "\\x";
+            out += HEX[u >> 4];
+            out += HEX[u & 15];
+        }
+    }
+    if (line.size() > MAX) out += "...";
+    out += "\"";
+    return out;
+}
+
 std::string AssetsFolderOfThisGame() {
     const platform::EngineContext* engine = platform::EngineContext::Current();
     if (engine && !engine->AssetsDir().empty()) return engine->AssetsDir();
@@ -54,13 +94,12 @@ const CSVReader& CSVReader::Instance() {
         auto reader = std::unique_ptr<CSVReader>(new CSVReader());
         reader->source_ = std::string(RESOURCE);
         if (auto text = platform::Resources::LoadText(folder, RESOURCE)) {
-            reader->data = std::move(*text);
-            reader->loaded_ = true;
+            reader->Take(std::move(*text));
         } else {
             platform::Log::Info(std::string("No skin catalogue at ") + RESOURCE +
                                 ": no skins this run");
+            reader->lines = SplitLines(reader->data);
         }
-        reader->lines = SplitLines(reader->data);
         slot = std::move(reader);
     }
     return *slot;
@@ -68,21 +107,38 @@ const CSVReader& CSVReader::Instance() {
 
 CSVReader::CSVReader(std::string_view resourceName) : source_(resourceName) {
     if (auto text = platform::Resources::LoadText(resourceName)) {
-        data = std::move(*text);
-        loaded_ = true;
+        Take(std::move(*text));
     } else {
         platform::Log::Info("No skin catalogue at " + source_ + ": no skins this run");
+        lines = SplitLines(data);
     }
-    lines = SplitLines(data);
 }
 
 CSVReader CSVReader::FromText(std::string text, std::string source) {
     CSVReader reader;
     reader.source_ = std::move(source);
-    reader.data = std::move(text);
-    reader.loaded_ = true;
-    reader.lines = SplitLines(reader.data);
+    reader.Take(std::move(text));
     return reader;
+}
+
+void CSVReader::Take(std::string text) {
+    data = std::move(text);
+    loaded_ = true;
+    lines = SplitLines(data);
+    refusal_ = HeaderProblem(lines[0]);
+}
+
+std::string CSVReader::HeaderProblem(std::string_view line) {
+    if (line.empty()) return "its first line is empty";
+    std::string_view first = line;
+    if (first.starts_with(BYTE_ORDER_MARK)) first.remove_prefix(BYTE_ORDER_MARK.size());
+    const std::vector<std::string_view> cells = SplitCells(first);
+    const std::size_t n = std::min(cells.size(), std::size(COLUMN_NAMES));
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!SameName(Trimmed(CleanCell(cells[k])), COLUMN_NAMES[k]))
+            return "its first line is " + Shown(line) + ", not the header " + HEADER;
+    }
+    return {};
 }
 
 std::vector<std::string> CSVReader::SplitLines(std::string_view text) {
@@ -193,9 +249,18 @@ CSVReader::Entry CSVReader::ParseRow(int lineNumber, std::string_view line,
     for (std::size_t k = 0; k < n; ++k) {
         std::string cell = CleanCell(cells[k]);
         switch (k) {
-            case 0:
+            case 0: {
+                const auto control = std::find_if(cell.begin(), cell.end(), IsControl);
+                if (control != cell.end()) {
+                    static constexpr char HEX[] = "0123456789abcdef";
+                    const auto u = static_cast<unsigned char>(*control);
+                    entry.skipped = std::string("nameCube holds the control character 0x") +
+                                    HEX[u >> 4] + HEX[u & 15];
+                    return entry;
+                }
                 skin.nameCube = std::move(cell);
                 break;
+            }
             case 1:
                 skin.description = std::move(cell);
                 break;
@@ -219,7 +284,7 @@ CSVReader::Entry CSVReader::ParseRow(int lineNumber, std::string_view line,
 
 std::vector<CSVReader::Entry> CSVReader::ReadEntries() const {
     std::vector<Entry> out;
-    if (lines.size() <= 1) return out;
+    if (!refusal_.empty() || lines.size() <= 1) return out;
     const std::size_t columns = SplitCells(lines[0]).size();
     std::size_t last = lines.size();
     // The empty piece after a final line break is the end of the file, not a line of it.
@@ -229,16 +294,36 @@ std::vector<CSVReader::Entry> CSVReader::ReadEntries() const {
     return out;
 }
 
+std::string CSVReader::Summary(const std::vector<Entry>& entries) const {
+    std::size_t rows = 0, skins = 0;
+    for (const Entry& e : entries) {
+        if (e.record)
+            ++skins;
+        else if (e.skipped == EMPTY_FIRST_CELL)
+            continue;
+        ++rows;
+    }
+    return source_ + ": " + std::to_string(rows) + " rows read, " + std::to_string(skins) +
+           " skins, " + std::to_string(rows - skins) + " skipped";
+}
+
 std::vector<SkinCube> CSVReader::Read() const {
     std::vector<SkinCube> out;
-    for (Entry& e : ReadEntries()) {
+    if (!refusal_.empty()) {
+        platform::Log::Info(source_ + " is not a skin catalogue: " + refusal_ +
+                            "; no skins this run");
+        return out;
+    }
+    std::vector<Entry> entries = ReadEntries();
+    for (Entry& e : entries) {
         if (e.record) {
-            out.push_back(std::move(*e.record));
+            out.push_back(*e.record);
         } else if (e.skipped != EMPTY_FIRST_CELL) {
             platform::Log::Info(source_ + " line " + std::to_string(e.line) +
                                 " skipped: " + e.skipped);
         }
     }
+    if (loaded_) platform::Log::Info(Summary(entries));
     return out;
 }
 

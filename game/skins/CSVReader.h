@@ -14,14 +14,19 @@
 
 namespace game {
 
-/// Reads the comma-separated skin catalogue. Line 1 is a header whose cell count limits the
-/// columns read; every later line whose first cell is not empty is one `SkinCube`. A row whose
-/// number cell is not a plain decimal 32-bit integer is skipped with its line number and the
-/// reason, and the other rows still load.
+/// Reads the comma-separated skin catalogue. Line 1 is the header, whose cell count limits the
+/// columns read; a file whose first line is not that header (or its first few cells) is not a
+/// catalogue and gives no skins. Every later line whose first cell is not empty is one
+/// `SkinCube`. A row whose name holds a control character, or whose number cell is not a plain
+/// decimal 32-bit integer, is skipped with its line number and the reason, and the other rows
+/// still load.
 class CSVReader {
 public:
     /// Resource path of the game's catalogue.
     static constexpr const char* RESOURCE = "Skins/Skins";
+    /// The catalogue's header. Its cells are matched without regard to case, quotes or the
+    /// white space around them, and a leading byte-order mark is passed over.
+    static constexpr const char* HEADER = "nameCube,description,price,cube,valueCube,type";
 
     /// One data line of the file as the reader saw it: a record, or why the line was skipped.
     struct Entry {
@@ -44,14 +49,22 @@ public:
     /// A catalogue from text already read; `source` names it in log lines.
     static CSVReader FromText(std::string text, std::string source);
 
-    /// The records in file order, parsed afresh; skipped rows are logged.
+    /// The records in file order, parsed afresh. Skipped rows are logged, then one summary line
+    /// (see Summary); a text that is not a catalogue logs one line saying why and gives none.
     std::vector<SkinCube> Read() const;
     /// Every line after the header, parsed afresh, except the empty one after a final line
-    /// break; nothing is logged.
+    /// break; none when the text is not a catalogue. Nothing is logged.
     std::vector<Entry> ReadEntries() const;
+    /// "<source>: R rows read, S skins, K skipped" for the entries of ReadEntries(). Lines with an
+    /// empty first cell are the catalogue's gaps, not rows, and are not counted.
+    std::string Summary(const std::vector<Entry>& entries) const;
 
     /// Whether the text was there to read.
     bool Loaded() const { return loaded_; }
+    /// Whether the text was read and its first line is the catalogue's header.
+    bool IsCatalogue() const { return loaded_ && refusal_.empty(); }
+    /// Why a text that was read is not a catalogue; empty when it is one.
+    const std::string& Refusal() const { return refusal_; }
     const std::vector<std::string>& Lines() const { return lines; }
 
     /// Splits at CR LF, LF CR, LF or CR, tried in that order at each break.
@@ -65,6 +78,9 @@ public:
     /// 32-bit range. Otherwise nullopt, with `why` saying what is wrong.
     static std::optional<std::int32_t> ParseNumber(std::string_view cell, std::string& why);
 
+    /// Empty when `line` is the catalogue's header or its first few cells, else what is wrong.
+    static std::string HeaderProblem(std::string_view line);
+
     /// Whether a catalogue `cube` text may name a resource: no path separator, no "..", not
     /// empty.
     static bool IsSafeResourceName(std::string_view name);
@@ -74,12 +90,15 @@ public:
 
 private:
     CSVReader() = default;
+    /// Takes the text read from `source_`: splits its lines and checks its header.
+    void Take(std::string text);
     Entry ParseRow(int lineNumber, std::string_view line, std::size_t columns) const;
 
     std::string source_;
     std::string data;
     std::vector<std::string> lines;
     bool loaded_ = false;
+    std::string refusal_;
 };
 
 }  // namespace game

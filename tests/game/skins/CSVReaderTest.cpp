@@ -47,7 +47,7 @@ void ExpectSkins(const std::vector<SkinCube>& got, const std::vector<SkinCube>& 
     }
 }
 
-constexpr const char* HEADER = "name,description,price,cube,value,type";
+constexpr const char* HEADER = CSVReader::HEADER;
 
 TEST(SkinCatalogue, CellRulesOnSmallFiles) {
     const struct {
@@ -73,7 +73,7 @@ TEST(SkinCatalogue, CellRulesOnSmallFiles) {
          std::string(HEADER) + "\n,lost,1,x,2,0\n\nKept,,3,k,2,0\n\n",
          {Skin("Kept", "", 3, "k", 2, 0)}},
         {"a short header limits the columns",
-         "name,description,price,cube\nA,,9,a,64,2,extra\n",
+         "nameCube,description,price,cube\nA,,9,a,64,2,extra\n",
          {Skin("A", "", 9, "a", 0, 0)}},
         {"a short row keeps the defaults",
          std::string(HEADER) + "\nB,desc\n",
