@@ -1,4 +1,7 @@
-// Shader compilation with the driver's message in the log when it fails.
+// Shader compilation with the driver's message in the log when it fails. A program's compiling
+// and linking are started first and their outcome asked for later: a driver that compiles on
+// another thread (a browser's, whose every question waits for the GPU process) then compiles
+// all of a renderer's programs together instead of one question at a time.
 #include "platform/render/gl/GlProgram.h"
 
 #include "platform/render/gl/Gl.h"
@@ -11,64 +14,72 @@ namespace platform {
 
 namespace {
 
-GLuint Compile(GLenum type, const std::string& source, const std::string& name) {
+GLuint StartCompile(GLenum type, const std::string& source) {
     GLuint s = glCreateShader(type);
     const char* text = source.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
+    return s;
+}
+
+/// Logs the compiler's message for shader `s` if it did not compile; whether it did.
+bool Compiled(GLuint s, GLenum type, const std::string& name) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> msg(std::size_t(len > 1 ? len : 1), '\0');
-        glGetShaderInfoLog(s, len, nullptr, msg.data());
-        Log::Error("Shader " + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                   " does not compile: " + msg.data());
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+    if (ok) return true;
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> msg(std::size_t(len > 1 ? len : 1), '\0');
+    glGetShaderInfoLog(s, len, nullptr, msg.data());
+    Log::Error("Shader " + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+               " does not compile: " + msg.data());
+    return false;
 }
 
 }  // namespace
 
 GlProgram::~GlProgram() {
+    if (vertex_) glDeleteShader(vertex_);
+    if (fragment_) glDeleteShader(fragment_);
     if (program_) glDeleteProgram(program_);
 }
 
-bool GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
+void GlProgram::Start(const std::string& name, const char* vertexSource, const char* fragmentSource,
                       bool gles, const std::string& defines) {
     const std::string header =
         (gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
               : "#version 330 core\n") +
         defines;
-    GLuint vs = Compile(GL_VERTEX_SHADER, header + vertexSource, name);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragmentSource, name);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
+    name_ = name;
+    vertex_ = StartCompile(GL_VERTEX_SHADER, header + vertexSource);
+    fragment_ = StartCompile(GL_FRAGMENT_SHADER, header + fragmentSource);
     program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
+    glAttachShader(program_, vertex_);
+    glAttachShader(program_, fragment_);
     glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+}
+
+bool GlProgram::Finish() {
     GLint ok = 0;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> msg(std::size_t(len > 1 ? len : 1), '\0');
-        glGetProgramInfoLog(program_, len, nullptr, msg.data());
-        Log::Error("Shader " + name + " does not link: " + msg.data());
+        // A stage that did not compile says why; else the linker does.
+        const bool vertexCompiled = Compiled(vertex_, GL_VERTEX_SHADER, name_);
+        const bool fragmentCompiled = Compiled(fragment_, GL_FRAGMENT_SHADER, name_);
+        if (vertexCompiled && fragmentCompiled) {
+            GLint len = 0;
+            glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &len);
+            std::vector<char> msg(std::size_t(len > 1 ? len : 1), '\0');
+            glGetProgramInfoLog(program_, len, nullptr, msg.data());
+            Log::Error("Shader " + name_ + " does not link: " + msg.data());
+        }
         glDeleteProgram(program_);
         program_ = 0;
-        return false;
     }
-    return true;
+    glDeleteShader(vertex_);
+    glDeleteShader(fragment_);
+    vertex_ = fragment_ = 0;
+    return ok != 0;
 }
 
 void GlProgram::Use() const {

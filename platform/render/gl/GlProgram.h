@@ -15,10 +15,14 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    /// Compiles and links; false and a log line with the compiler's message on failure.
-    /// `defines` (lines such as "#define SURFACE 2\n") go after the version line of both stages.
-    bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
+    /// Hands the sources to the driver to compile and link. `defines` (lines such as
+    /// "#define SURFACE 2\n") go after the version line of both stages. Programs started
+    /// together compile together.
+    void Start(const std::string& name, const char* vertexSource, const char* fragmentSource,
                bool gles, const std::string& defines = {});
+    /// Whether the program started is ready; false and a log line with the compiler's or the
+    /// linker's message when it is not.
+    bool Finish();
     void Use() const;
     /// Location of a uniform, -1 when the program has none of that name (the driver may drop
     /// unused ones).
@@ -26,7 +30,10 @@ public:
     unsigned Id() const { return program_; }
 
 private:
+    std::string name_;
     unsigned program_ = 0;
+    /// The stages between Start and Finish.
+    unsigned vertex_ = 0, fragment_ = 0;
     std::unordered_map<std::string, int> uniforms_;
 };
 

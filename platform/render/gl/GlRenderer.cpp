@@ -316,17 +316,21 @@ struct GlRenderer::Impl {
 bool GlRenderer::Impl::Init() {
     gles = window.IsGles();
     using namespace shaders;
-    ready = true;
+    // Every program is handed to the driver before any is asked after.
     for (int i = 0; i < SURFACE_COUNT; ++i)
-        ready = ready &&
-                meshPrograms[std::size_t(i)].Build("mesh", MESH_VS, MESH_FS, gles,
-                                                   "#define SURFACE " + std::to_string(i) + "\n");
-    ready = ready && shadowProgram.Build("shadow", SHADOW_VS, SHADOW_FS, gles) &&
-            labelProgram.Build("label", LABEL_VS, LABEL_FS, gles) &&
-            particleProgram.Build("particle", PARTICLE_VS, PARTICLE_FS, gles) &&
-            ribbonProgram.Build("ribbon", RIBBON_VS, RIBBON_FS, gles) &&
-            backgroundProgram.Build("background", BACKGROUND_VS, BACKGROUND_FS, gles) &&
-            uiProgram.Build("ui", UI_VS, UI_FS, gles);
+        meshPrograms[std::size_t(i)].Start("mesh", MESH_VS, MESH_FS, gles,
+                                           "#define SURFACE " + std::to_string(i) + "\n");
+    shadowProgram.Start("shadow", SHADOW_VS, SHADOW_FS, gles);
+    labelProgram.Start("label", LABEL_VS, LABEL_FS, gles);
+    particleProgram.Start("particle", PARTICLE_VS, PARTICLE_FS, gles);
+    ribbonProgram.Start("ribbon", RIBBON_VS, RIBBON_FS, gles);
+    backgroundProgram.Start("background", BACKGROUND_VS, BACKGROUND_FS, gles);
+    uiProgram.Start("ui", UI_VS, UI_FS, gles);
+    ready = true;
+    for (GlProgram* p : {&shadowProgram, &labelProgram, &particleProgram, &ribbonProgram,
+                         &backgroundProgram, &uiProgram})
+        ready = p->Finish() && ready;
+    for (GlProgram& p : meshPrograms) ready = p.Finish() && ready;
 
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
                              -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
