@@ -103,6 +103,9 @@ public:
 
     /// The sideways bound of a dragged cube: the field's edges as the player sees them.
     static constexpr float DRAG_LIMIT_X = 4.0f;
+    /// Height (of its centre) below which a cube has left the field: the floor's top is y = 0
+    /// wherever a field is in use, and nothing below it stops a fall.
+    static constexpr float BELOW_FIELD_Y = -5.0f;
 
 private:
     /// The plain cube mesh (entry 0), or nullptr on a cube built without one.

@@ -135,6 +135,13 @@ void StorageManager::LoadCubes() {
     CubeSpawnController* spawn = CubeSpawnController::instance.Get();
     if (!pool || !spawn) return;
     for (const CubeStorage& record : read.wrapper.Items) {
+        // A cube saved after it fell off the field would come back under the floor.
+        if (record.position.y < Cube::BELOW_FIELD_Y) {
+            platform::Log::Info("The board file " + path +
+                                ": a cube at y = " + std::to_string(record.position.y) +
+                                " is below the field; that cube is left out");
+            continue;
+        }
         platform::SceneObject* object =
             &pool->GetCube(record.position, record.quaternion, false, Cube::Type::NORMAL);
         Cube* cube = object->GetBehaviour<Cube>();

@@ -2,6 +2,7 @@
 #include "game/spawn/CubeSpawnController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -71,6 +72,7 @@ void CubeSpawnController::Awake() {
 }
 
 void CubeSpawnController::Update() {
+    TakeFallenCubes();
     ColdDownBomb();
     ColdDownHeart();
     ColdDownTornado();
@@ -200,6 +202,30 @@ bool CubeSpawnController::RemoveFromSpawns(const platform::SceneObject& cube) {
     if (it == cubesSpawns.end()) return false;
     cubesSpawns.erase(it);
     return true;
+}
+
+void CubeSpawnController::TakeFallenCubes() {
+    // A cube thrown out by a tornado's spiral falls past the field's side for ever: kept on the
+    // board it would be saved under the floor and come back there at the next start.
+    for (std::size_t i = 0; i < cubesSpawns.size();) {
+        platform::SceneObject* object = cubesSpawns[i].Get();
+        if (!object || object->GetTransform().Position().y >= Cube::BELOW_FIELD_Y) {
+            ++i;
+            continue;
+        }
+        cubesSpawns.erase(cubesSpawns.begin() + static_cast<std::ptrdiff_t>(i));
+        const Cube* cube = object->GetBehaviour<Cube>();
+        const platform::Vec3 at = object->GetTransform().Position();
+        platform::Log::Info("A cube of " + std::to_string(cube ? cube->GetValue() : 0) +
+                            " fell off the field at x = " + std::to_string(std::lround(at.x)) +
+                            ", z = " + std::to_string(std::lround(at.z)) + " and leaves the board");
+        // Only a throw brings the next cube: a waiting cube that leaves must be replaced.
+        if (tempCube.Get() == object && cube && !cube->IsShooted()) InvokeSpawnCube();
+        if (Pool_Manager* pool = Pool_Manager::instance.Get())
+            pool->DesactiveCube(*object);
+        else
+            Destroy(*object);
+    }
 }
 
 void CubeSpawnController::SetSkins() {

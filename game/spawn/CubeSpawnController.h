@@ -133,6 +133,9 @@ public:
 
     /// Takes the first entry for `cube` out of `cubesSpawns`; false when it was not listed.
     bool RemoveFromSpawns(const platform::SceneObject& cube);
+    /// Takes every board cube that has fallen below the field (Cube::BELOW_FIELD_Y) off the
+    /// board, with a log line each, and gives it back to the pool. Runs every frame.
+    void TakeFallenCubes();
 
     // Power-ups on the launch point and their cool-downs, targets of the three buttons.
     void SpawnBomb();

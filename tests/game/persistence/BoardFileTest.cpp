@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "game/rules/GameConstants.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/storage/Files.h"
 #include "tests/game/persistence/BoardWorld.h"
 
@@ -565,3 +567,75 @@ TEST(BoardSave, AProcessKilledWhileSavingAlwaysLeavesOneWholeBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Logged(const std::string& start) {
+    const auto& lines = platform::Log::Lines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const platform::LogLine& l) { return l.text.starts_with(start); });
+}
+
+}  // namespace
+
+TEST(BoardSave, ACubeThatFallsOffTheFieldLeavesTheBoardThePoolTakesItBackAndNoSaveHoldsIt) {
+    testing_support::TempDir dir;
+    WriteFile(BoardPath(dir.Path()),
+              JsonHelper::ToJson({CubeStorage({-2.25f, 0.81f, 3.1f}, Quat::Identity(), 8),
+                                  CubeStorage({1.7f, 0.81f, 6.45f}, Quat::Identity(), 16)}));
+    BoardWorld game(dir.Path(), true);
+    game::Pool_Manager& pool = *game::Pool_Manager::instance;
+    auto& spawn = game.Spawn();
+    ASSERT_EQ(spawn.cubesSpawns.size(), 3u);
+    const platform::ObjectRef<platform::SceneObject> stays = spawn.cubesSpawns[1];
+    const platform::ObjectRef<platform::SceneObject> falls = spawn.cubesSpawns[2];
+    ASSERT_EQ(falls->GetBehaviour<Cube>()->GetValue(), 16);
+    auto listed = [&](const platform::ObjectRef<platform::SceneObject>& c) {
+        return std::find(spawn.cubesSpawns.begin(), spawn.cubesSpawns.end(), c) !=
+               spawn.cubesSpawns.end();
+    };
+
+    // Past the side wall, where a tornado's spiral can leave a cube; nothing is under it.
+    falls->GetBehaviour<platform::RigidBody>()->SetPosition({11, 3, 6.45f});
+    platform::Log::Clear();
+    game.world.Seconds(0.3);
+    EXPECT_TRUE(listed(falls)) << "a cube still falling above the threshold stays";
+    game.world.Seconds(2);
+    ASSERT_TRUE(falls);
+    EXPECT_FALSE(listed(falls));
+    EXPECT_FALSE(falls->ActiveSelf()) << "the pool has it back, free for the next spawn";
+    EXPECT_TRUE(std::find(pool.Cubes().begin(), pool.Cubes().end(), falls) != pool.Cubes().end());
+    EXPECT_TRUE(Logged("A cube of 16 fell off the field at x = 11, z = 6"));
+    EXPECT_TRUE(listed(stays));
+
+    // The next throw's spawn saves the board: the fallen cube is not in it.
+    ASSERT_EQ(game.Throw(1), 1);
+    JsonHelper::Read read = JsonHelper::FromJson(ReadFile(BoardPath(dir.Path())));
+    ASSERT_TRUE(read.ok);
+    ASSERT_FALSE(read.wrapper.Items.empty());
+    for (const CubeStorage& record : read.wrapper.Items) {
+        EXPECT_NE(record.value, 16);
+        EXPECT_GE(record.position.y, Cube::BELOW_FIELD_Y);
+    }
+    EXPECT_EQ(std::count_if(read.wrapper.Items.begin(), read.wrapper.Items.end(),
+                            [](const CubeStorage& r) { return r.value == 8; }),
+              1);
+}
+
+TEST(BoardLoad, ACubeSavedBelowTheFieldIsLeftOutWithALine) {
+    testing_support::TempDir dir;
+    const std::string path = BoardPath(dir.Path());
+    WriteFile(path, JsonHelper::ToJson({CubeStorage({-2.25f, 0.81f, 3.1f}, Quat::Identity(), 8),
+                                        CubeStorage({11, -30, 6.45f}, Quat::Identity(), 16),
+                                        CubeStorage({1.7f, 0.81f, 6.45f}, Quat::Identity(), 4)}));
+    platform::Log::Clear();
+    BoardWorld game(dir.Path(), true);
+    std::vector<int> values;
+    for (const auto& ref : game.Spawn().cubesSpawns)
+        if (ref && ref != game.Spawn().tempCube)
+            values.push_back(ref->GetBehaviour<Cube>()->GetValue());
+    EXPECT_EQ(values, (std::vector<int>{8, 4}));
+    EXPECT_TRUE(platform::Log::Contains("The board file " + path +
+                                        ": a cube at y = -30.000000 is below the field; that "
+                                        "cube is left out"));
+}
