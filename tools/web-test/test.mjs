@@ -222,6 +222,39 @@ async function main() {
       return `${twos.length} cubes of 2, best ${s.best}`;
     }, essential);
 
+    await check('a second finger during a drag is ignored', async () => {
+      const before = await until('a waiting cube', async () => (await state(page)).launch, 5000);
+      const [x, y, z] = before.position;
+      const at = await toPage(page, before.position, await drive(page, { op: 'screen', x, y, z }));
+      const cdp = await page.target().createCDPSession();
+      const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+      const first = { x: at.x, y: at.y, id: 0 };
+      // The second finger lands on the waiting cube too, drags far to the left and lifts: were
+      // it played, it would take the cube and throw it.
+      const second = { x: at.x + 4, y: at.y, id: 1 };
+      await touch('touchStart', [first]);
+      await animationFrames(page, 2);
+      await touch('touchStart', [first, second]);
+      await animationFrames(page, 2);
+      await touch('touchMove', [first, { ...second, x: at.x - 120 }]);
+      await animationFrames(page, 2);
+      // The second finger lifts: the touch points still down are the first alone.
+      await touch('touchMove', [first]);
+      await animationFrames(page, 4);
+      const during = await state(page);
+      if (!during.launch || during.launch.id !== before.id)
+        fail('the second finger threw the cube the first one held');
+      if (Math.abs(during.launch.position[0] - x) > 0.05)
+        fail(`the second finger moved the held cube from x ${x} to ${during.launch.position[0]}`);
+      await touch('touchEnd', []);
+      await until('the first finger throwing the cube', async () => {
+        const s = await state(page);
+        return !s.launch || s.launch.id !== before.id;
+      }, 3000);
+      await cdp.detach();
+      return 'the held cube stayed where the first finger held it, and went when it lifted';
+    });
+
     let thrown;
     await check('a touch drag throws the waiting cube and a merge raises the score', async () => {
       let score = (await state(page)).score;
