@@ -2,12 +2,20 @@
 #include "platform/services/ServiceRecords.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 
 #include "platform/engine/Log.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/SqliteFileCheck.h"
 
 namespace platform {
 
@@ -27,6 +35,58 @@ constexpr const char* SCHEMA =
     " fire_time TEXT);"
     "CREATE TABLE IF NOT EXISTS reports (seq INTEGER PRIMARY KEY AUTOINCREMENT,"
     " level_complete INTEGER NOT NULL, score REAL NOT NULL);";
+
+// The tables SCHEMA makes, as SqliteFileCheck reads them; sqlite_sequence is SQLite's own, made
+// with the first AUTOINCREMENT table.
+constexpr SqliteFileCheck::Table TABLES[] = {
+    {"achievements", "id*,progress"},
+    {"scores", "leaderboard*,score"},
+    {"channels", "id*,name,description,importance,bypass_dnd,badge,lights,vibration,visibility"},
+    {"notifications", "seq*,id,channel,title,text,small_icon,large_icon,fire_time"},
+    {"reports", "seq*,level_complete,score"},
+    {"sqlite_sequence", "name,seq"},
+};
+
+constexpr int BUSY_TIMEOUT_MS = 20;
+// A run of failed writes is logged once, when it starts; a disk that keeps failing and
+// recovering would still fill the log without a bound on the runs.
+constexpr int MAX_LOGGED_FAILURE_RUNS = 10;
+// A damaged file is kept as services.sqlite.bad, or .bad.2 and on when earlier ones are there;
+// past this many the file stays where it is.
+constexpr int MAX_KEPT_DAMAGED = 10;
+// The files SQLite keeps beside a database; a log or a journal left beside a new file of the same
+// name would be played into it.
+constexpr const char* COMPANIONS[] = {"-wal", "-journal", "-shm"};
+
+/// Counts failed writes so that a run of them is logged once: a full disk refuses every write.
+class FailedWrites {
+public:
+    void Succeeded() { failing_ = false; }
+    void Failed(const std::string& where, const std::string& why) {
+        if (!failing_ && runs_ < MAX_LOGGED_FAILURE_RUNS) {
+            ++runs_;
+            Log::Error("Services records: cannot write to " + where + ": " + why +
+                       "; further failures are not logged until a write succeeds");
+        }
+        failing_ = true;
+    }
+
+private:
+    bool failing_ = false;
+    int runs_ = 0;
+};
+
+}  // namespace
+
+struct ServiceRecords::Impl {
+    sqlite3* db = nullptr;
+    /// The file the records are in, for log lines; "memory" when they are in none.
+    std::string where = "memory";
+    FailedWrites failures;
+    ~Impl() { sqlite3_close_v2(db); }
+};
+
+namespace {
 
 /// A prepared statement that finalises itself; binds by position from 1.
 class Statement {
@@ -52,12 +112,13 @@ public:
         if (stmt_) sqlite3_bind_double(stmt_, i, v);
         return *this;
     }
-    /// Runs a statement that returns no rows; a failure is logged.
-    void Run() {
+    /// Runs a statement that returns no rows; a failure is logged once for a run of them.
+    void Run(ServiceRecords::Impl& records) {
         if (!stmt_ || sqlite3_step(stmt_) != SQLITE_DONE) {
-            Log::Error(std::string("Services records: a write failed: ") + sqlite3_errmsg(db_));
+            records.failures.Failed(records.where, sqlite3_errmsg(db_));
             return;
         }
+        records.failures.Succeeded();
         Files::Persist();
     }
     bool Row() { return stmt_ && sqlite3_step(stmt_) == SQLITE_ROW; }
@@ -93,16 +154,123 @@ sqlite3* OpenDatabase(const std::string& path, int flags, std::string& why) {
         sqlite3_close_v2(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 20);
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    return db;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// Moves a damaged file of ours, with its companions, to the first kept name that is free, so the
+// next start makes a new file and the old one stays whole for a look. The name it took, or empty
+// with the reason in `why`.
+std::optional<std::string> SetAside(const std::string& path, std::string& why) {
+    for (int n = 1; n <= MAX_KEPT_DAMAGED; ++n) {
+        const std::string kept = path + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
+        bool taken = Exists(kept);
+        for (const char* companion : COMPANIONS) taken = taken || Exists(kept + companion);
+        if (taken) continue;
+        // The data folder's lock keeps other copies of the game out between the look and the move.
+        if (std::rename(path.c_str(), kept.c_str()) != 0) {
+            why = std::string("it cannot be set aside (") + std::strerror(errno) + ")";
+            return std::nullopt;
+        }
+        for (const char* companion : COMPANIONS)
+            if (Exists(path + companion))
+                std::rename((path + companion).c_str(), (kept + companion).c_str());
+        Files::Persist();
+        return kept;
+    }
+    why = "it stays, as every name to keep it by is taken";
+    return std::nullopt;
+}
+
+// The address of a file for SQLite's URI form, which reads '?', '#' and '%' in a path as its own.
+std::string FileUri(const std::string& path) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += HEX[c >> 4];
+            uri += HEX[c & 15];
+        }
+    }
+    return uri;
+}
+
+// Looks at a file that is already there through a read-only connection, so nothing is written to
+// it before it is known to be ours and whole. True when it is; else `why` says what it is, and a
+// damaged file of ours has been set aside.
+bool CheckExisting(const std::string& path, std::string& why) {
+    // Even a read-only connection to a database in WAL mode makes a log and a shared-memory file
+    // beside it. With neither a log nor a journal there the file alone is the whole database, so
+    // it is read as a file that cannot change, which makes nothing; with one there, SQLite reads
+    // them with it.
+    const bool alone = !Exists(path + "-wal") && !Exists(path + "-journal");
+    sqlite3* db = alone ? OpenDatabase(FileUri(path) + "?immutable=1",
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why)
+                        : OpenDatabase(path, SQLITE_OPEN_READONLY, why);
+    if (!db) return false;
+    std::optional<std::string> problem = SqliteFileCheck::ForeignSchema(db, TABLES);
+    bool damaged = false;
+    if (!problem) {
+        std::string check;
+        if (SqliteFileCheck::ExecFirstText(db, "PRAGMA quick_check", &check)) {
+            damaged = check != "ok";
+        } else {
+            const int code = sqlite3_errcode(db);
+            damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+            check = sqlite3_errmsg(db);
+        }
+        // quick_check puts a line break after its heading.
+        std::replace(check.begin(), check.end(), '\n', ' ');
+        if (damaged)
+            problem = "the file is damaged (" + check + ")";
+        else if (check != "ok")
+            problem = check;
+    }
+    sqlite3_close_v2(db);
+    if (!problem) return true;
+    why = *problem;
+    if (damaged) {
+        std::string notKept;
+        std::optional<std::string> kept = SetAside(path, notKept);
+        why += kept ? "; kept as " + *kept : "; " + notKept;
+    }
+    return false;
+}
+
+// Opens the records file for writing, or says in `why` why it cannot be used.
+sqlite3* OpenFile(const std::string& path, std::string& why) {
+    if (auto notRegular = SqliteFileCheck::NotARegularFile(path)) {
+        why = *notRegular;
+        return nullptr;
+    }
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (Exists(path)) {
+        if (!CheckExisting(path, why)) return nullptr;
+        flags = SQLITE_OPEN_READWRITE;
+    }
+    sqlite3* db = OpenDatabase(path, flags, why);
+    if (!db) return nullptr;
+    auto fail = [&](const std::string& reason) -> sqlite3* {
+        why = reason;
+        sqlite3_close_v2(db);
+        return nullptr;
+    };
+    // SQLite quietly opens a write-protected file read-only; every later write would fail.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
+    if (sqlite3_exec(db, SCHEMA, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(sqlite3_errmsg(db));
     return db;
 }
 
 }  // namespace
-
-struct ServiceRecords::Impl {
-    sqlite3* db = nullptr;
-    ~Impl() { sqlite3_close_v2(db); }
-};
 
 ServiceRecords::ServiceRecords(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
@@ -114,15 +282,12 @@ ServiceRecords::Impl& ServiceRecords::Db() const {
     std::string why;
     if (!dataDir_.empty()) {
         const std::string path = dataDir_ + "/" + FILE_NAME;
-        impl_->db = OpenDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
-        if (impl_->db && sqlite3_exec(impl_->db, SCHEMA, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            why = sqlite3_errmsg(impl_->db);
-            sqlite3_close_v2(impl_->db);
-            impl_->db = nullptr;
-        }
-        if (!impl_->db)
-            Log::Error("Services records: cannot use " + std::string(FILE_NAME) + " (" + why +
-                       "); this run keeps them in memory");
+        impl_->db = OpenFile(path, why);
+        if (impl_->db)
+            impl_->where = path;
+        else
+            Log::Error("Services records: cannot use " + path + ": " + why +
+                       "; this run keeps them in memory");
     }
     if (!impl_->db) {
         impl_->db = OpenDatabase(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
@@ -132,25 +297,28 @@ ServiceRecords::Impl& ServiceRecords::Db() const {
 }
 
 void ServiceRecords::SetProgress(const std::string& achievement, double progress) {
-    Statement(Db().db,
+    Impl& records = Db();
+    Statement(records.db,
               "INSERT INTO achievements (id, progress) VALUES (?1, ?2) ON CONFLICT(id) DO UPDATE "
               "SET progress = max(progress, excluded.progress)")
         .Text(1, achievement)
         .Real(2, progress)
-        .Run();
+        .Run(records);
 }
 
 void ServiceRecords::SetScore(const std::string& leaderboard, std::int64_t score) {
-    Statement(Db().db,
+    Impl& records = Db();
+    Statement(records.db,
               "INSERT INTO scores (leaderboard, score) VALUES (?1, ?2) ON CONFLICT(leaderboard) "
               "DO UPDATE SET score = max(score, excluded.score)")
         .Text(1, leaderboard)
         .Int(2, score)
-        .Run();
+        .Run(records);
 }
 
 void ServiceRecords::SaveChannel(const NotificationChannel& c) {
-    Statement(Db().db,
+    Impl& records = Db();
+    Statement(records.db,
               "INSERT OR REPLACE INTO channels (id, name, description, importance, bypass_dnd, "
               "badge, lights, vibration, visibility) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
         .Text(1, c.id)
@@ -162,11 +330,12 @@ void ServiceRecords::SaveChannel(const NotificationChannel& c) {
         .Int(7, c.enableLights)
         .Int(8, c.enableVibration)
         .Int(9, c.lockScreenVisibility)
-        .Run();
+        .Run(records);
 }
 
 void ServiceRecords::AddNotification(int id, const std::string& channel, const Notification& n) {
-    Statement(Db().db,
+    Impl& records = Db();
+    Statement(records.db,
               "INSERT INTO notifications (id, channel, title, text, small_icon, large_icon, "
               "fire_time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
         .Int(1, id)
@@ -176,18 +345,20 @@ void ServiceRecords::AddNotification(int id, const std::string& channel, const N
         .Text(5, n.smallIcon)
         .Text(6, n.largeIcon)
         .Text(7, n.fireTime.ToIso())
-        .Run();
+        .Run(records);
 }
 
 void ServiceRecords::RemoveNotifications(int id) {
-    Statement(Db().db, "DELETE FROM notifications WHERE id = ?1").Int(1, id).Run();
+    Impl& records = Db();
+    Statement(records.db, "DELETE FROM notifications WHERE id = ?1").Int(1, id).Run(records);
 }
 
 void ServiceRecords::AddReport(bool levelComplete, float score) {
-    Statement(Db().db, "INSERT INTO reports (level_complete, score) VALUES (?1, ?2)")
+    Impl& records = Db();
+    Statement(records.db, "INSERT INTO reports (level_complete, score) VALUES (?1, ?2)")
         .Int(1, levelComplete)
         .Real(2, score)
-        .Run();
+        .Run(records);
 }
 
 std::vector<AchievementRecord> ServiceRecords::Achievements() const {
@@ -258,8 +429,9 @@ int ServiceRecords::LargestNotificationId() const {
 
 bool ServiceRecords::Print(const std::string& dataDir, std::ostream& out, std::ostream& err) {
     const std::string path = dataDir + "/" + FILE_NAME;
-    std::string why;
-    sqlite3* db = OpenDatabase(path, SQLITE_OPEN_READONLY, why);
+    // Opening a pipe to read would wait for a writer for ever.
+    std::string why = SqliteFileCheck::NotARegularFile(path).value_or("");
+    sqlite3* db = why.empty() ? OpenDatabase(path, SQLITE_OPEN_READONLY, why) : nullptr;
     if (!db) {
         err << "mergelane: no services records in the data folder (" << why << ")\n";
         return false;

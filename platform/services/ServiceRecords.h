@@ -36,8 +36,12 @@ struct ReportRecord {
 /// leaderboard scores (one row per identifier, updated in place), channels, scheduled
 /// notifications (one row each, so several may share an identifier) and game reports in order.
 /// Every text is bound as a parameter. The file is opened on first use, so a game that records
-/// nothing makes none; when it cannot be opened, the records are kept in memory for the run and
-/// a line says why. Without a data folder everything stays in memory. Main thread only.
+/// nothing makes none. A file the records cannot use is not written to: one that is not a regular
+/// file (a folder, a device, a pipe, a link to one), a database of another shape, a read-only or
+/// unreadable one; a damaged file of ours is set aside whole as services.sqlite.bad (.bad.2 and on
+/// when earlier ones are kept). The records are then kept in memory for the run and a line says
+/// why. Without a data folder everything stays in memory. A write the file refuses (a full disk)
+/// is lost and logged, once for a run of such failures. Main thread only.
 class ServiceRecords {
 public:
     static constexpr const char* FILE_NAME = "services.sqlite";
@@ -63,7 +67,7 @@ public:
     int LargestNotificationId() const;
 
     /// Prints every record of the file in `dataDir` as one JSON object a line. False, with the
-    /// reason on `err`, when there is no such file or it cannot be read.
+    /// reason on `err`, when there is no such file, it is not a regular file or it cannot be read.
     static bool Print(const std::string& dataDir, std::ostream& out, std::ostream& err);
 
     struct Impl;

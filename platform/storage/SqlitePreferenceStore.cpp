@@ -2,14 +2,11 @@
 #include "platform/storage/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -20,6 +17,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/SqliteFileCheck.h"
 
 namespace platform {
 
@@ -52,84 +50,14 @@ std::string Message(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
 }
 
-// Runs a statement that may return rows and keeps the first column of the first row.
-bool ExecFirstText(sqlite3* db, const char* sql, std::string* first) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW && first) {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        *first = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE;
-}
-
 // sqlite3_bind_text reads a null pointer as SQL NULL, which an empty string_view may carry.
 int BindKey(sqlite3_stmt* stmt, std::string_view key) {
     const char* data = key.empty() ? "" : key.data();
     return sqlite3_bind_text(stmt, 1, data, static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
-// SQLite opens whatever the path leads to: a link to a device would have it read the device and
-// make its journal beside it, and a pipe would block the start for ever. An absent file is fine
-// (it is made); a link that leads nowhere is not, or SQLite would make the file at its end.
-std::optional<std::string> NotARegularFile(const std::string& path) {
-    struct stat link {};
-    if (lstat(path.c_str(), &link) != 0) {
-        if (errno == ENOENT) return std::nullopt;
-        return std::string("cannot look at the file (") + std::strerror(errno) + ")";
-    }
-    struct stat target {};
-    if (stat(path.c_str(), &target) != 0) return std::string("it is a link that leads nowhere");
-    if (S_ISREG(target.st_mode)) return std::nullopt;
-    if (S_ISDIR(target.st_mode)) return std::string("it is a folder");
-    return std::string("it is not a regular file");
-}
-
-// The file is ours to change only when it holds nothing or our one table as we make it; a
-// database of any other shape belongs to someone else. Read-only, so it runs before anything
-// could write to the file.
-std::optional<std::string> ForeignSchema(sqlite3* db) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name FROM sqlite_schema", -1, &stmt,
-                           nullptr) != SQLITE_OK)
-        return Message(db);
-    std::optional<std::string> foreign;
-    bool hasTable = false;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        auto text = [&](int column) {
-            const unsigned char* t = sqlite3_column_text(stmt, column);
-            return std::string(t ? reinterpret_cast<const char*>(t) : "");
-        };
-        if (text(2) != "prefs") {
-            if (!foreign) foreign = "it holds another schema (" + text(0) + " " + text(1) + ")";
-        } else if (text(0) == "table") {
-            hasTable = true;
-        }
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return Message(db);
-    if (foreign || !hasTable) return foreign;
-
-    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &stmt,
-                           nullptr) != SQLITE_OK)
-        return Message(db);
-    std::string columns;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const unsigned char* name = sqlite3_column_text(stmt, 0);
-        if (!columns.empty()) columns += ",";
-        columns += name ? reinterpret_cast<const char*>(name) : "";
-        if (sqlite3_column_int(stmt, 1) != 0) columns += "*";
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return Message(db);
-    if (columns != "key*,value")
-        return "its prefs table has other columns (" + columns + ", * marks the key)";
-    return std::nullopt;
-}
+// The one table of the file, as TryOpen makes it.
+constexpr SqliteFileCheck::Table PREFS_TABLE[] = {{"prefs", "key*,value"}};
 
 }  // namespace
 
@@ -315,7 +243,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::TryOpen(const std:
         return nullptr;
     };
 
-    if (auto why = NotARegularFile(filePath)) return fail(*why);
+    if (auto why = SqliteFileCheck::NotARegularFile(filePath)) return fail(*why);
     int rc =
         sqlite3_open_v2(filePath.c_str(), &impl->db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -326,21 +254,24 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::TryOpen(const std:
 
     // Checked before anything writes to the file, so a damaged file stays exactly as it was.
     std::string check;
-    if (!ExecFirstText(impl->db, "PRAGMA quick_check", &check)) return fail(Message(impl->db));
+    if (!SqliteFileCheck::ExecFirstText(impl->db, "PRAGMA quick_check", &check))
+        return fail(Message(impl->db));
     if (check != "ok") return fail("the file is damaged (" + check + ")");
-    if (auto why = ForeignSchema(impl->db)) return fail(*why);
+    if (auto why = SqliteFileCheck::ForeignSchema(impl->db, PREFS_TABLE)) return fail(*why);
 
     std::string mode;
-    if (!ExecFirstText(impl->db, "PRAGMA journal_mode=WAL", &mode)) return fail(Message(impl->db));
+    if (!SqliteFileCheck::ExecFirstText(impl->db, "PRAGMA journal_mode=WAL", &mode))
+        return fail(Message(impl->db));
     bool wal = mode == "wal";
     if (!wal)
         Log::Info("Preferences: " + filePath + " cannot use a write-ahead log (journal mode " +
                   mode + "); writes will be slower");
-    if (!ExecFirstText(impl->db, "PRAGMA synchronous=NORMAL", nullptr) ||
-        !ExecFirstText(impl->db,
-                       "CREATE TABLE IF NOT EXISTS prefs ("
-                       "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID",
-                       nullptr))
+    if (!SqliteFileCheck::ExecFirstText(impl->db, "PRAGMA synchronous=NORMAL", nullptr) ||
+        !SqliteFileCheck::ExecFirstText(
+            impl->db,
+            "CREATE TABLE IF NOT EXISTS prefs ("
+            "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID",
+            nullptr))
         return fail(Message(impl->db));
 
     sqlite3_stmt* all = nullptr;
