@@ -49,10 +49,13 @@ int GameSession::Open(Options& opt, const std::string& program) {
         return CommandLine::USAGE_ERROR;
     }
     config.dataDir = *dataDir;
-    // Two games on one folder would write over each other's data.
+    // Two games on one folder would write over each other's data. A lock file that cannot be
+    // used stops every copy, or the second would play on beside the first.
     folderLock_ = std::make_unique<platform::DataFolderLock>(
         platform::DataFolderLock::Acquire(config.dataDir));
-    if (folderLock_->Result() == platform::DataFolderLock::Outcome::Busy) {
+    using LockOutcome = platform::DataFolderLock::Outcome;
+    if (folderLock_->Result() == LockOutcome::Busy ||
+        folderLock_->Result() == LockOutcome::Blocked) {
         std::cerr << "mergelane: " << folderLock_->Describe() << "\n";
         return CommandLine::USAGE_ERROR;
     }

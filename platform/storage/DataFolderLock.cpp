@@ -3,11 +3,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -26,17 +28,45 @@ long ReadHolder(int fd) {
     return pid > 0 ? pid : 0;
 }
 
+// What stands where the lock file `path` should be, when the lock file cannot be opened though
+// `folder` can be written; empty when nothing is there or the folder takes no writes anyway.
+[[maybe_unused]] std::optional<std::string> InTheWay(const std::string& path,
+                                                     const std::string& folder) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
+        return std::nullopt;
+    if (S_ISLNK(st.st_mode)) return "is a link";
+    if (S_ISDIR(st.st_mode)) return "is a folder";
+    if (!S_ISREG(st.st_mode)) return "is not a regular file";
+    if (st.st_uid != geteuid()) return "is another user's";
+    return "cannot be written";
+}
+
 }  // namespace
 
 DataFolderLock DataFolderLock::Acquire(const std::string& dataDir) {
     DataFolderLock lock;
     lock.folder_ = dataDir;
-    std::string path = (dataDir.empty() ? std::string(".") : dataDir) + "/" + FILE_NAME;
+    const std::string folder = dataDir.empty() ? std::string(".") : dataDir;
+    const std::string path = folder + "/" + FILE_NAME;
     // Not through a link: the lock belongs in this folder, and a link could point the write of
     // the process id at any file.
     lock.fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock.fd_ < 0) {
-        lock.why_ = "cannot open " + path + ": " + std::strerror(errno);
+        const int error = errno;
+#if !defined(__EMSCRIPTEN__)
+        // Something in the lock's place that cannot be used would let every copy play the
+        // folder; only a folder that takes no file at all is played without a lock.
+        if (std::optional<std::string> what = InTheWay(path, folder)) {
+            lock.outcome_ = Outcome::Blocked;
+            lock.why_ = "cannot lock the data folder '" + dataDir + "': its lock file " + path +
+                        " " + *what + " (" + std::strerror(error) +
+                        "); remove it if no copy of the game is running, or give this copy its "
+                        "own folder with --data-dir";
+            return lock;
+        }
+#endif
+        lock.why_ = "cannot open " + path + ": " + std::strerror(error);
         Log::Error("Data folder: playing on without its lock: " + lock.why_);
         return lock;
     }
@@ -72,6 +102,7 @@ std::string DataFolderLock::Describe() const {
             return "another copy of the game is using the data folder '" + folder_ + "'" +
                    (holder_ ? " (process " + std::to_string(holder_) + ")" : std::string()) +
                    "; close it first, or give this one its own with --data-dir";
+        case Outcome::Blocked:
         case Outcome::Unavailable:
             break;
     }

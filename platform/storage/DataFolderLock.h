@@ -17,8 +17,13 @@ public:
         Held,
         /// Another running process holds it.
         Busy,
-        /// No lock can be taken there (a read-only folder, a file system without locks); the
-        /// game goes on, as its preferences do without a writable file.
+        /// The folder can be written but its lock file cannot be used: it is read-only, another
+        /// user's, a link or a folder. The game must not start, or a second copy would start too
+        /// and both would write the same files. Never in a browser, where the page holds its own
+        /// lock.
+        Blocked,
+        /// No lock can be taken there (a folder that cannot be written, a file system without
+        /// locks); the game goes on, as its preferences do without a writable file.
         Unavailable,
     };
 
@@ -34,8 +39,8 @@ public:
     Outcome Result() const { return outcome_; }
     /// The process id the holder wrote into the file, when Busy and it could be read; else 0.
     long Holder() const { return holder_; }
-    /// One line for the player: who holds the folder when Busy, why there is no lock when
-    /// Unavailable (also logged by Acquire).
+    /// One line for the player: who holds the folder when Busy, what is in the lock's way when
+    /// Blocked, why there is no lock when Unavailable (only that one is also logged by Acquire).
     std::string Describe() const;
 
 private:

@@ -36,21 +36,27 @@ TEST(DataFolderLock, OneHolderAtATimeAndTheFileLeftBehindIsHarmless) {
     EXPECT_EQ(DataFolderLock::Acquire(dir.Path()).Result(), DataFolderLock::Outcome::Held);
 }
 
-TEST(DataFolderLock, AFolderThatCannotHoldTheLockDoesNotStopTheGame) {
+TEST(DataFolderLock, SomethingInTheLocksPlaceBlocksTheFolderAndAFolderThatIsNotThereDoesNot) {
     TempDir dir;
     struct Case {
         const char* what;
         std::string folder;
+        DataFolderLock::Outcome outcome;
+        const char* said;
     } cases[] = {
-        {"a folder that is not there", dir.File("missing")},
-        {"a link in place of the file", dir.Path()},
+        {"a folder that is not there", dir.File("missing"), DataFolderLock::Outcome::Unavailable,
+         "cannot open"},
+        // Through the link the lock would be taken on some other file, which a second copy
+        // could not see.
+        {"a link in place of the file", dir.Path(), DataFolderLock::Outcome::Blocked, "is a link"},
     };
     std::filesystem::create_symlink(dir.File("elsewhere"), dir.File(DataFolderLock::FILE_NAME));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DataFolderLock lock = DataFolderLock::Acquire(c.folder);
-        EXPECT_EQ(lock.Result(), DataFolderLock::Outcome::Unavailable);
+        EXPECT_EQ(lock.Result(), c.outcome);
         EXPECT_NE(lock.Describe().find(DataFolderLock::FILE_NAME), std::string::npos);
+        EXPECT_NE(lock.Describe().find(c.said), std::string::npos) << lock.Describe();
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("elsewhere")));
 }
