@@ -6,8 +6,11 @@
 #include <istream>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
+#include <set>
+#include <vector>
 
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -71,6 +74,54 @@ std::optional<std::string> TextField(const JsonValue& cmd, const char* key) {
     return std::string(*v->AsString());
 }
 
+/// Finds the first key given twice in one object, at any depth: the JSON reader keeps the last
+/// of them, so `{"op":"state","op":"quit"}` would quit. Reads the parse events only, keeping the
+/// keys of each object still open.
+class DuplicateKeyFinder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::optional<std::string> duplicate;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        open_.emplace_back();
+        return true;
+    }
+    bool key(string_t& name) override {
+        if (open_.back().insert(name).second) return true;
+        duplicate = name;
+        return false;
+    }
+    bool end_object() override {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    // A malformed line is JsonValue::Parse's to answer.
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    std::vector<std::set<std::string>> open_;
+};
+
+std::optional<std::string> DuplicateKey(std::string_view line) {
+    DuplicateKeyFinder finder;
+    try {
+        nlohmann::json::sax_parse(line, &finder);
+    } catch (const std::exception&) {
+        // The line parsed once already, so only running out of memory lands here.
+    }
+    return finder.duplicate;
+}
+
 const std::map<std::string, TouchPhase, std::less<>>& Phases() {
     static const std::map<std::string, TouchPhase, std::less<>> phases{
         {"began", TouchPhase::Began},           {"moved", TouchPhase::Moved},
@@ -98,6 +149,8 @@ bool DriveProtocol::Finished() const {
 std::string DriveProtocol::Handle(std::string_view line) {
     std::optional<JsonValue> parsed = JsonValue::Parse(line);
     if (!parsed || !parsed->IsObject()) return Error("not a JSON object");
+    if (std::optional<std::string> key = DuplicateKey(line))
+        return Error("duplicate key \"" + *key + "\"");
     const JsonValue& cmd = *parsed;
     std::optional<std::string> op = TextField(cmd, "op");
     if (!op) return Error("missing \"op\"");

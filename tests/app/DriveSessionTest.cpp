@@ -163,6 +163,28 @@ TEST_F(DriveSession, BadCommandsGetAnErrorAndTheSessionGoesOn) {
     EXPECT_TRUE(drive.Finished());
 }
 
+TEST_F(DriveSession, AKeyGivenTwiceIsRefusedByName) {
+    struct Case {
+        std::string line;
+        const char* key;
+    } cases[] = {
+        // The reader keeps the last of two, so this line would quit.
+        {R"({"op":"state","op":"quit"})", "op"},
+        {R"({"op":"state","o\u0070":"quit"})", "op"},
+        {R"({"op":"frames","n":1,"n":216001})", "n"},
+        {R"({"op":"state","extra":[{"a":1},{"b":{"c":1,"c":2}}]})", "c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        JsonValue answer = Send(c.line);
+        EXPECT_EQ(answer.Find("ok")->AsBool(), false);
+        EXPECT_EQ(answer.Find("error")->AsString(), "duplicate key \"" + std::string(c.key) + "\"");
+        EXPECT_FALSE(drive.Finished());
+    }
+    // One name in two objects is no repeat.
+    EXPECT_EQ(Send(R"({"op":"state","a":{"k":1},"b":{"k":2,"a":3}})").Find("ok")->AsBool(), true);
+}
+
 TEST(DriveProgram, AnswersOneLinePerCommandOnStandardOutput) {
     testing_support::TempDir data;
     auto run = testing_support::RunProgram(
