@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/Signals.h"
 #include "game/automation/AutoPlayer.h"
 #include "game/automation/GameProbe.h"
 #include "platform/drive/DriveProtocol.h"
@@ -20,6 +21,12 @@ namespace {
 /// Longest frame the game steps at once, so a stall (a dragged window) does not fire a burst.
 constexpr double MAX_FRAME_SECONDS = 0.1;
 
+/// Whether the game goes on to its next frame: not once it, or a quit signal, asked to quit.
+bool Running(platform::Engine& engine) {
+    QuitIfSignalled();
+    return !engine.QuitRequested();
+}
+
 }  // namespace
 
 int RunWindow(GameSession& session) {
@@ -28,7 +35,7 @@ int RunWindow(GameSession& session) {
     platform::Engine& engine = session.GetEngine();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!engine.QuitRequested()) {
+    while (Running(engine)) {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -41,12 +48,16 @@ int RunWindow(GameSession& session) {
 }
 
 int RunFrames(GameSession& session, int frames) {
-    session.GetEngine().RunFrames(frames);
+    platform::Engine& engine = session.GetEngine();
+    for (int i = 0; i < frames && Running(engine); ++i) engine.RunFrames(1);
     return 0;
 }
 
 int RunAutoplay(GameSession& session, int throws) {
     game::AutoPlayer bot(session.GetEngine(), *session.GetScriptedInput(), session.Seed());
+    // The bot stops at the quit as it does when the game quits by itself, and still tells what
+    // it did.
+    bot.afterFrame = [] { QuitIfSignalled(); };
     std::cout << bot.Play(throws).ToJson() << std::endl;
     return 0;
 }
@@ -54,7 +65,9 @@ int RunAutoplay(GameSession& session, int throws) {
 int RunDrive(GameSession& session) {
     platform::DriveProtocol drive(session.GetEngine(), *session.GetScriptedInput(),
                                   &game::GameProbe::Fill);
-    return drive.Run(std::cin, std::cout);
+    InputUntilQuitSignal input;
+    std::istream in(&input);
+    return drive.Run(in, std::cout);
 }
 
 int WriteScreenshot(GameSession& session, const std::string& pngPath) {

@@ -1,4 +1,5 @@
-// The ways one game runs, one function each; every one returns the program's exit code.
+// The ways one game runs, one function each; every one returns the program's exit code. Each
+// ends early, as a quit, at a quit signal (app/Signals.h).
 #pragma once
 
 #include <string>
@@ -13,7 +14,7 @@ int RunWindow(GameSession& session);
 int RunFrames(GameSession& session, int frames);
 /// The bot throws `throws` cubes, then its summary goes to standard output as one JSON line.
 int RunAutoplay(GameSession& session, int throws);
-/// The drive protocol on standard input and output until its input ends.
+/// The drive protocol on standard input and output until its input ends or it is told to quit.
 int RunDrive(GameSession& session);
 /// Writes the last frame as a PNG; 1 when there is no frame or the file cannot be written.
 int WriteScreenshot(GameSession& session, const std::string& pngPath);

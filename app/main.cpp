@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/RunModes.h"
+#include "app/Signals.h"
 #include "app/Subcommands.h"
 
 /// A game that runs without a window and is told no frame count runs this many.
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     app::Options& opt = *parsed.options;
 
+    // Before the session opens the window and the sound: SDL takes the two signals for its own
+    // quit event only while nobody else has.
+    app::CatchQuitSignals();
     app::GameSession session;
     if (int failed = session.Open(opt, argv[0])) return failed;
 
