@@ -285,7 +285,9 @@ struct MixerAudioSystem::Impl {
 
 #if !defined(MERGELANE_ONE_THREAD)
     /// The music is long to draw; drawn on the mixer's thread, off the thread that runs the
-    /// frames, it is ready by the time a theme is asked for, or starts as soon as it is.
+    /// frames, it is ready by the time a theme is asked for, or starts as soon as it is. Drawn a
+    /// step at a time, so a mixer that closes waits for one step, not for a whole theme; a theme
+    /// left half drawn is finished by whoever asks for it next.
     void DrawMusic() {
         while (!closing) {
             std::shared_ptr<const AudioClip> next;
@@ -294,8 +296,8 @@ struct MixerAudioSystem::Impl {
                 next = NextToDraw();
             }
             if (!next) return;
-            next->Samples();
-            StartWaiting();
+            next->DrawSome(ClipLibrary::MAX_STEP);
+            if (next->Drawn()) StartWaiting();
         }
     }
 
@@ -325,8 +327,7 @@ void StartOpening(const std::shared_ptr<MixerAudioSystem::Impl>& impl) {
 #if !defined(MERGELANE_ONE_THREAD)
     if (!impl->oneThread) {
         impl->drawing = std::thread([impl] {
-            // SDL keeps an error text per thread; only its own threads free theirs when they
-            // end, and this one may still be drawing when the game ends.
+            // SDL keeps an error text per thread and frees it only for threads of its own.
             impl->OpenDevice();
             SDL_TLSCleanup();
             impl->StartWaiting();
@@ -377,15 +378,15 @@ void MixerAudioSystem::GestureAllowsSound() {
 MixerAudioSystem::MixerAudioSystem() : impl_(std::make_shared<Impl>()) {}
 
 MixerAudioSystem::~MixerAudioSystem() {
-    std::unique_lock<std::mutex> hold(impl_->lock);
-    // A game that closes does not wait for a theme being drawn: the drawing thread finishes it
-    // on its own and starts nothing more. It does wait for a device being opened.
+    // The mixer's thread ends before the mixer does: it stops after the step it is drawing (or
+    // once the device it is opening has opened), so nothing of the mixer's runs on while SDL
+    // and the clip library are taken down, be it here or at the end of the program.
     impl_->closing = true;
-    impl_->WaitSettled(hold);
-    impl_->waiting.clear();
 #if !defined(MERGELANE_ONE_THREAD)
-    if (impl_->drawing.joinable()) impl_->drawing.detach();
+    if (impl_->drawing.joinable()) impl_->drawing.join();
 #endif
+    std::lock_guard<std::mutex> hold(impl_->lock);
+    impl_->waiting.clear();
     if (impl_->Open()) {
         Mix_HaltChannel(-1);
         // Clips outlive the mixer (the library keeps them for the process); their chunks go

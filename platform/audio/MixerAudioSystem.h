@@ -35,8 +35,9 @@ struct MixerSettings {
 /// checked either way. When no audio device opens it plays on SDL's "dummy" driver: everything
 /// works, nothing is heard; when even that fails, nothing plays and a log line says so.
 ///
-/// The device opens on a thread of its own while the game starts, which then draws the music;
-/// with `oneThread` it opens in Open and the music is drawn a slice each frame. A library clip
+/// The device opens on a thread of its own while the game starts, which then draws the music a
+/// step at a time, and which the mixer's end waits for (a step at most); with `oneThread` it
+/// opens in Open and the music is drawn a slice each frame. A library clip
 /// asked for before the device is open counts as playing and starts once it is, and so does a
 /// music loop asked for before its samples are drawn; a clip of the game's own is not heard
 /// until the device is open.
@@ -81,8 +82,7 @@ public:
 
 private:
     MixerAudioSystem();
-    /// Shared with the thread that draws the music, which may still be drawing when the mixer
-    /// closes.
+    /// Shared with the mixer's thread while it runs, and with a gesture to come.
     std::shared_ptr<Impl> impl_;
 };
 

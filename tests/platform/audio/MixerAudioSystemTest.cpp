@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -61,6 +62,14 @@ std::shared_ptr<const AudioClip> UndrawnTheme() {
     for (const std::string& name : ClipLibrary::ThemeNames())
         if (auto clip = ClipLibrary::Get(name); !clip->Drawn()) return clip;
     return nullptr;
+}
+
+/// Threads of this process now.
+std::size_t ThreadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
 }
 
 /// Each test runs with the device opened on the mixer's own thread (false) and on the calling
@@ -182,6 +191,29 @@ TEST_P(MixerForms, MusicAskedForBeforeItIsDrawnStartsWhenItIsUnlessStoppedFirst)
     audio->Stop(heard);
     EXPECT_FALSE(audio->IsPlaying(heard));
     EXPECT_EQ(audio->Sounding(), 0);
+}
+
+TEST(MixerAudioSystem, ClosedWhileItDrawsTheMusicItLeavesNoThreadAndTheThemeIsFinishedLater) {
+    if (MixerSettings::ONE_THREAD_BUILD)
+        GTEST_SKIP() << "a build for one thread has no mixer thread";
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto theme = UndrawnTheme();
+    if (!theme)
+        GTEST_SKIP() << "every theme is drawn already; this test needs a process of its own";
+    // A thread sanitizer starts a helper thread of its own with the first thread the program
+    // makes; one made and ended here keeps that helper out of the count.
+    std::thread([] {}).join();
+    const std::size_t threads = ThreadCount();
+    auto audio = MixerAudioSystem::Open({.oneThread = false, .afterGesture = false});
+    ASSERT_NE(audio, nullptr);
+    // Once the device is open the mixer's thread goes on to draw the themes, which takes long.
+    EXPECT_STREQ(audio->DriverName(), "dummy");
+    audio.reset();
+    // A thread left running would go on into the clip library and SDL while the program ends
+    // and takes them down.
+    EXPECT_EQ(ThreadCount(), threads) << "the mixer's thread outlives the mixer";
+    // Wherever the drawing stopped, the rest is drawn on demand and the theme is the same.
+    EXPECT_EQ(theme->Samples(), ClipLibrary::MakeNew(theme->name)->Samples());
 }
 
 TEST(MixerAudioSystem, OnOneThreadTheFramesDrawTheMusicInSlicesAndItsLoopStartsOnceDrawn) {
