@@ -86,6 +86,32 @@ std::vector<std::int16_t> ToDeviceRate(const AudioClip& clip) {
     return out;
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+/// alsa-lib's error handler: where the error was raised, its code, and a printf format.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err,
+                                  const char* format, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
+
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+/// alsa-lib prints a dozen lines to standard error where the machine has no sound card, on top of
+/// the game's own line about it. Its handler is replaced by one that drops them, in the copy SDL
+/// will use: loaded through SDL's loader (the game has no link to alsa-lib) and kept loaded, so
+/// SDL's loading of it finds the same copy with the handler set. Once for the process.
+void QuietAlsa() {
+    static const bool quiet = [] {
+        void* alsa = SDL_LoadObject("libasound.so.2");
+        if (!alsa) return false;
+        auto set = reinterpret_cast<AlsaSetErrorHandler>(
+            SDL_LoadFunction(alsa, "snd_lib_error_set_handler"));
+        return set && set(&IgnoreAlsaError) == 0;
+    }();
+    (void)quiet;
+}
+#else
+void QuietAlsa() {}
+#endif
+
 bool OpenMixer() {
     // No format changes allowed: SDL converts, so every chunk has the one layout made below.
     return Mix_OpenAudioDevice(ClipLibrary::SAMPLE_RATE, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
@@ -148,6 +174,7 @@ struct MixerAudioSystem::Impl {
     /// frame's thread: a browser's audio may only be opened there.
     void OpenDevice() {
         Device found = Device::Failed;
+        QuietAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             if (OpenMixer()) {
                 const char* driver = SDL_GetCurrentAudioDriver();
