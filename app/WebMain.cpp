@@ -36,11 +36,14 @@ public:
     void Poll(platform::InputState& state) override {
         window_->Poll(state);
         std::erase_if(state.touches, [this](const platform::Touch& t) { return !Playing(t); });
+        // The pointer follows the fingers that play, not one left out.
+        if (!state.touches.empty()) pointer_ = state.touches.back().position;
         platform::InputState scripted;
         script_.Poll(scripted);
         state.touches.insert(state.touches.end(), scripted.touches.begin(), scripted.touches.end());
         state.keysDown.insert(scripted.keysDown.begin(), scripted.keysDown.end());
-        if (!scripted.touches.empty()) state.pointer = scripted.pointer;
+        if (!scripted.touches.empty()) pointer_ = scripted.pointer;
+        state.pointer = pointer_;
     }
 
     platform::ScriptedInput& Script() { return script_; }
@@ -61,6 +64,7 @@ private:
     platform::ScriptedInput script_;
     /// The finger that plays, or -1 while none is down.
     int playing_ = -1;
+    platform::Vec2 pointer_{};
 };
 
 /// The one game of the page. It lives as long as the page: main() returns to the browser while
