@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineContext.h"
@@ -181,8 +182,11 @@ void Impl::World::calculateSimulationIslands() {
 Impl::Impl(PhysicsWorld& o) : outer(o), world(*this) {
     world.setForceUpdateAllAabbs(false);
     // A body at rest sleeps after half a second, not Bullet's two: a settled pile that stays
-    // awake costs a throw's worth of solver work every step. Bullet keeps this per process.
-    gDeactivationTime = SLEEP_DELAY_SECONDS;
+    // awake costs a throw's worth of solver work every step. Bullet keeps this per process, and
+    // reads it in every step: it is written once, by the first world made, before any steps, so
+    // games on other threads never see it written while they read it.
+    static std::once_flag sleepDelaySet;
+    std::call_once(sleepDelaySet, [] { gDeactivationTime = SLEEP_DELAY_SECONDS; });
 }
 
 Impl::~Impl() {
