@@ -8,8 +8,11 @@
 
 #include <string_view>
 
+// intercept_tls_get_addr=0: the leak checker's record of the thread-local blocks of libraries
+// loaded later (the GL driver's) can take a glibc block's start for an older glibc's header and
+// hand the checker a range that is not memory, on which it crashes at exit.
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=1";
+    return "detect_leaks=1:intercept_tls_get_addr=0";
 }
 
 // The system's OpenGL driver keeps allocations of its own past the end of the program, and so

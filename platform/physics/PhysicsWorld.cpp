@@ -185,8 +185,10 @@ Impl::Impl(PhysicsWorld& o) : outer(o), world(*this) {
     // awake costs a throw's worth of solver work every step. Bullet keeps this per process, and
     // reads it in every step: it is written once, by the first world made, before any steps, so
     // games on other threads never see it written while they read it.
-    static std::once_flag sleepDelaySet;
-    std::call_once(sleepDelaySet, [] { gDeactivationTime = SLEEP_DELAY_SECONDS; });
+    [[maybe_unused]] static const bool sleepDelaySet = [] {
+        gDeactivationTime = SLEEP_DELAY_SECONDS;
+        return true;
+    }();
 }
 
 Impl::~Impl() {
