@@ -74,11 +74,14 @@ function siteSize() {
   report('site, gzip -9', total, SITE_GZIP_LIMIT, 'bytes', { note: biggest });
 }
 
-/// The awake board's microseconds a frame, from the one JSON line awake_frame prints.
-function awakeFrameUs(line) {
+/// The awake board's microseconds a frame, from the one JSON line awake_frame prints; the line
+/// itself is kept in `lastAwake` (the board it ended with, for the two builds to be compared).
+const lastAwake = {};
+function awakeFrameUs(line, side) {
   try {
-    const us = JSON.parse(line).awake_frame_us;
-    return Number.isFinite(us) ? us : null;
+    const parsed = JSON.parse(line);
+    if (side) lastAwake[side] = parsed;
+    return Number.isFinite(parsed.awake_frame_us) ? parsed.awake_frame_us : null;
   } catch {
     return null;
   }
@@ -90,7 +93,7 @@ function nativeAwake() {
     // The same assets as the browser's /assets: the native build's copy beside its program.
     const assets = path.resolve(path.dirname(nativeAwakeFrame), '..', 'assets');
     const out = execFileSync(nativeAwakeFrame, [assets], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
-    const us = awakeFrameUs(out.trim().split('\n').pop());
+    const us = awakeFrameUs(out.trim().split('\n').pop(), 'native');
     return us === null ? { us, why: `awake_frame printed ${out.trim()}` } : { us };
   } catch (error) {
     return { us: null, why: `awake_frame failed: ${error.message}` };
@@ -122,7 +125,7 @@ async function browserAwake(browser) {
     const line = await page
       .waitForFunction(() => window.awakeFrameLine, { timeout: 120000, polling: 200 })
       .then((handle) => handle.jsonValue());
-    const us = awakeFrameUs(line);
+    const us = awakeFrameUs(line, 'browser');
     return us === null ? { us, why: `awake_frame printed ${line}` } : { us };
   } catch (error) {
     return { us: null, why: error.message };
@@ -364,7 +367,9 @@ async function main() {
           ? why
           : `median ${median(webs).toFixed(1)} us against ${median(natives).toFixed(1)} us ` +
             `over ${AWAKE_TURNS} turns (browser ${webs.map((u) => u.toFixed(0)).join(', ')}; ` +
-            `native ${natives.map((u) => u.toFixed(0)).join(', ')})`,
+            `native ${natives.map((u) => u.toFixed(0)).join(', ')}); the boards ended with ` +
+            `${lastAwake.browser.board} and ${lastAwake.native.board} cubes at a mean height ` +
+            `of ${lastAwake.browser.mean_height} and ${lastAwake.native.mean_height} m`,
     });
   } finally {
     await browser.close();
