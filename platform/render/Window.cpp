@@ -22,8 +22,8 @@ namespace platform {
 struct Window::Handles {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    /// The renderer's sprites, painted on another thread while SDL makes the window: both take
-    /// tens of milliseconds of a start.
+    /// The renderer's sprites, painted on another thread while SDL makes the window (both take
+    /// tens of milliseconds of a start), or when the opening waits for them on one thread.
     std::future<SpriteAtlas> sprites;
 };
 

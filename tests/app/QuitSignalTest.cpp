@@ -99,26 +99,15 @@ public:
     /// The exit code, or nullopt if it still runs after PATIENCE. A signal counts as 128+n.
     std::optional<int> Wait() {
         if (code_ || pid_ <= 0) return code_;
-        const auto until = std::chrono::steady_clock::now() + PATIENCE;
-        do {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                return code_;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        } while (std::chrono::steady_clock::now() < until);
-        return std::nullopt;
+        code_ = testing_support::WaitForEnd(pid_, std::chrono::duration<double>(PATIENCE).count());
+        return code_;
     }
     /// Polls until `holds` or the game's end; whether it held while the game still ran.
     bool WaitUntil(const std::function<bool()>& holds) {
         const auto until = std::chrono::steady_clock::now() + PATIENCE;
         while (std::chrono::steady_clock::now() < until) {
             if (holds()) return true;
-            if (int status = 0; waitpid(pid_, &status, WNOHANG) == pid_) {
-                code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                return false;
-            }
+            if ((code_ = testing_support::EndedWith(pid_))) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 extern char** environ;
@@ -64,16 +65,8 @@ public:
     /// The exit code, or nullopt while it still runs after `seconds`. A signal counts as 128+n.
     std::optional<int> Wait(double seconds) {
         if (code_ || pid_ <= 0) return code_;
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        do {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                return code_;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        } while (std::chrono::steady_clock::now() < until);
-        return std::nullopt;
+        code_ = testing_support::WaitForEnd(pid_, seconds);
+        return code_;
     }
 
 private:

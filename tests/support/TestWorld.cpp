@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/engine/Log.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace testing_support {
@@ -67,6 +68,12 @@ void TestWorld::Load(const std::string& name) {
 void TestWorld::Touch(platform::TouchPhase phase, platform::Vec2 screen) {
     input_->Queue({0, phase, screen});
     engine_->RunFrames(1);
+}
+
+int LogLinesStartingWith(const std::string& prefix) {
+    int n = 0;
+    for (const auto& line : platform::Log::Lines()) n += line.text.rfind(prefix, 0) == 0;
+    return n;
 }
 
 }  // namespace testing_support

@@ -73,4 +73,7 @@ private:
     std::unique_ptr<platform::Engine> engine_;
 };
 
+/// How many lines of the log so far start with `prefix`.
+int LogLinesStartingWith(const std::string& prefix);
+
 }  // namespace testing_support

@@ -129,6 +129,16 @@ async function throwWaitingCube(page) {
   return before;
 }
 
+/// Reloads the page and answers the state once the gameplay scene has a waiting cube.
+async function reloadIntoGameplay(page) {
+  await page.reload();
+  await waitForFirstFrame(page);
+  return until('the gameplay scene', async () => {
+    const now = await state(page);
+    return now.scene === 'Main' && now.launch ? now : null;
+  }, 8000);
+}
+
 function describeBoard(s) {
   return (s.cubes || [])
     .map((c) => `${c.value}@(${c.position[0].toFixed(1)},${c.position[2].toFixed(1)})`)
@@ -209,12 +219,7 @@ async function main() {
         BOARD_FILE,
         JSON.stringify(ROW_OF_TWOS)
       );
-      await page.reload();
-      await waitForFirstFrame(page);
-      const s = await until('the gameplay scene', async () => {
-        const now = await state(page);
-        return now.scene === 'Main' && now.launch ? now : null;
-      }, 8000);
+      const s = await reloadIntoGameplay(page);
       const twos = s.cubes.filter((c) => c.value === 2 && Math.abs(c.position[2] - 1) < 0.5);
       if (twos.length !== ROW_OF_TWOS.Items.length)
         fail(`the board is not the row of 2s written: ${describeBoard(s)}`);
@@ -299,12 +304,7 @@ async function main() {
       saved = JSON.parse(
         await page.evaluate((file) => (window.FS || window.Module.FS).readFile(file, { encoding: 'utf8' }), BOARD_FILE)
       ).Items;
-      await page.reload();
-      await waitForFirstFrame(page);
-      const s = await until('the gameplay scene', async () => {
-        const now = await state(page);
-        return now.scene === 'Main' && now.launch ? now : null;
-      }, 8000);
+      const s = await reloadIntoGameplay(page);
       const missing = saved.filter(
         (record) =>
           !s.cubes.some(

@@ -122,12 +122,6 @@ bool Logged(const std::string& part) {
     return false;
 }
 
-int LinesStartingWith(const std::string& prefix) {
-    int n = 0;
-    for (const auto& line : Log::Lines()) n += line.text.rfind(prefix, 0) == 0;
-    return n;
-}
-
 }  // namespace
 
 TEST(ServiceRecordsFile, AFileTheGameCannotUseIsLeftAsItWasAndThePhoneGamePlaysInMemory) {
@@ -278,10 +272,11 @@ TEST(ServiceRecordsFile, AFileThatRefusesWritesIsLoggedOncePerRunOfFailures) {
     Log::Clear();
     ServiceRecords records(dir.Path());
     for (int i = 0; i < 30; ++i) records.AddReport(false, static_cast<float>(i));
-    EXPECT_EQ(LinesStartingWith("Services records:"), 1);
+    EXPECT_EQ(testing_support::LogLinesStartingWith("Services records:"), 1);
     records.SetProgress("first", 100);
     for (int i = 0; i < 30; ++i) records.AddReport(false, static_cast<float>(i));
-    EXPECT_EQ(LinesStartingWith("Services records:"), 2) << "a write that lands ends a run";
+    EXPECT_EQ(testing_support::LogLinesStartingWith("Services records:"), 2)
+        << "a write that lands ends a run";
     EXPECT_TRUE(Logged("Services records: cannot write to " + dir.File(ServiceRecords::FILE_NAME)));
     EXPECT_EQ(records.Achievements().size(), 1u);
     EXPECT_TRUE(records.Reports().empty());

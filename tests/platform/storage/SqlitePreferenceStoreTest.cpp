@@ -44,12 +44,6 @@ void MakeDatabase(const std::string& path, const char* sql) {
     sqlite3_close(db);
 }
 
-int CountLinesStartingWith(const std::string& prefix) {
-    int n = 0;
-    for (const auto& line : Log::Lines()) n += line.text.rfind(prefix, 0) == 0;
-    return n;
-}
-
 }  // namespace
 
 TEST(SqlitePreferenceStore, ValuesSurviveClosingAndReopening) {
@@ -225,7 +219,7 @@ TEST(SqlitePreferenceStore, AFileThatRefusesEveryWriteIsLoggedOncePerRunOfFailur
         EXPECT_EQ(store->Get("coins"), 29);
         store->Remove("coins");
         store->Clear();
-        EXPECT_EQ(CountLinesStartingWith("Preferences:"), 1);
+        EXPECT_EQ(testing_support::LogLinesStartingWith("Preferences:"), 1);
     }
 }
 
@@ -294,7 +288,8 @@ TEST(SqlitePreferenceStore, ManyWritesKeepTheLogFileSmall) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     EXPECT_LE(wal, 32 + 1010 * (page + 24)) << "WAL bytes";
-    EXPECT_EQ(CountLinesStartingWith("Preferences:"), 0) << "writes that checkpoint are no fault";
+    EXPECT_EQ(testing_support::LogLinesStartingWith("Preferences:"), 0)
+        << "writes that checkpoint are no fault";
 #else
     EXPECT_LT(wal, WRITES * 4096u / 3) << "WAL bytes";
 #endif
