@@ -121,9 +121,31 @@ std::string ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+/// The program as the player can run it. Under root it is a copy, with its assets, in a folder
+/// anyone may enter: the build tree may lie below a folder only its owner can (a checkout in a
+/// private temporary folder), and the player could not start the program there at all.
+const std::string& PlayerProgram() {
+    static TempDir folder;
+    static const std::string program = [] {
+        if (!Privileged()) return std::string(MERGELANE_BINARY);
+        namespace fs = std::filesystem;
+        const fs::path built = MERGELANE_BINARY;
+        const fs::path copy = fs::path(folder.Path()) / built.filename();
+        fs::copy_file(built, copy);
+        fs::copy(built.parent_path() / "assets", fs::path(folder.Path()) / "assets",
+                 fs::copy_options::recursive);
+        fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read |
+                                           fs::perms::others_exec);
+        return copy.string();
+    }();
+    return program;
+}
+
 /// Runs the program as a player, with nothing on its input; its output goes to files in a folder
 /// of its own, read once it has ended.
 testing_support::ProgramResult RunAsPlayer(const std::vector<std::string>& args) {
+    const std::string& program = PlayerProgram();
     TempDir output;
     const std::string out = output.File("out"), err = output.File("err");
     pid_t pid = fork();
@@ -138,7 +160,7 @@ testing_support::ProgramResult RunAsPlayer(const std::vector<std::string>& args)
         if (Privileged() &&
             (setgroups(0, nullptr) != 0 || setgid(PLAYER) != 0 || setuid(PLAYER) != 0))
             _exit(126);
-        std::string binary = MERGELANE_BINARY;
+        std::string binary = program;
         std::vector<std::string> copy = args;
         std::vector<char*> argv = {binary.data()};
         for (auto& a : copy) argv.push_back(a.data());
