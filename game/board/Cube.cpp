@@ -4,18 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "game/ads/AdvertinsingManager.h"
+#include "game/board/ContactRules.h"
+#include "game/board/CubeHost.h"
 #include "game/board/CubeValue.h"
 #include "game/board/Pool_Manager.h"
-#include "game/play/GameplayManager.h"
-#include "game/play/ScoreManager.h"
-#include "game/presentation/ColorFactory.h"
-#include "game/presentation/SoundManager.h"
 #include "game/rules/GameConstants.h"
-#include "game/rules/GamePrefs.h"
 #include "game/rules/GameTags.h"
-#include "game/services/ArchivmentManager.h"
-#include "game/spawn/CubeSpawnController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -34,54 +28,35 @@ using platform::Vec3;
 
 namespace {
 
-bool SoundEffectsOn() {
-    return SoundManager::instance && SoundManager::instance->SoundToogle();
-}
-
-/// The shared controller's sound manager, which holds the cube clips.
-SoundManager* CubeSounds() {
-    if (!CubeSpawnController::instance) return nullptr;
-    return CubeSpawnController::instance->SoundManagerRef.Get();
-}
-
-void RemoveFromBoard(CubeSpawnController* controller, const SceneObject& cube) {
-    if (!controller) return;
-    controller->RemoveFromSpawns(cube);
-    // A board piled up to the launch point can merge the waiting cube away. Only a throw brings
-    // the next cube, so without one in its place the game would wait for ever.
-    const Cube* leaving = cube.GetBehaviour<Cube>();
-    if (controller->tempCube.Get() == &cube && leaving && !leaving->IsShooted())
-        controller->InvokeSpawnCube();
+CubeHost* Host() {
+    return CubeHost::instance.Get();
 }
 
 void GiveToPool(SceneObject& cube) {
-    if (Pool_Manager::instance)
-        Pool_Manager::instance->DesactiveCube(cube);
+    if (Pool_Manager* pool = Pool_Manager::instance.Get())
+        pool->DesactiveCube(cube);
     else
         cube.GetScene().Destroy(cube);
 }
 
-void CountAchievement(const std::string& id, const std::string& counter, int limit) {
-    if (ArchivmentManager::instance) ArchivmentManager::instance->Counters(id, counter, limit);
-}
-
-void MakeInteractable(platform::ObjectRef<platform::Button> CubeSpawnController::*button) {
-    CubeSpawnController* spawn = CubeSpawnController::instance.Get();
-    if (!spawn) return;
-    if (platform::Button* b = (spawn->*button).Get()) b->interactable = true;
+void LeaveBoard(const SceneObject& cube) {
+    if (CubeHost* host = Host()) host->LeaveBoard(cube);
 }
 
 }  // namespace
 
+void Cube::Tell(CubeEvent event) const {
+    if (CubeHost* host = Host()) host->OnCubeEvent(event);
+}
+
 void Cube::Awake() {
-    if (!SoundEffectsOn()) return;
-    SoundManager* sounds = CubeSounds();
-    if (sounds && cubeAudio) cubeAudio->PlayOneShot(sounds->cubeSpawnAudio);
+    Tell({.kind = CubeEvent::Kind::SPAWNED, .cube = *this});
 }
 
 void Cube::OnEnable() {
     ++life;
-    cubeId = CubeSpawnController::instance ? CubeSpawnController::instance->NextCubeId() : 0;
+    CubeHost* host = Host();
+    cubeId = host ? host->NextCubeId() : 0;
     isShooted = false;
     isCollided = false;
     isFalling = false;
@@ -120,14 +95,13 @@ void Cube::SetSpecial(HEAVY_TYPE type_) {
     countToBroken = hits;
 }
 
-void Cube::SetRef(CubeSpawnController& cubeSpawnController) {
+void Cube::SetRef(CubeHost& cubeSpawnController) {
     CubeSpawnControllerRef = cubeSpawnController;
 }
 
 void Cube::FixedUpdate() {
     if (!isFly) return;
-    GameplayManager* gameplay = GameplayManager::instance.Get();
-    if (gameplay && gameplay->lineGameOver) gameplay->lineGameOver->SetActive(false);
+    Tell({.kind = CubeEvent::Kind::FLYING, .cube = *this});
 
     const float dt = platform::Time::DeltaTime();
     timingToFlyTornado += dt;
@@ -140,7 +114,7 @@ void Cube::FixedUpdate() {
 
     if (timingToFlyTornado > timeToFlyTornado * 2.0f / 3.0f) StartRoutine(PushBottom(0, 20));
     if (timingToFlyTornado > timeToFlyTornado) {
-        if (gameplay && gameplay->lineGameOver) gameplay->lineGameOver->SetActive(true);
+        Tell({.kind = CubeEvent::Kind::FLYING, .cube = *this, .landed = true});
         isFly = false;
         timingToFlyTornado = 0;
     }
@@ -153,9 +127,7 @@ platform::Routine Cube::PushBottom(float time, float pushForce) {
 }
 
 bool Cube::LiftAndPush(float force) {
-    CubeSpawnController* controller = CubeSpawnControllerRef.Get();
-    if (controller && controller->GameplayManagerRef && controller->GameplayManagerRef->isGameOver)
-        return false;
+    if (CubeHost* host = Host(); host && host->IsGameOver()) return false;
     if (auto* body = Object().GetBehaviour<platform::RigidBody>())
         body->SetVelocity(Vec3::Up() * force);
     StartRoutine(
@@ -166,22 +138,10 @@ bool Cube::LiftAndPush(float force) {
 void Cube::MergeLift(float force, bool offerReward) {
     if (!LiftAndPush(force)) return;
     value = DoubleCubeValue(value);
-
-    if (offerReward && AdvertinsingManager::instance) {
-        const bool rateOffer = value == GameConstants::LIMIT_POINTS_RATE &&
-                               GamePrefs::GetBool(GamePrefs::ONE_TIME_RATE, true);
-        if (rateOffer || value > GameConstants::LIMIT_POINTS_ADVERTISING)
-            AdvertinsingManager::instance->OpenReward(value);
-    }
-
-    CubeSpawnController* controller = CubeSpawnControllerRef.Get();
-    ScoreManager* score = controller ? controller->ScoreManagerRef.Get() : nullptr;
-    if (score) score->UIScore(GetTransform(), value);
-    if (SoundEffectsOn() && controller && controller->SoundManagerRef && cubeAudio)
-        cubeAudio->PlayOneShot(controller->SoundManagerRef->cubeMatchAudio);
-    if (ArchivmentManager::instance) ArchivmentManager::instance->CubeCheckValue(value);
-    if (score) score->AddScore(value);
-    if (controller) controller->AddValue(value);
+    Tell({.kind = CubeEvent::Kind::LIFTED,
+          .cube = *this,
+          .value = value,
+          .offerReward = offerReward});
     UpdateValue();
 }
 
@@ -205,17 +165,16 @@ void Cube::ShowOnFaces(int number) {
 }
 
 void Cube::UpdateValue() {
-    CubeSpawnController* shared = CubeSpawnController::instance.Get();
+    const CubeHost* host = Host();
     platform::MeshRenderer* main = MainMesh();
     if (main) {
         main->material = cubeMaterial;
-        ColorFactory* colors = shared ? shared->ColorFactoryRef.Get() : nullptr;
-        main->material.color = colors ? colors->GetColorByValue(value) : platform::Color::White();
+        main->material.color = host ? host->ColorOf(value) : platform::Color::White();
     }
     ShowOnFaces(value);
 
     std::optional<ElementSkin> skin;
-    if (shared) skin = shared->GetSkin(value);
+    if (host) skin = host->SkinOf(value);
     for (auto& r : meshRenderer)
         if (r) r->Object().SetActive(false);
     if (main) main->Object().SetActive(true);
@@ -282,11 +241,7 @@ void Cube::OnTouchUp(Vec3) {
     if (auto* body = Object().GetBehaviour<platform::RigidBody>())
         body->SetVelocity(Vec3::Forward() * GameConstants::FORWARD_FORCE_STRENGTH_FOR_CUBE);
 
-    CubeSpawnController* controller = CubeSpawnControllerRef.Get();
-    if (controller) controller->chainMergeCubes = 0;
-    if (SoundEffectsOn() && controller && controller->SoundManagerRef && cubeAudio)
-        cubeAudio->PlayOneShot(controller->SoundManagerRef->cubeThrowAudio);
-    if (controller) controller->InvokeSpawnCube();
+    Tell({.kind = CubeEvent::Kind::THROWN, .cube = *this});
     if (type == Type::HEART)
         if (SceneObject* hearts = Object().FindDescendant("HeartParticle")) hearts->SetActive(true);
 }
@@ -299,63 +254,49 @@ void Cube::OnCollisionEnter(const platform::Collision& collision) {
         isFalling = false;
         if (cubeAudio) cubeAudio->Stop();
     }
-    if (SoundEffectsOn() && cubeAudio)
-        if (SoundManager* sounds = CubeSounds())
-            cubeAudio->PlayOneShot(
-                sounds->cubeCollideAudio,
-                collision.relativeSpeed / GameConstants::FORWARD_FORCE_STRENGTH_FOR_CUBE);
+    Tell({.kind = CubeEvent::Kind::TOUCHED, .cube = *this, .speed = collision.relativeSpeed});
 
     if (!other->CompareTag(GameTags::CUBE) || isCollided) return;
     Cube* otherCube = other->GetBehaviour<Cube>();
     if (!otherCube || otherCube->isCollided) return;
 
-    switch (type) {
-        case Type::NORMAL:
-        case Type::PLAYER:
+    switch (DecideContact({type, value}, {otherCube->type, otherCube->value})) {
+        case ContactRule::NONE:
+            break;
+        case ContactRule::MERGE:
             MergeContact(*otherCube);
             break;
-        case Type::BOMB:
+        case ContactRule::BOMB:
             BombContact(*other);
             break;
-        case Type::HEART:
+        case ContactRule::HEART:
+        case ContactRule::HEART_ON_HEAVY:
             HeartContact(*otherCube);
             break;
-        case Type::TORNADO:
+        case ContactRule::TORNADO:
             TornadoContact(*other);
             break;
-        case Type::HEAVY:
+        case ContactRule::HEAVY_HIT:
             HeavyContact(*otherCube);
             break;
     }
 }
 
 void Cube::MergeContact(Cube& other) {
-    if (!IsSameValued(other.value)) return;
-    CubeSpawnController* controller = CubeSpawnControllerRef.Get();
-    if (controller) {
-        controller->ChainMerge();
-        controller->posChainMergeCubeTemp = GetTransform().Position();
-    }
+    Tell({.kind = CubeEvent::Kind::MERGED, .cube = *this, .other = &other.Object()});
     other.isCollided = true;
     isCollided = true;
     other.FlyUp();
     other.isCollided = false;
-    RemoveFromBoard(controller, Object());
-    if (controller) controller->ExplotionParticle(GetTransform());
+    LeaveBoard(Object());
+    Tell({.kind = CubeEvent::Kind::MERGED_AWAY, .cube = *this});
     GiveToPool(Object());
 }
 
 void Cube::BombContact(SceneObject& other) {
-    CubeSpawnController* controller = CubeSpawnControllerRef.Get();
-    RemoveFromBoard(controller, Object());
-    RemoveFromBoard(controller, other);
-    if (controller) {
-        controller->ExplotionSmokeParticle(GetTransform());
-        controller->ExplotionParticle(GetTransform());
-    }
-    CountAchievement(ArchivmentManager::BOMBERMAN, ArchivmentManager::BOMBERMAN_COUNTER,
-                     ArchivmentManager::BOMBERMAN_COUNTER_LIMIT);
-    MakeInteractable(&CubeSpawnController::bombButton);
+    LeaveBoard(Object());
+    LeaveBoard(other);
+    Tell({.kind = CubeEvent::Kind::BOMBED, .cube = *this, .other = &other});
     GiveToPool(Object());
     GiveToPool(other);
 }
@@ -367,67 +308,48 @@ void Cube::HeartContact(Cube& other) {
         other.ShowOnFaces(other.countToBroken);
         return;
     }
-    CubeSpawnController* controller = CubeSpawnControllerRef.Get();
     other.isCollided = true;
     isCollided = true;
-    CountAchievement(ArchivmentManager::BROKEN_HEART, ArchivmentManager::BROKEN_COUNTER,
-                     ArchivmentManager::BROKEN_COUNTER_LIMIT);
+    Tell({.kind = CubeEvent::Kind::HEART_USED, .cube = *this, .other = &other.Object()});
     other.FlyUp();
     other.isCollided = false;
-    RemoveFromBoard(controller, Object());
-    if (controller) controller->ExplotionHeartParticle(GetTransform());
-    MakeInteractable(&CubeSpawnController::heartButton);
+    LeaveBoard(Object());
+    Tell({.kind = CubeEvent::Kind::HEART_SPENT, .cube = *this});
     GiveToPool(Object());
 }
 
 void Cube::TornadoContact(SceneObject& other) {
-    CubeSpawnController* controller = CubeSpawnControllerRef.Get();
     // Only the tornado leaves the board list: the cube it touched stays on the board, so it must
     // stay listed to be saved, lifted by later tornadoes and cleared by a field change.
-    RemoveFromBoard(controller, Object());
-    if (controller) controller->ExplotionTornado(GetTransform(), other);
-    if (SoundManager::instance) SoundManager::instance->PlayWoosh();
-    MakeInteractable(&CubeSpawnController::tornadoButton);
+    LeaveBoard(Object());
+    Tell({.kind = CubeEvent::Kind::TORNADO_TOUCHED, .cube = *this, .other = &other});
     GiveToPool(Object());
 }
 
 void Cube::HeavyContact(Cube& other) {
-    if (other.type != Type::PLAYER) return;
     other.type = Type::NORMAL;
     --countToBroken;
     ShowOnFaces(countToBroken);
-
-    SoundManager* sounds = CubeSounds();
-    const bool soundOn = SoundEffectsOn() && sounds && cubeAudio;
     platform::MeshRenderer* main = MainMesh();
-    if (heavyType == HEAVY_TYPE::WOOD) {
-        if (main) main->material = wood;
-        if (soundOn) cubeAudio->PlayOneShot(sounds->crashWood);
-    } else if (heavyType == HEAVY_TYPE::IRON) {
-        if (main) main->material = iron;
-        if (soundOn) cubeAudio->PlayOneShot(sounds->crashMetal);
-    }
-    CubeSpawnController* shared = CubeSpawnController::instance.Get();
-    if (shared) shared->ExplotionStarParticle(GetTransform());
-    if (countToBroken >= 1) return;
+    if (main && heavyType == HEAVY_TYPE::WOOD) main->material = wood;
+    if (main && heavyType == HEAVY_TYPE::IRON) main->material = iron;
+    Tell({.kind = CubeEvent::Kind::HEAVY_HIT, .cube = *this, .value = countToBroken});
+    if (!HeavyBreaks(countToBroken)) return;
 
-    RemoveFromBoard(shared, Object());
-    if (shared) shared->ExplotionSmokeWhiteParticle(GetTransform(), heavyType);
-    if (heavyType == HEAVY_TYPE::WOOD)
-        CountAchievement(ArchivmentManager::CARPENTER, ArchivmentManager::CARPENTER_COUNTER,
-                         ArchivmentManager::CARPENTER_LIMIT);
-
-    if (Pool_Manager::instance) {
-        SceneObject& next = Pool_Manager::instance->GetCube(
-            GetTransform().Position(), platform::Quat::Identity(), false, Type::NORMAL);
+    LeaveBoard(Object());
+    Tell({.kind = CubeEvent::Kind::HEAVY_BROKEN, .cube = *this});
+    if (Pool_Manager* pool = Pool_Manager::instance.Get()) {
+        SceneObject& next = pool->GetCube(GetTransform().Position(), platform::Quat::Identity(),
+                                          false, Type::NORMAL);
         if (Cube* replacement = next.GetBehaviour<Cube>()) {
             // The replacement is a new board cube, not a merge: it takes its value first and
             // only jumps, so a reused pool object's stale value is never doubled, scored or
             // recorded as reached.
-            if (shared) replacement->SetRef(*shared);
-            replacement->SetValue(shared ? shared->GetRandomValueBasedOnPlayField() : 2);
+            CubeHost* host = Host();
+            if (host) replacement->SetRef(*host);
+            replacement->SetValue(host ? host->DrawReplacementValue() : 2);
             replacement->LiftAndPush(GameConstants::UP_FORCE_STRENGTH_FOR_CUBE);
-            if (shared) shared->cubesSpawns.emplace_back(next);
+            if (host) host->JoinBoard(next);
         }
     }
     GiveToPool(Object());

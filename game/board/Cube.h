@@ -19,7 +19,8 @@ class TextLabel;
 
 namespace game {
 
-class CubeSpawnController;
+class CubeHost;
+struct CubeEvent;
 
 /// A board, launch, heavy or power-up cube. Numbered cubes carry a power of two of at least 2;
 /// heavy and power-up cubes carry 0 and a heavy cube shows its hits left on its faces. The
@@ -50,8 +51,10 @@ public:
     std::vector<platform::ObjectRef<platform::TextLabel>> valueText;
     /// Entries into the game-over line's volume since the cube was last enabled.
     int crossCount = 0;
-    /// Set by whoever creates or places the cube, before it can touch another.
-    platform::ObjectRef<CubeSpawnController> CubeSpawnControllerRef;
+    /// The spawn controller that placed the cube, set by whoever creates or places it. The cube
+    /// itself reaches the game around it through `CubeHost::instance` only (it is made before
+    /// anyone could set this).
+    platform::ObjectRef<CubeHost> CubeSpawnControllerRef;
     platform::Material cubeMaterial;
     platform::Material wood;
     platform::Material iron;
@@ -75,15 +78,16 @@ public:
 
     /// Makes the cube heavy of the given material; its value is left alone (0 on a fresh cube).
     void SetSpecial(HEAVY_TYPE type);
-    void SetRef(CubeSpawnController& cubeSpawnController);
+    void SetRef(CubeHost& cubeSpawnController);
 
     /// Screen positions are (pixel x, pixel y, 0), through the main camera.
     void OnTouchDown(platform::Vec3 screen);
     void OnTouchDrag(platform::Vec3 screen);
     void OnTouchUp(platform::Vec3 screen);
 
-    /// The merge lift: jump, forward push 0.25 s later, doubling, reward offer, floating score,
-    /// sound, achievements, score and the recorded value. Does nothing once the game is over.
+    /// The merge lift: jump, forward push 0.25 s later and doubling, handed on as a LIFTED event
+    /// (reward offer, floating score, sound, achievements, score and the recorded value). Does
+    /// nothing once the game is over.
     void FlyUp();
     /// As FlyUp() with `force` as the upward speed and no reward offer.
     void FlyUp(float force);
@@ -120,6 +124,8 @@ private:
     void MergeLift(float force, bool offerReward);
     void ShowOnFaces(int number);
 
+    /// Hands `event` to the host, when the scene has one.
+    void Tell(CubeEvent event) const;
     void MergeContact(Cube& other);
     void BombContact(platform::SceneObject& other);
     void HeartContact(Cube& other);

@@ -59,6 +59,7 @@ void SetLabel(const platform::ObjectRef<platform::Text>& label, int number) {
 
 void CubeSpawnController::Awake() {
     instance = this;
+    CubeHost::instance = this;
     SetShown(coldDownBomb, false);
     SetShown(coldDownHeart, false);
     SetShown(coldDownTornado, false);

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "game/board/Cube.h"
-#include "game/spawn/ElementSkin.h"
+#include "game/board/CubeHost.h"
+#include "game/board/ElementSkin.h"
 #include "game/spawn/SkinCube.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Instance.h"
@@ -35,8 +36,10 @@ class SoundManager;
 /// Puts a cube on the launch point after every throw and decides its value (or makes it heavy);
 /// keeps `playfieldValues`, the sorted distinct values reached in this scene, and `cubesSpawns`,
 /// the live board that saving, the tornado, the waves and the field change work on. Registers
-/// `instance` at set-up. Main thread only.
-class CubeSpawnController : public platform::Behaviour {
+/// `instance` (and the board's `CubeHost::instance`) at set-up. As the board's host it takes the
+/// cubes' events and hands them on to score, sound, effects, advertising and achievements (see
+/// CubeReactions.cpp). Main thread only.
+class CubeSpawnController : public CubeHost {
 public:
     static platform::Instance<CubeSpawnController> instance;
 
@@ -112,6 +115,16 @@ public:
     void Awake() override;
     void Update() override;
 
+    // The board's host.
+    void OnCubeEvent(const CubeEvent& event) override;
+    int NextCubeId() override { return ++lastCubeId; }
+    bool IsGameOver() const override;
+    platform::Color ColorOf(int value) const override;
+    std::optional<ElementSkin> SkinOf(int value) const override { return GetSkin(value); }
+    int DrawReplacementValue() const override { return GetRandomValueBasedOnPlayField(); }
+    void LeaveBoard(const platform::SceneObject& cube) override;
+    void JoinBoard(platform::SceneObject& cube) override;
+
     /// Starts a game on the current field: records 2, spawns the first cube, starts the timer and
     /// shows the power-up counts. Called at scene start and after each field change.
     void StartGame();
@@ -163,9 +176,6 @@ public:
 
     /// Starts a drop of numbered cubes (an arcade game whose saved board is empty).
     void SpawnCubeArcade();
-
-    /// A fresh number for a cube entering the board (for scripts to follow it by).
-    int NextCubeId() { return ++lastCubeId; }
 
     /// Counts one equal-value merge of the current throw: achievement KILLER at the third,
     /// WIZARD at the fifth (a chain length of its own, so both can be earned).

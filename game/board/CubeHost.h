@@ -1,0 +1,86 @@
+// What a board cube hands back to the game around it, and the little it asks of that game.
+#pragma once
+
+#include <optional>
+
+#include "game/board/ElementSkin.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Instance.h"
+#include "platform/render/Material.h"
+
+namespace platform {
+class SceneObject;
+}  // namespace platform
+
+namespace game {
+
+class Cube;
+
+/// One thing that happened to a cube, in the order it happened. The cube has already done its own
+/// part (value, faces, material, flags) when it hands an event on; score, sound, effects,
+/// advertising, achievements and the spawn are the host's reactions.
+struct CubeEvent {
+    enum class Kind {
+        /// A cube object was made.
+        SPAWNED,
+        /// The waiting cube was released and flies along the field.
+        THROWN,
+        /// Any contact; `speed` is the relative speed of the pair.
+        TOUCHED,
+        /// `cube` meets its equal `other`; `other` is lifted next, then `cube` leaves the board.
+        MERGED,
+        /// `cube` has left the board after a merge, at its own place.
+        MERGED_AWAY,
+        /// `cube` doubled to `value` by a merge or a heart and jumps; `offerReward` for the
+        /// merge's own lift (not for a lift of a given force).
+        LIFTED,
+        /// The bomb `cube` and the cube `other` it hit have left the board.
+        BOMBED,
+        /// The heart `cube` upgrades `other`, which is lifted next.
+        HEART_USED,
+        /// The heart `cube` has left the board after an upgrade.
+        HEART_SPENT,
+        /// The tornado `cube` touched `other` and has left the board.
+        TORNADO_TOUCHED,
+        /// The heavy `cube` was hit by the thrown cube; `value` hits are left.
+        HEAVY_HIT,
+        /// The heavy `cube` broke and has left the board.
+        HEAVY_BROKEN,
+        /// `cube` is in tornado flight (`landed` false) or has just ended it (`landed` true).
+        FLYING,
+    };
+
+    Kind kind;
+    Cube& cube;
+    platform::SceneObject* other = nullptr;
+    int value = 0;
+    float speed = 0;
+    bool offerReward = false;
+    bool landed = false;
+};
+
+/// The game a board cube plays in: the gameplay scene's spawn controller. Cubes reach it through
+/// `instance`, since they are made (by the pool or a template) before anyone could hand them a
+/// reference; a scene without one (the start scene's rain) leaves its cubes plain and silent.
+class CubeHost : public platform::Behaviour {
+public:
+    static platform::Instance<CubeHost> instance;
+
+    /// Takes what a cube's event means to the game.
+    virtual void OnCubeEvent(const CubeEvent& event) = 0;
+    /// A fresh number for a cube entering the board.
+    virtual int NextCubeId() = 0;
+    virtual bool IsGameOver() const = 0;
+    /// The colour and the skin a cube of `value` wears.
+    virtual platform::Color ColorOf(int value) const = 0;
+    virtual std::optional<ElementSkin> SkinOf(int value) const = 0;
+    /// Draws the value of a cube that replaces a broken heavy cube.
+    virtual int DrawReplacementValue() const = 0;
+    /// Takes `cube` off the list of board cubes; brings the next cube when it was the one that
+    /// waited on the launch point.
+    virtual void LeaveBoard(const platform::SceneObject& cube) = 0;
+    /// Lists `cube` as a board cube.
+    virtual void JoinBoard(platform::SceneObject& cube) = 0;
+};
+
+}  // namespace game
