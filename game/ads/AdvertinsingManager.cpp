@@ -10,6 +10,7 @@
 #include "game/presentation/ColorFactory.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/Wallet.h"
 #include "game/spawn/CubeSpawnController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Random.h"
@@ -242,36 +243,25 @@ void AdvertinsingManager::SetReward(bool active, State newState, RewardState new
 }
 
 void AdvertinsingManager::AddCounter() {
-    GameplayManager* gm = GameplayManager::instance.Get();
-    if (!gm) return;
-    CubeSpawnController* spawn = CubeSpawnController::instance.Get();
-    int* count = nullptr;
-    const char* key = nullptr;
-    platform::Text* label = nullptr;
+    // Power-ups are paid only into a running game, which shows them at once.
+    if (!GameplayManager::instance) return;
+    Wallet::PowerUp item{};
     switch (type) {
         case Cube::Type::BOMB:
-            count = &gm->counterBomb;
-            key = GamePrefs::COUNTER_BOMB;
-            if (spawn) label = spawn->counterTextBomb.Get();
+            item = Wallet::PowerUp::BOMB;
             break;
         case Cube::Type::HEART:
-            count = &gm->counterHearth;
-            key = GamePrefs::COUNTER_HEARTH;
-            if (spawn) label = spawn->counterTextHearth.Get();
+            item = Wallet::PowerUp::HEART;
             break;
         case Cube::Type::TORNADO:
-            count = &gm->counterTornado;
-            key = GamePrefs::COUNTER_TORNADO;
-            if (spawn) label = spawn->counterTextTornado.Get();
+            item = Wallet::PowerUp::TORNADO;
             break;
         default:
             return;
     }
-    // A stock that is already at the top of its range stays there rather than wrapping.
-    const int paid = *count > INT32_MAX - counter ? INT32_MAX : *count + counter;
-    platform::PlayerPrefs::SetInt(key, paid);
-    *count = paid;
-    if (label) label->text = std::to_string(paid);
+    Wallet::AddCount(item, counter);
+    if (CubeSpawnController* spawn = CubeSpawnController::instance.Get())
+        spawn->ShowPowerUpCounts();
 }
 
 void AdvertinsingManager::StartLoadingWindow(float) {

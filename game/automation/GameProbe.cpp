@@ -10,6 +10,7 @@
 #include "game/play/TimeManager.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/Wallet.h"
 #include "game/spawn/CubeSpawnController.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -111,7 +112,7 @@ int GameProbe::Best() {
 }
 
 int GameProbe::Coins() {
-    return GameConstants::COIN_COUNTER();
+    return Wallet::Coins();
 }
 
 std::string GameProbe::ElapsedText() {
@@ -182,9 +183,12 @@ platform::JsonValue GameProbe::PowerUps() {
             .Set("coolDown", shown ? image->fillAmount : 0.0f)
             .Set("interactable", button && button->interactable);
     };
-    out.Set("bomb", entry(gm->counterBomb, spawn->coldDownBomb, spawn->bombButton));
-    out.Set("heart", entry(gm->counterHearth, spawn->coldDownHeart, spawn->heartButton));
-    out.Set("tornado", entry(gm->counterTornado, spawn->coldDownTornado, spawn->tornadoButton));
+    out.Set("bomb",
+            entry(Wallet::Count(Wallet::PowerUp::BOMB), spawn->coldDownBomb, spawn->bombButton));
+    out.Set("heart",
+            entry(Wallet::Count(Wallet::PowerUp::HEART), spawn->coldDownHeart, spawn->heartButton));
+    out.Set("tornado", entry(Wallet::Count(Wallet::PowerUp::TORNADO), spawn->coldDownTornado,
+                             spawn->tornadoButton));
     return out;
 }
 

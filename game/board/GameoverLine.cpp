@@ -2,7 +2,6 @@
 #include "game/board/GameoverLine.h"
 
 #include "game/board/Cube.h"
-#include "game/play/GameplayManager.h"
 #include "game/rules/GameTags.h"
 #include "platform/engine/SceneObject.h"
 

@@ -6,15 +6,21 @@
 
 namespace game {
 
-class GameplayManager;
+/// What a game-over line ends: the gameplay manager of the scene, seen from the board.
+class GameEnder : public platform::Behaviour {
+public:
+    /// Ends the game, as reached (`isGoalAchived`) or as lost.
+    virtual void SetGameOver(bool isGoalAchived) = 0;
+};
 
 /// On the trigger volume of a field's "GAMEOVER_LINE". Every cube counts its entries; a thrown
 /// cube enters once on its way out, so a cube entering for the second time ends the game as
 /// failed. Hiding the line object (during a tornado flight) stops the counting.
 class GameoverLine : public platform::Behaviour {
 public:
-    /// Set in the scene for the first field and by each field change for the new one.
-    platform::ObjectRef<GameplayManager> GameplayManagerRef;
+    /// The gameplay manager; set in the scene for the first field and by each field change for
+    /// the new one.
+    platform::ObjectRef<GameEnder> GameplayManagerRef;
 
     void OnTriggerEnter(platform::SceneObject& body) override;
 };

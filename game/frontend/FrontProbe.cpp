@@ -5,6 +5,7 @@
 
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/Wallet.h"
 #include "game/skins/CSVReader.h"
 #include "game/store/ItemPurchase.h"
 #include "game/tournament/TournamentManager.h"
@@ -115,7 +116,7 @@ void FrontProbe::Fill(JsonValue& state) {
     const platform::Scene& scene = engine->GetScene();
     state.Set("controls", Controls(scene))
         .Set("panels", Panels(scene))
-        .Set("balance", GameConstants::COIN_COUNTER())
+        .Set("balance", Wallet::Coins())
         .Set("switches", JsonValue::MakeObject()
                              .Set("music", GamePrefs::GetBool(GamePrefs::AUDIO_MUSIC, true))
                              .Set("sound", GamePrefs::GetBool(GamePrefs::AUDIO_SOUND, true)))

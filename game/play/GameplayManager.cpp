@@ -14,6 +14,7 @@
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
 #include "game/rules/GameScenes.h"
+#include "game/rules/Wallet.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/PublisherReport.h"
 #include "game/spawn/CubeSpawnController.h"
@@ -45,19 +46,11 @@ void SetShown(const platform::ObjectRef<platform::SceneObject>& o, bool shown) {
 void GameplayManager::Awake() {
     instance = this;
     activeAdvertising = true;
+    // The power-up stock is the wallet's; a fresh board starts it again.
     if (GamePrefs::GetBool(GamePrefs::FIRST_TIME, true)) {
-        counterBomb = GameConstants::COUNTER_DEFAULT_BOMB;
-        counterHearth = GameConstants::COUNTER_DEFAULT_HEARTH;
-        counterTornado = GameConstants::COUNTER_DEFAULT_TORNADO;
-        platform::PlayerPrefs::SetInt(GamePrefs::COUNTER_BOMB, counterBomb);
-        platform::PlayerPrefs::SetInt(GamePrefs::COUNTER_HEARTH, counterHearth);
-        platform::PlayerPrefs::SetInt(GamePrefs::COUNTER_TORNADO, counterTornado);
+        Wallet::SetStartingStock();
         platform::PlayerPrefs::SetInt(GamePrefs::ONE_TIME_RATE, 1);
-        return;
     }
-    counterBomb = platform::PlayerPrefs::GetInt(GamePrefs::COUNTER_BOMB, 0);
-    counterHearth = platform::PlayerPrefs::GetInt(GamePrefs::COUNTER_HEARTH, 0);
-    counterTornado = platform::PlayerPrefs::GetInt(GamePrefs::COUNTER_TORNADO, 0);
 }
 
 void GameplayManager::Start() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/ads/AdvertinsingManager.h"
+#include "game/board/GameoverLine.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
@@ -26,7 +27,7 @@ class SoundManager;
 /// The gameplay manager of the running scene; registers `instance` at set-up. Its scene start
 /// runs before the pattern manager's, so the value 2 is recorded before any board cube value is
 /// drawn. Main thread only.
-class GameplayManager : public platform::Behaviour {
+class GameplayManager : public GameEnder {
 public:
     static platform::Instance<GameplayManager> instance;
 
@@ -56,10 +57,6 @@ public:
     bool isGameOver = false;
     platform::ObjectRef<platform::SceneObject> actualField;
     platform::ObjectRef<platform::SceneObject> ratePanel;
-    /// Working copies of the persisted power-up counts.
-    int counterBomb = 0;
-    int counterHearth = 0;
-    int counterTornado = 0;
     /// The game-over line object of the current field; hidden during a tornado flight.
     platform::ObjectRef<platform::SceneObject> lineGameOver;
     /// A new field or the return home may be preceded by an interstitial.
@@ -73,7 +70,7 @@ public:
 
     /// Ends the game: reports it, stops the timer, keeps the best score and shows the panel.
     /// Runs in full again when called while the game is already over.
-    void SetGameOver(bool isGoalAchived);
+    void SetGameOver(bool isGoalAchived) override;
     /// Reloads the gameplay scene with a fresh board.
     void OnClickRestart();
     /// Replaces the play field, after an interstitial when one is due.

@@ -9,6 +9,7 @@
 
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/Wallet.h"
 #include "game/services/ArchivmentManager.h"
 #include "game/services/NotificationManager.h"
 #include "platform/engine/Random.h"
@@ -136,7 +137,7 @@ void ScoreManager::UICoin(platform::Vec3 pos) {
 }
 
 void ScoreManager::SetUICoin() {
-    SetText(coinCounterText, std::to_string(GameConstants::COIN_COUNTER()));
+    SetText(coinCounterText, std::to_string(Wallet::Coins()));
 }
 
 platform::Routine ScoreManager::CountCoin() {
@@ -144,7 +145,7 @@ platform::Routine ScoreManager::CountCoin() {
     const int k = platform::Random::RangeInclusive(5, 20);
     StartRoutine(GainCoin());
     SetText(gainCoinText, "+" + std::to_string(k));
-    GameConstants::COIN_COUNTER(SaturatingAdd(GameConstants::COIN_COUNTER(), k));
+    Wallet::SetCoins(SaturatingAdd(Wallet::Coins(), k));
     SetUICoin();
 }
 

@@ -7,10 +7,6 @@
 
 namespace game {
 
-namespace {
-constexpr std::int32_t COINS_WHEN_ABSENT = 1000;
-}  // namespace
-
 void GameConstants::ResetTuning() {
     FORWARD_FORCE_STRENGTH_FOR_CUBE.Reset();
     UP_FORCE_STRENGTH_FOR_CUBE.Reset();
@@ -38,13 +34,6 @@ bool GameConstants::FINISH_TOURNAMENT() {
 }
 void GameConstants::FINISH_TOURNAMENT(bool value) {
     GamePrefs::SetBool(GamePrefs::TOURNAMENT_FINISH, value);
-}
-
-std::int32_t GameConstants::COIN_COUNTER() {
-    return platform::PlayerPrefs::GetInt(GamePrefs::COINS, COINS_WHEN_ABSENT);
-}
-void GameConstants::COIN_COUNTER(std::int32_t value) {
-    platform::PlayerPrefs::SetInt(GamePrefs::COINS, value);
 }
 
 GameConstants::GAME_MODE GameConstants::gameMode() {

@@ -94,9 +94,6 @@ public:
     static void ACTIVE_TOURNAMENT(bool value);
     static bool FINISH_TOURNAMENT();
     static void FINISH_TOURNAMENT(bool value);
-    /// 1000 when the player has never had coins stored.
-    static std::int32_t COIN_COUNTER();
-    static void COIN_COUNTER(std::int32_t value);
     static GAME_MODE gameMode();
     static void gameMode(GAME_MODE value);
 };

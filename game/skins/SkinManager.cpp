@@ -8,6 +8,7 @@
 #include "game/presentation/PopUpDialogueText.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GameScenes.h"
+#include "game/rules/Wallet.h"
 #include "game/skins/CSVReader.h"
 #include "game/skins/ElementDataSkin.h"
 #include "game/skins/SkinCamera.h"
@@ -47,7 +48,7 @@ void SkinManager::Awake() {
 }
 
 void SkinManager::LoadData() {
-    if (platform::Text* t = coins.Get()) t->text = std::to_string(GameConstants::COIN_COUNTER());
+    if (platform::Text* t = coins.Get()) t->text = std::to_string(Wallet::Coins());
     skinCubesData = CSVReader::Instance().Read();
     renderTextures.clear();
     rows_.clear();
@@ -127,14 +128,14 @@ bool SkinManager::IsBuyable(std::size_t k) const {
 void SkinManager::Buy(std::size_t k) {
     if (k >= skinCubesData.size()) return;
     const SkinCube& skin = skinCubesData[k];
-    const std::int32_t balance = GameConstants::COIN_COUNTER();
+    const std::int32_t balance = Wallet::Coins();
     if (balance < skin.price) {
         if (PopUpDialogueText::instance) PopUpDialogueText::instance->Show("You dont have coins");
         return;
     }
     platform::PlayerPrefs::SetInt(skin.cube, 1);
     amount = static_cast<float>(balance);
-    GameConstants::COIN_COUNTER(balance - skin.price);
+    Wallet::SetCoins(balance - skin.price);
     restAmount = static_cast<float>(skin.price);
     if (ElementDataSkin* row = k < rows_.size() ? rows_[k].Get() : nullptr) {
         if (platform::Text* t = row->description.Get()) t->text = UNLOCKED;

@@ -93,11 +93,13 @@ void CubeSpawnController::StartGame() {
     SpawnCube();
     if (TimeManager* timer = TimeManagerRef.Get()) timer->StartTimer();
     firstTime = false;
-    if (GameplayManager* gm = GameplayManagerRef.Get()) {
-        SetLabel(counterTextBomb, gm->counterBomb);
-        SetLabel(counterTextHearth, gm->counterHearth);
-        SetLabel(counterTextTornado, gm->counterTornado);
-    }
+    if (GameplayManagerRef) ShowPowerUpCounts();
+}
+
+void CubeSpawnController::ShowPowerUpCounts() {
+    SetLabel(counterTextBomb, Wallet::Count(Wallet::PowerUp::BOMB));
+    SetLabel(counterTextHearth, Wallet::Count(Wallet::PowerUp::HEART));
+    SetLabel(counterTextTornado, Wallet::Count(Wallet::PowerUp::TORNADO));
 }
 
 void CubeSpawnController::SpawnCube() {
@@ -239,12 +241,11 @@ void CubeSpawnController::SetSkins() {
 }
 
 void CubeSpawnController::SpawnPowerUp(const std::shared_ptr<platform::Template>& prefab,
-                                       Cube::Type kind, int GameplayManager::*counter,
-                                       const char* key,
+                                       Cube::Type kind, Wallet::PowerUp item,
                                        const platform::ObjectRef<platform::Button>& button,
                                        const platform::ObjectRef<platform::Text>& text) {
     GameplayManager* gm = GameplayManagerRef.Get();
-    if (!gm || gm->isGameOver || gm->*counter <= 0) return;
+    if (!gm || gm->isGameOver || Wallet::Count(item) <= 0) return;
     platform::SceneObject* point = cubeSpawnPoint.Get();
     if (!prefab || !point) return;
 
@@ -276,33 +277,28 @@ void CubeSpawnController::SpawnPowerUp(const std::shared_ptr<platform::Template>
         cube->CubeSpawnControllerRef = this;
         cube->type = kind;
     }
-    const int left = gm->*counter - 1;
-    platform::PlayerPrefs::SetInt(key, left);
-    gm->*counter = left;
-    SetLabel(text, left);
+    SetLabel(text, Wallet::AddCount(item, -1));
     if (platform::Button* b = button.Get()) b->interactable = false;
 }
 
 void CubeSpawnController::SpawnBomb() {
-    SpawnPowerUp(bombPrefab, Cube::Type::BOMB, &GameplayManager::counterBomb,
-                 GamePrefs::COUNTER_BOMB, bombButton, counterTextBomb);
+    SpawnPowerUp(bombPrefab, Cube::Type::BOMB, Wallet::PowerUp::BOMB, bombButton, counterTextBomb);
 }
 
 void CubeSpawnController::SpawnHeart() {
-    SpawnPowerUp(heartPrefab, Cube::Type::HEART, &GameplayManager::counterHearth,
-                 GamePrefs::COUNTER_HEARTH, heartButton, counterTextHearth);
+    SpawnPowerUp(heartPrefab, Cube::Type::HEART, Wallet::PowerUp::HEART, heartButton,
+                 counterTextHearth);
 }
 
 void CubeSpawnController::SpawnTornado() {
-    SpawnPowerUp(tornadoPrefab, Cube::Type::TORNADO, &GameplayManager::counterTornado,
-                 GamePrefs::COUNTER_TORNADO, tornadoButton, counterTextTornado);
+    SpawnPowerUp(tornadoPrefab, Cube::Type::TORNADO, Wallet::PowerUp::TORNADO, tornadoButton,
+                 counterTextTornado);
 }
 
-bool CubeSpawnController::ArmCoolDown(int GameplayManager::*counter, bool active, bool& running,
+bool CubeSpawnController::ArmCoolDown(Wallet::PowerUp item, bool active, bool& running,
                                       const platform::ObjectRef<platform::Image>& overlay,
                                       const platform::ObjectRef<platform::Button>& button) {
-    GameplayManager* gm = GameplayManagerRef.Get();
-    if (!gm || gm->*counter <= 0) return false;
+    if (!GameplayManagerRef || Wallet::Count(item) <= 0) return false;
     running = active;
     if (platform::Image* image = overlay.Get()) {
         image->Object().SetActive(true);
@@ -313,20 +309,17 @@ bool CubeSpawnController::ArmCoolDown(int GameplayManager::*counter, bool active
 }
 
 void CubeSpawnController::SetBomb(bool active) {
-    ArmCoolDown(&GameplayManager::counterBomb, active, activeColdDownBomb, coldDownBomb,
-                bombButton);
+    ArmCoolDown(Wallet::PowerUp::BOMB, active, activeColdDownBomb, coldDownBomb, bombButton);
 }
 
 void CubeSpawnController::SetHeart(bool active) {
-    ArmCoolDown(&GameplayManager::counterHearth, active, activeColdDownHeart, coldDownHeart,
-                heartButton);
+    ArmCoolDown(Wallet::PowerUp::HEART, active, activeColdDownHeart, coldDownHeart, heartButton);
 }
 
 void CubeSpawnController::SetTornado(bool active) {
-    GameplayManager* gm = GameplayManagerRef.Get();
-    if (!gm || gm->counterTornado <= 0) return;
+    if (!GameplayManagerRef || Wallet::Count(Wallet::PowerUp::TORNADO) <= 0) return;
     if (SoundManager* sounds = SoundManagerRef.Get()) sounds->PlayWind();
-    ArmCoolDown(&GameplayManager::counterTornado, active, activeColdDownTornado, coldDownTornado,
+    ArmCoolDown(Wallet::PowerUp::TORNADO, active, activeColdDownTornado, coldDownTornado,
                 tornadoButton);
 }
 

@@ -9,6 +9,7 @@
 #include "game/board/Cube.h"
 #include "game/board/CubeHost.h"
 #include "game/board/ElementSkin.h"
+#include "game/rules/Wallet.h"
 #include "game/spawn/SkinCube.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Instance.h"
@@ -131,6 +132,8 @@ public:
     /// Saves the board (except on the scene's first spawn), then puts the next cube on the
     /// launch point unless the game is over.
     void SpawnCube();
+    /// Shows the wallet's power-up counts on the three power-up labels.
+    void ShowPowerUpCounts();
     /// SpawnCube once, 0.5 s from now.
     void InvokeSpawnCube();
     /// Records a value reached; wins a running tournament at its target and ends the game at the
@@ -192,11 +195,10 @@ private:
 
     /// Places a power-up cube on the launch point (the table row of one power-up).
     void SpawnPowerUp(const std::shared_ptr<platform::Template>& prefab, Cube::Type kind,
-                      int GameplayManager::*counter, const char* key,
-                      const platform::ObjectRef<platform::Button>& button,
+                      Wallet::PowerUp item, const platform::ObjectRef<platform::Button>& button,
                       const platform::ObjectRef<platform::Text>& text);
     /// Arms one cool-down; false when the count is spent.
-    bool ArmCoolDown(int GameplayManager::*counter, bool active, bool& running,
+    bool ArmCoolDown(Wallet::PowerUp item, bool active, bool& running,
                      const platform::ObjectRef<platform::Image>& overlay,
                      const platform::ObjectRef<platform::Button>& button);
     void StepCoolDown(bool& running, float& elapsed, float length,

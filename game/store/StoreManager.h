@@ -1,8 +1,7 @@
 // The power-up store: bombs, hearts and tornadoes for coins, one kind or all three at once.
 #pragma once
 
-#include <string_view>
-
+#include "game/rules/Wallet.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
@@ -41,7 +40,7 @@ public:
     void SetCoinsUI();
 
 private:
-    void Purchase(std::string_view key, const ItemPurchase& offer, bool pay);
+    void Purchase(Wallet::PowerUp item, const ItemPurchase& offer, bool pay);
 };
 
 }  // namespace game

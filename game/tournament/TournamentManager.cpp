@@ -10,6 +10,7 @@
 #include "game/presentation/SoundManager.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GameScenes.h"
+#include "game/rules/Wallet.h"
 #include "game/services/NotificationManager.h"
 #include "game/tournament/TournamentElement.h"
 #include "platform/engine/Application.h"
@@ -178,7 +179,7 @@ void TournamentManager::CollectReward() {
     if (pendingReward_ <= 0) return;
     const int reward = pendingReward_;
     pendingReward_ = 0;
-    const std::int32_t before = GameConstants::COIN_COUNTER();
+    const std::int32_t before = Wallet::Coins();
     if (ScoreManager* score = ScoreManager::instance.Get()) {
         score->amount = static_cast<float>(before);
         score->restAmount = static_cast<float>(reward);
@@ -186,7 +187,7 @@ void TournamentManager::CollectReward() {
     }
     const std::int64_t after = std::min<std::int64_t>(std::int64_t{before} + reward,
                                                       std::numeric_limits<std::int32_t>::max());
-    GameConstants::COIN_COUNTER(static_cast<std::int32_t>(after));
+    Wallet::SetCoins(static_cast<std::int32_t>(after));
     if (SoundManager::instance) SoundManager::instance->PlayCoins();
 }
 

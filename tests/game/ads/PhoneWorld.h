@@ -11,6 +11,7 @@
 #include "game/board/Cube.h"
 #include "game/board/Pool_Manager.h"
 #include "game/play/GameplayManager.h"
+#include "game/rules/Wallet.h"
 #include "game/spawn/CubeSpawnController.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -114,11 +115,11 @@ public:
     int OfferedCount() {
         switch (Flow().type) {
             case Cube::Type::BOMB:
-                return Gameplay().counterBomb;
+                return game::Wallet::Count(game::Wallet::PowerUp::BOMB);
             case Cube::Type::HEART:
-                return Gameplay().counterHearth;
+                return game::Wallet::Count(game::Wallet::PowerUp::HEART);
             case Cube::Type::TORNADO:
-                return Gameplay().counterTornado;
+                return game::Wallet::Count(game::Wallet::PowerUp::TORNADO);
             default:
                 return -1;
         }

@@ -21,6 +21,7 @@
 #include "game/board/Pool_Manager.h"
 #include "game/play/ScoreManager.h"
 #include "game/rules/GameConstants.h"
+#include "game/rules/Wallet.h"
 #include "game/spawn/CubeSpawnController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
@@ -129,7 +130,7 @@ public:
         }
         if (auto* scores = game::ScoreManager::instance.Get(); scores && scores->score < 0)
             Fault("the score is " + std::to_string(scores->score));
-        if (int coins = GameConstants::COIN_COUNTER(); coins < 0)
+        if (int coins = game::Wallet::Coins(); coins < 0)
             Fault("the coins are " + std::to_string(coins));
         // A pool with every cube in use says so and must make one more rather than hand out a
         // cube on the board.

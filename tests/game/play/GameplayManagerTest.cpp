@@ -6,6 +6,7 @@
 
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/Wallet.h"
 #include "game/services/PublisherReport.h"
 #include "platform/runtime/Engine.h"
 #include "tests/game/play/GameplayWorld.h"
@@ -38,10 +39,9 @@ TEST(PowerUpStock, AFreshBoardResetsItAndAResumedBoardKeepsIt) {
                     prefs.Set(k, *c.stored);
             prefs.Set(GamePrefs::ONE_TIME_RATE, 0);
         });
-        game::GameplayManager& gm = g.Gameplay();
-        EXPECT_EQ(gm.counterBomb, c.bombs);
-        EXPECT_EQ(gm.counterHearth, c.hearts);
-        EXPECT_EQ(gm.counterTornado, c.tornadoes);
+        EXPECT_EQ(game::Wallet::Count(game::Wallet::PowerUp::BOMB), c.bombs);
+        EXPECT_EQ(game::Wallet::Count(game::Wallet::PowerUp::HEART), c.hearts);
+        EXPECT_EQ(game::Wallet::Count(game::Wallet::PowerUp::TORNADO), c.tornadoes);
         EXPECT_EQ(g.TextOf("BombButtonCountText"), std::to_string(c.bombs));
         EXPECT_EQ(g.TextOf("HeartButtonCountText"), std::to_string(c.hearts));
         EXPECT_EQ(g.TextOf("TornadoButtonCountText"), std::to_string(c.tornadoes));
@@ -110,7 +110,7 @@ TEST(Restart, ReloadsMainWithAFreshBoardAndStock) {
         prefs.Set(GamePrefs::FIRST_TIME, 0);
         prefs.Set(GamePrefs::COUNTER_BOMB, 0);
     });
-    ASSERT_EQ(g.Gameplay().counterBomb, 0);
+    ASSERT_EQ(game::Wallet::Count(game::Wallet::PowerUp::BOMB), 0);
     g.world.Seconds(2);
     g.Score().AddScore(64);
     g.Gameplay().SetGameOver(false);
@@ -125,7 +125,7 @@ TEST(Restart, ReloadsMainWithAFreshBoardAndStock) {
     EXPECT_EQ(g.world.Scene().Name(), "Main");
     EXPECT_FALSE(g.Gameplay().isGameOver);
     EXPECT_FALSE(g.Shown("GameOverPanel"));
-    EXPECT_EQ(g.Gameplay().counterBomb, 3);
+    EXPECT_EQ(game::Wallet::Count(game::Wallet::PowerUp::BOMB), 3);
     EXPECT_EQ(g.Score().score, 0);
     EXPECT_EQ(g.Spawn().playfieldValues, (std::vector<int>{2}));
     EXPECT_EQ(g.Prefs().GetInt(GamePrefs::FIRST_TIME, -1), 0);

@@ -7,6 +7,7 @@
 #include "game/play/ScoreManager.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/Wallet.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/ui/Text.h"
@@ -108,9 +109,9 @@ TEST(Coins, AChainPaymentIsCreditedTwoSecondsLater) {
 
     score->UICoin({0, 1, 5});
     world.Seconds(1.9);
-    EXPECT_EQ(game::GameConstants::COIN_COUNTER(), 1000);
+    EXPECT_EQ(game::Wallet::Coins(), 1000);
     world.Seconds(0.2);
-    const int coins = game::GameConstants::COIN_COUNTER();
+    const int coins = game::Wallet::Coins();
     EXPECT_GE(coins, 1005);
     EXPECT_LE(coins, 1020);
     EXPECT_EQ(score->coinCounterText->text, std::to_string(coins));
@@ -126,7 +127,7 @@ TEST(Coins, TotalSaturatesAtTheLargestInteger) {
     ScoreScene score(world);
     score->UICoin({0, 1, 5});
     world.Seconds(2.1);
-    EXPECT_EQ(game::GameConstants::COIN_COUNTER(), INT_MAX_VALUE);
+    EXPECT_EQ(game::Wallet::Coins(), INT_MAX_VALUE);
     EXPECT_EQ(score->coinCounterText->text, "2147483647");
 }
 

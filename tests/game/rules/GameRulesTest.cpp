@@ -6,6 +6,7 @@
 
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/Wallet.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SqlitePreferenceStore.h"
 #include "tests/support/TestWorld.h"
@@ -16,7 +17,7 @@ using testing_support::TestWorld;
 
 TEST(GameConstants, AFreshInstallationReadsTheDefaults) {
     TestWorld world;
-    EXPECT_EQ(GameConstants::COIN_COUNTER(), 1000);
+    EXPECT_EQ(Wallet::Coins(), 1000);
     EXPECT_EQ(GameConstants::gameMode(), GameConstants::GAME_MODE::NORMAL);
     EXPECT_FALSE(GameConstants::ACTIVE_TOURNAMENT());
     EXPECT_FALSE(GameConstants::FINISH_TOURNAMENT());
@@ -28,12 +29,12 @@ TEST(GameConstants, AFreshInstallationReadsTheDefaults) {
 
 TEST(GameConstants, PersistedPropertiesWriteTheirKeysAtOnce) {
     TestWorld world;
-    GameConstants::COIN_COUNTER(0);
+    Wallet::SetCoins(0);
     GameConstants::gameMode(GameConstants::GAME_MODE::TOURNAMENT);
     GameConstants::ACTIVE_TOURNAMENT(true);
     GameConstants::FINISH_TOURNAMENT(true);
     EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 0);
-    EXPECT_EQ(GameConstants::COIN_COUNTER(), 0) << "0 coins is a value, not an absent key";
+    EXPECT_EQ(Wallet::Coins(), 0) << "0 coins is a value, not an absent key";
     EXPECT_EQ(PlayerPrefs::GetInt("game_mode", -1), 2);
     EXPECT_EQ(PlayerPrefs::GetInt("tournament_start", -1), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("tournament_finish", -1), 1);
@@ -120,14 +121,14 @@ TEST(GameConstants, StoredValuesSurviveARestartOfTheGame) {
     };
     {
         auto world = launch();
-        GameConstants::COIN_COUNTER(1234);
+        Wallet::SetCoins(1234);
         GameConstants::gameMode(GameConstants::GAME_MODE::ARCADE);
         GamePrefs::SetBool(GamePrefs::FIRST_TIME, false);
         PlayerPrefs::SetInt("broken_heart_counter ", 3);
         PlayerPrefs::SetInt("broken_heart_counter", 9);
     }
     auto world = launch();
-    EXPECT_EQ(GameConstants::COIN_COUNTER(), 1234);
+    EXPECT_EQ(Wallet::Coins(), 1234);
     EXPECT_EQ(GameConstants::gameMode(), GameConstants::GAME_MODE::ARCADE);
     EXPECT_FALSE(GamePrefs::GetBool(GamePrefs::FIRST_TIME, true));
     EXPECT_EQ(PlayerPrefs::GetInt("broken_heart_counter ", 0), 3);

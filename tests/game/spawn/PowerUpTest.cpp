@@ -8,6 +8,7 @@
 #include "game/persistence/JsonHelper.h"
 #include "game/persistence/StorageManager.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/Wallet.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Time.h"
 #include "platform/render/ui/Button.h"
@@ -30,7 +31,7 @@ struct PowerUp {
     const char* name;
     const char* button;
     Cube::Type type;
-    int GameplayManager::*count;
+    game::Wallet::PowerUp count;
     const char* key;
     const char* countText;
     ObjectRef<platform::Image> CubeSpawnController::*overlay;
@@ -39,13 +40,13 @@ struct PowerUp {
 };
 
 const PowerUp POWER_UPS[] = {
-    {"bomb", scenes::hud::BOMB_BUTTON, Cube::Type::BOMB, &GameplayManager::counterBomb,
+    {"bomb", scenes::hud::BOMB_BUTTON, Cube::Type::BOMB, game::Wallet::PowerUp::BOMB,
      game::GamePrefs::COUNTER_BOMB, "BombButtonCountText", &CubeSpawnController::coldDownBomb,
      &CubeSpawnController::activeColdDownBomb, &CubeSpawnController::timingToColdDownBomb},
-    {"heart", scenes::hud::HEART_BUTTON, Cube::Type::HEART, &GameplayManager::counterHearth,
+    {"heart", scenes::hud::HEART_BUTTON, Cube::Type::HEART, game::Wallet::PowerUp::HEART,
      game::GamePrefs::COUNTER_HEARTH, "HeartButtonCountText", &CubeSpawnController::coldDownHeart,
      &CubeSpawnController::activeColdDownHeart, &CubeSpawnController::timingToColdDownHeart},
-    {"tornado", scenes::hud::TORNADO_BUTTON, Cube::Type::TORNADO, &GameplayManager::counterTornado,
+    {"tornado", scenes::hud::TORNADO_BUTTON, Cube::Type::TORNADO, game::Wallet::PowerUp::TORNADO,
      game::GamePrefs::COUNTER_TORNADO, "TornadoButtonCountText",
      &CubeSpawnController::coldDownTornado, &CubeSpawnController::activeColdDownTornado,
      &CubeSpawnController::timingToColdDownTornado},
@@ -63,11 +64,11 @@ TEST(PowerUpButton, TheLastUnitTakesTheLaunchPointAndLeavesNoCoolDown) {
     for (const PowerUp& p : POWER_UPS) {
         SCOPED_TRACE(p.name);
         BoardScene s;
-        s.Gameplay().*p.count = 1;
+        game::Wallet::SetCount(p.count, 1);
         ObjectRef<Cube> waiting(s.Launch());
         ASSERT_TRUE(ButtonOf(s, p.button).Click());
 
-        EXPECT_EQ(s.Gameplay().*p.count, 0);
+        EXPECT_EQ(game::Wallet::Count(p.count), 0);
         EXPECT_EQ(s.world.Engine().GetPrefs().Get(p.key), 0);
         EXPECT_EQ(TextOf(s, p.countText), "0");
         EXPECT_FALSE(ButtonOf(s, p.button).interactable);
@@ -97,7 +98,7 @@ TEST(PowerUpButton, ACoolDownFallsLinearlyAndFreesTheButtonInTheFirstFramePastIt
         SCOPED_TRACE(p.name);
         BoardScene s;
         ASSERT_TRUE(ButtonOf(s, p.button).Click());
-        EXPECT_EQ(s.Gameplay().*p.count, p.type == Cube::Type::TORNADO ? 1 : 2);
+        EXPECT_EQ(game::Wallet::Count(p.count), p.type == Cube::Type::TORNADO ? 1 : 2);
         platform::Image& overlay = *(s.Spawner().*p.overlay);
         EXPECT_TRUE(overlay.Object().ActiveSelf());
         EXPECT_FLOAT_EQ(overlay.fillAmount, 1);
@@ -159,13 +160,13 @@ TEST(PowerUpButton, ASecondPowerUpReplacesTheFirstWhoseUnitStaysSpentAndGameOver
     s.world.Frames(1);
     EXPECT_FALSE(bomb) << "the bomb was destroyed";
     EXPECT_EQ(s.Launch().type, Cube::Type::HEART);
-    EXPECT_EQ(s.Gameplay().counterBomb, 2);
-    EXPECT_EQ(s.Gameplay().counterHearth, 2);
+    EXPECT_EQ(game::Wallet::Count(game::Wallet::PowerUp::BOMB), 2);
+    EXPECT_EQ(game::Wallet::Count(game::Wallet::PowerUp::HEART), 2);
 
     s.Gameplay().isGameOver = true;
     s.Spawner().SpawnTornado();
     EXPECT_EQ(s.Launch().type, Cube::Type::HEART);
-    EXPECT_EQ(s.Gameplay().counterTornado, 2);
+    EXPECT_EQ(game::Wallet::Count(game::Wallet::PowerUp::TORNADO), 2);
 }
 
 TEST(PowerUpButton, AFingerHoldingTheWaitingCubeHoldsNothingOnceAPowerUpTakesItsPlace) {

@@ -8,6 +8,7 @@
 #include "game/play/CoinManager.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/Wallet.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
@@ -168,7 +169,7 @@ TEST(ChainMerge, ThreeMergesWithinFiveSecondsPayOnceAtTheThirdMerge) {
         GameplayWorld g;
         CubeSpawnController& spawn = g.Spawn();
         platform::Log::Clear();
-        const int coinsBefore = game::GameConstants::COIN_COUNTER();
+        const int coinsBefore = game::Wallet::Coins();
         int i = 0;
         float burstX = -100;
         for (double gap : c.gaps) {
@@ -199,7 +200,7 @@ TEST(ChainMerge, ThreeMergesWithinFiveSecondsPayOnceAtTheThirdMerge) {
         }
         g.world.Seconds(8);
         EXPECT_EQ(platform::Log::Count("Coin gain"), c.payments) << "never a second payment";
-        const int gained = game::GameConstants::COIN_COUNTER() - coinsBefore;
+        const int gained = game::Wallet::Coins() - coinsBefore;
         if (c.payments) {
             EXPECT_GE(gained, 5);
             EXPECT_LE(gained, 20);

@@ -5,6 +5,7 @@
 
 #include "game/play/GameplayManager.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/Wallet.h"
 #include "game/store/ItemPurchase.h"
 #include "game/store/StoreManager.h"
 #include "platform/engine/Scene.h"
@@ -109,15 +110,15 @@ TEST(Store, APurchaseMidGameRefreshesEveryCountAndCoinLabelAndTheRunningStock) {
         Stock(p, 1000);
         p.Set(GamePrefs::FIRST_TIME, 0);
     });
-    game::GameplayManager& gm = *game::GameplayManager::instance;
-    ASSERT_EQ(gm.counterTornado, 0);
+    ASSERT_TRUE(game::GameplayManager::instance);
+    ASSERT_EQ(game::Wallet::Count(game::Wallet::PowerUp::TORNADO), 0);
     ASSERT_TRUE(s.Click("HudStoreButton"));
     s.world.Frames(1);
     ASSERT_TRUE(s.Click(store::OFFER_TORNADO));
     ASSERT_TRUE(s.Click(store::OFFER_BOMB));
-    EXPECT_EQ(gm.counterTornado, 2);
-    EXPECT_EQ(gm.counterBomb, 4);
-    EXPECT_EQ(gm.counterHearth, 2);
+    EXPECT_EQ(game::Wallet::Count(game::Wallet::PowerUp::TORNADO), 2);
+    EXPECT_EQ(game::Wallet::Count(game::Wallet::PowerUp::BOMB), 4);
+    EXPECT_EQ(game::Wallet::Count(game::Wallet::PowerUp::HEART), 2);
     EXPECT_EQ(s.Text("TornadoButtonCountText"), "2");
     EXPECT_EQ(s.Text("BombButtonCountText"), "4");
     EXPECT_EQ(s.Text("CoinCounterText"), "300");

@@ -12,6 +12,7 @@
 #include "game/persistence/StorageManager.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/Wallet.h"
 #include "game/tournament/TournamentElement.h"
 #include "game/tournament/TournamentManager.h"
 #include "platform/engine/SceneObject.h"
@@ -92,7 +93,7 @@ struct TournamentScene {
         platform::SceneObject* o = world.Scene().Find(name);
         return o && o->GetBehaviour<platform::Button>()->Click();
     }
-    int Coins() { return GameConstants::COIN_COUNTER(); }
+    int Coins() { return game::Wallet::Coins(); }
 
     testing_support::TestWorld world;
 };
