@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/spawn/SkinCube.h"
+#include "game/skins/SkinCube.h"
 #include "platform/render/Material.h"
 
 namespace game {

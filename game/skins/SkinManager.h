@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/spawn/SkinCube.h"
+#include "game/skins/SkinCube.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectRef.h"

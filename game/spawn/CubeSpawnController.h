@@ -10,7 +10,7 @@
 #include "game/board/CubeHost.h"
 #include "game/board/ElementSkin.h"
 #include "game/rules/Wallet.h"
-#include "game/spawn/SkinCube.h"
+#include "game/skins/SkinCube.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/Math.h"
