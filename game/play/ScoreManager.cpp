@@ -140,6 +140,12 @@ void ScoreManager::SetUICoin() {
     SetText(coinCounterText, std::to_string(Wallet::Coins()));
 }
 
+void ScoreManager::CountUpCoins(float from, float by) {
+    amount = from;
+    restAmount = by;
+    activeAnimation = true;
+}
+
 platform::Routine ScoreManager::CountCoin() {
     co_await platform::WaitForSeconds(2);
     const int k = platform::Random::RangeInclusive(5, 20);

@@ -64,6 +64,8 @@ public:
     void UICoin(platform::Vec3 pos);
     /// Shows the stored coin total.
     void SetUICoin();
+    /// Starts the coin label's count-up from `from` coins by `by` coins (a tournament payment).
+    void CountUpCoins(float from, float by);
     platform::Routine CountCoin();
     platform::Routine GainCoin();
     /// One frame of the coin label's count-up.

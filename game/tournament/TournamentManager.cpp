@@ -180,11 +180,8 @@ void TournamentManager::CollectReward() {
     const int reward = pendingReward_;
     pendingReward_ = 0;
     const std::int32_t before = Wallet::Coins();
-    if (ScoreManager* score = ScoreManager::instance.Get()) {
-        score->amount = static_cast<float>(before);
-        score->restAmount = static_cast<float>(reward);
-        score->activeAnimation = true;
-    }
+    if (ScoreManager* score = ScoreManager::instance.Get())
+        score->CountUpCoins(static_cast<float>(before), static_cast<float>(reward));
     const std::int64_t after = std::min<std::int64_t>(std::int64_t{before} + reward,
                                                       std::numeric_limits<std::int32_t>::max());
     Wallet::SetCoins(static_cast<std::int32_t>(after));
