@@ -2,10 +2,12 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "game/board/ElementSkin.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Instance.h"
+#include "platform/engine/ObjectRef.h"
 #include "platform/render/Material.h"
 
 namespace platform {
@@ -59,9 +61,11 @@ struct CubeEvent {
     bool landed = false;
 };
 
-/// The game a board cube plays in: the gameplay scene's spawn controller. Cubes reach it through
-/// `instance`, since they are made (by the pool or a template) before anyone could hand them a
-/// reference; a scene without one (the start scene's rain) leaves its cubes plain and silent.
+/// The game a board cube plays in: the gameplay scene's spawn controller, which keeps the list of
+/// board cubes. Cubes and the board file reach it through `instance` (cubes are made, by the pool
+/// or a template, before anyone could hand them a reference); a scene without one (the start
+/// scene's rain) leaves its cubes plain and silent. The gameplay manager holds it as its
+/// scene-set reference.
 class CubeHost : public platform::Behaviour {
 public:
     static platform::Instance<CubeHost> instance;
@@ -81,6 +85,17 @@ public:
     virtual void LeaveBoard(const platform::SceneObject& cube) = 0;
     /// Lists `cube` as a board cube.
     virtual void JoinBoard(platform::SceneObject& cube) = 0;
+    /// The board cubes, in the order they were placed.
+    virtual std::vector<platform::ObjectRef<platform::SceneObject>>& BoardCubes() = 0;
+
+    /// Starts a game on the current field (the value 2, the first cube, the timer).
+    virtual void StartGame() = 0;
+    /// Makes `point` the launch point (a field change's new field).
+    virtual void SetLaunchPoint(platform::SceneObject* point) = 0;
+    /// Builds a starting pattern: a board with no saved cubes.
+    virtual void StartNewBoard() = 0;
+    /// Starts a drop of numbered cubes: an arcade game whose saved board is empty.
+    virtual void StartArcadeDrop() = 0;
 };
 
 }  // namespace game

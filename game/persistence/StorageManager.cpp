@@ -2,11 +2,10 @@
 #include "game/persistence/StorageManager.h"
 
 #include "game/board/Cube.h"
+#include "game/board/CubeHost.h"
 #include "game/board/Pool_Manager.h"
 #include "game/persistence/JsonHelper.h"
 #include "game/rules/GameConstants.h"
-#include "game/spawn/CubeSpawnController.h"
-#include "game/spawn/PatternManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
@@ -22,7 +21,7 @@ platform::Instance<StorageManager> StorageManager::instance;
 namespace {
 
 void StartNewBoard() {
-    if (PatternManager* patterns = PatternManager::instance.Get()) patterns->InitPattern();
+    if (CubeHost* host = CubeHost::instance.Get()) host->StartNewBoard();
 }
 
 }  // namespace
@@ -107,8 +106,7 @@ void StorageManager::LoadCubes() {
     const std::optional<std::string>& text = file.text;
     if (text->empty()) {
         if (GameConstants::gameMode() == GameConstants::GAME_MODE::ARCADE) {
-            if (CubeSpawnController* spawn = CubeSpawnController::instance.Get())
-                spawn->SpawnCubeArcade();
+            if (CubeHost* host = CubeHost::instance.Get()) host->StartArcadeDrop();
         } else {
             StartNewBoard();
         }
@@ -132,8 +130,8 @@ void StorageManager::LoadCubes() {
                             std::to_string(JsonHelper::MAX_ITEMS) + " are dropped");
 
     Pool_Manager* pool = Pool_Manager::instance.Get();
-    CubeSpawnController* spawn = CubeSpawnController::instance.Get();
-    if (!pool || !spawn) return;
+    CubeHost* host = CubeHost::instance.Get();
+    if (!pool || !host) return;
     for (const CubeStorage& record : read.wrapper.Items) {
         // A cube saved after it fell off the field would come back under the floor.
         if (record.position.y < Cube::BELOW_FIELD_Y) {
@@ -146,11 +144,11 @@ void StorageManager::LoadCubes() {
             &pool->GetCube(record.position, record.quaternion, false, Cube::Type::NORMAL);
         Cube* cube = object->GetBehaviour<Cube>();
         if (record.value != 0) {
-            spawn->cubesSpawns.emplace_back(*object);
+            host->JoinBoard(*object);
             if (auto* collider = object->GetBehaviour<platform::BoxCollider>())
                 collider->SetEnabled(true);
             if (cube) {
-                cube->CubeSpawnControllerRef = spawn;
+                cube->CubeSpawnControllerRef = host;
                 if (cube->aimLine) cube->aimLine->SetActive(false);
                 cube->SetValue(record.value);
             }
@@ -162,11 +160,11 @@ void StorageManager::LoadCubes() {
         object = &pool->GetCube(record.position, record.quaternion, false, Cube::Type::HEAVY);
         const int r = platform::Random::Range(0, 2);
         if (Cube* heavy = object->GetBehaviour<Cube>()) {
-            heavy->CubeSpawnControllerRef = spawn;
+            heavy->CubeSpawnControllerRef = host;
             if (heavy->aimLine) heavy->aimLine->SetActive(false);
             heavy->SetSpecial(r == 0 ? Cube::HEAVY_TYPE::IRON : Cube::HEAVY_TYPE::WOOD);
         }
-        spawn->cubesSpawns.emplace_back(*object);
+        host->JoinBoard(*object);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/ads/AdNetworkManager.h"
 #include "game/ads/AdvertinsingManager.h"
+#include "game/board/CubeHost.h"
 #include "game/board/GameoverLine.h"
 #include "game/board/Pool_Manager.h"
 #include "game/play/ScoreManager.h"
@@ -17,8 +18,6 @@
 #include "game/rules/Wallet.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/PublisherReport.h"
-#include "game/spawn/CubeSpawnController.h"
-#include "game/spawn/PatternManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/RuntimePlatform.h"
 #include "platform/engine/SceneObject.h"
@@ -58,7 +57,7 @@ void GameplayManager::Start() {
     SetShown(successObject, false);
     SetShown(failedObject, false);
     SetShown(gameoverScreen, false);
-    if (CubeSpawnController* spawn = CubeSpawnControllerRef.Get()) spawn->StartGame();
+    if (CubeHost* spawn = CubeSpawnControllerRef.Get()) spawn->StartGame();
     if (SoundManager* sound = SoundManagerRef.Get()) sound->SetTheme();
     if (NotificationManager* n = NotificationManager::instance.Get())
         n->SendNotification(std::to_string(platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE, 0)));
@@ -140,7 +139,7 @@ platform::Routine GameplayManager::ChangeField() {
     // after its wait is reached through handles.
     platform::ObjectRef<GameplayManager> self(this);
     if (changingField_) co_return;
-    CubeSpawnController* spawn = CubeSpawnControllerRef.Get();
+    CubeHost* spawn = CubeSpawnControllerRef.Get();
     platform::SceneObject* oldField = actualField.Get();
     if (!spawn || !oldField || !fieldPrefab) co_return;
     changingField_ = true;
@@ -152,7 +151,7 @@ platform::Routine GameplayManager::ChangeField() {
         tween->MoveField();
         duration = tween->duration;
     }
-    for (const auto& cube : spawn->cubesSpawns)
+    for (const auto& cube : spawn->BoardCubes())
         if (platform::SceneObject* c = cube.Get()) c->SetParent(oldField, true);
     const platform::Vec3 at =
         pointSpawnField ? pointSpawnField->GetTransform().Position() : platform::Vec3{};
@@ -169,20 +168,20 @@ platform::Routine GameplayManager::ChangeField() {
     spawn = gm->CubeSpawnControllerRef.Get();
     if (!spawn) co_return;
     Pool_Manager* pool = Pool_Manager::instance.Get();
-    for (const auto& cube : spawn->cubesSpawns) {
+    for (const auto& cube : spawn->BoardCubes()) {
         platform::SceneObject* c = cube.Get();
         if (!c) continue;
         c->SetParent(nullptr, true);
         if (pool) pool->DesactiveCube(*c);
     }
-    spawn->cubesSpawns.clear();
+    spawn->BoardCubes().clear();
     if (platform::SceneObject* old = oldFieldRef.Get()) gm->Destroy(*old);
-    if (PatternManager* patterns = PatternManager::instance.Get()) patterns->InitPattern();
+    spawn->StartNewBoard();
     platform::SceneObject* field = newField.Get();
     if (!field) co_return;
     gm->actualField = field;
     if (auto* tween = field->GetBehaviour<GenericButtonTween>()) tween->SetEnabled(false);
-    spawn->cubeSpawnPoint = field->FindChild("CUBE_SPAWN_POINT");
+    spawn->SetLaunchPoint(field->FindChild("CUBE_SPAWN_POINT"));
     gm->lineGameOver = field->FindChild("GAMEOVER_LINE");
     if (auto* line = field->GetBehaviourInChildren<GameoverLine>(true))
         line->GameplayManagerRef = gm;

@@ -19,7 +19,7 @@ struct Template;
 
 namespace game {
 
-class CubeSpawnController;
+class CubeHost;
 class TimeManager;
 class ScoreManager;
 class SoundManager;
@@ -31,7 +31,8 @@ class GameplayManager : public GameEnder {
 public:
     static platform::Instance<GameplayManager> instance;
 
-    platform::ObjectRef<CubeSpawnController> CubeSpawnControllerRef;
+    /// The spawn controller, as the board's host.
+    platform::ObjectRef<CubeHost> CubeSpawnControllerRef;
     platform::ObjectRef<TimeManager> TimeManagerRef;
     platform::ObjectRef<ScoreManager> ScoreManagerRef;
     platform::ObjectRef<SoundManager> SoundManagerRef;

@@ -10,6 +10,7 @@
 #include "game/rules/GamePrefs.h"
 #include "game/services/ArchivmentManager.h"
 #include "game/spawn/CubeSpawnController.h"
+#include "game/spawn/PatternManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/ui/Button.h"
@@ -54,6 +55,14 @@ void CubeSpawnController::LeaveBoard(const platform::SceneObject& cube) {
     // the next cube, so without one in its place the game would wait for ever.
     const Cube* leaving = cube.GetBehaviour<Cube>();
     if (tempCube.Get() == &cube && leaving && !leaving->IsShooted()) InvokeSpawnCube();
+}
+
+void CubeSpawnController::StartNewBoard() {
+    if (PatternManager* patterns = PatternManager::instance.Get()) patterns->InitPattern();
+}
+
+void CubeSpawnController::SetLaunchPoint(platform::SceneObject* point) {
+    cubeSpawnPoint = point;
 }
 
 void CubeSpawnController::JoinBoard(platform::SceneObject& cube) {

@@ -125,10 +125,16 @@ public:
     int DrawReplacementValue() const override { return GetRandomValueBasedOnPlayField(); }
     void LeaveBoard(const platform::SceneObject& cube) override;
     void JoinBoard(platform::SceneObject& cube) override;
+    std::vector<platform::ObjectRef<platform::SceneObject>>& BoardCubes() override {
+        return cubesSpawns;
+    }
+    void SetLaunchPoint(platform::SceneObject* point) override;
+    void StartNewBoard() override;
+    void StartArcadeDrop() override { SpawnCubeArcade(); }
 
     /// Starts a game on the current field: records 2, spawns the first cube, starts the timer and
     /// shows the power-up counts. Called at scene start and after each field change.
-    void StartGame();
+    void StartGame() override;
     /// Saves the board (except on the scene's first spawn), then puts the next cube on the
     /// launch point unless the game is over.
     void SpawnCube();
