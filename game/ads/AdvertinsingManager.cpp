@@ -65,6 +65,7 @@ bool OnPhone() {
 
 void AdvertinsingManager::Awake() {
     instance = this;
+    Advertising::instance = this;
     activeLoading = false;
     activeToShowWindow = true;
     timingToShowWindow = 0;
@@ -240,6 +241,17 @@ void AdvertinsingManager::SetReward(bool active, State newState, RewardState new
     activeLoading = active;
     state = newState;
     rewardState = newRewardState;
+}
+
+bool AdvertinsingManager::InterstitialReady() const {
+    const AdNetworkManager* ads = AdNetworkManager::instance.Get();
+    return ads && ads->isLoadedInterstitialAd();
+}
+
+void AdvertinsingManager::RequestInterstitial(After then) {
+    activeLoading = true;
+    state = then == After::HOME ? State::HOME : State::RESTART;
+    rewardState = RewardState::INTERSTITIAL;
 }
 
 void AdvertinsingManager::AddCounter() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/board/Cube.h"
+#include "game/play/Advertising.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/Math.h"
@@ -21,7 +22,7 @@ namespace game {
 /// The advertising flow of the gameplay scene: the reward window after a large merge, its 45 s
 /// cool-down, the loading overlay before an advertisement, and the payment of the reward.
 /// Main thread only.
-class AdvertinsingManager : public platform::Behaviour {
+class AdvertinsingManager : public Advertising {
 public:
     /// What happens when the next interstitial closes.
     enum class State { RESTART = 0, HOME = 1, CLOSE = 2, NONE = 3 };
@@ -79,7 +80,9 @@ public:
     void Update() override;
 
     /// After a merge into `value`: opens the reward window 1 s later unless it is cooling down.
-    void OpenReward(int value);
+    void OpenReward(int value) override;
+    bool InterstitialReady() const override;
+    void RequestInterstitial(After then) override;
     /// Lays the window out: 0 bomb, 1 heart, 2 tornado, 3 the created cube; others do nothing.
     void SetType(int typeReward);
     /// The window's accept control: a rewarded advertisement, or the rate panel.

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "game/ads/AdNetworkManager.h"
-#include "game/ads/AdvertinsingManager.h"
 #include "game/board/CubeHost.h"
 #include "game/board/GameoverLine.h"
 #include "game/board/Pool_Manager.h"
@@ -89,18 +87,14 @@ void GameplayManager::OnClickRestart() {
 }
 
 bool GameplayManager::InterstitialDue() const {
-    const AdNetworkManager* ads = AdNetworkManager::instance.Get();
+    const Advertising* ads = Advertising::instance.Get();
     return platform::Application::Platform() == platform::RuntimePlatform::Android &&
-           activeAdvertising && ads && ads->isLoadedInterstitialAd() &&
-           AdvertinsingManager::instance;
+           activeAdvertising && ads && ads->InterstitialReady();
 }
 
-bool GameplayManager::RequestInterstitial(AdvertinsingManager::State then) {
+bool GameplayManager::RequestInterstitial(Advertising::After then) {
     if (!InterstitialDue()) return false;
-    AdvertinsingManager& flow = *AdvertinsingManager::instance;
-    flow.activeLoading = true;
-    flow.state = then;
-    flow.rewardState = AdvertinsingManager::RewardState::INTERSTITIAL;
+    Advertising::instance->RequestInterstitial(then);
     SetAdvertising();
     return true;
 }
@@ -110,13 +104,13 @@ void GameplayManager::OnClickSpawnField() {
         isGameOver = false;
         SetShown(gameoverScreen, false);
     }
-    if (RequestInterstitial(AdvertinsingManager::State::RESTART)) return;
+    if (RequestInterstitial(Advertising::After::NEW_FIELD)) return;
     StartRoutine(ChangeField());
 }
 
 void GameplayManager::OnClickHome() {
     if (SoundManager* sound = SoundManagerRef.Get()) sound->PlayButtonTapSound();
-    if (RequestInterstitial(AdvertinsingManager::State::HOME)) return;
+    if (RequestInterstitial(Advertising::After::HOME)) return;
     platform::Fade::LoadScene(GameScenes::MAIN_SCENE_START, platform::Color::White());
 }
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "game/ads/AdvertinsingManager.h"
 #include "game/board/GameoverLine.h"
+#include "game/play/Advertising.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
@@ -93,7 +93,7 @@ private:
     platform::Routine AdvertisingCoolDown();
     bool InterstitialDue() const;
     /// Hands the advertising flow an interstitial that leads to `then`; false when none is due.
-    bool RequestInterstitial(AdvertinsingManager::State then);
+    bool RequestInterstitial(Advertising::After then);
 
     bool changingField_ = false;
 };

@@ -1,7 +1,7 @@
 // What the cubes' events mean to the game: the spawn controller as the board's host.
 #include <string>
 
-#include "game/ads/AdvertinsingManager.h"
+#include "game/play/Advertising.h"
 #include "game/play/GameplayManager.h"
 #include "game/play/ScoreManager.h"
 #include "game/presentation/ColorFactory.h"
@@ -32,7 +32,7 @@ void MakeInteractable(const platform::ObjectRef<platform::Button>& button) {
 /// A merge's reward offer: the rate prompt's value while it was never shown, or any value above
 /// the advertising limit.
 void OfferReward(int value) {
-    AdvertinsingManager* ads = AdvertinsingManager::instance.Get();
+    Advertising* ads = Advertising::instance.Get();
     if (!ads) return;
     const bool rateOffer = value == GameConstants::LIMIT_POINTS_RATE &&
                            GamePrefs::GetBool(GamePrefs::ONE_TIME_RATE, true);
