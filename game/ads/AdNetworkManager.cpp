@@ -35,6 +35,10 @@ const char* EventName(platform::AdEventType t) {
     return "";
 }
 
+AdvertinsingManager* Flow() {
+    return AdvertinsingManager::instance.Get();
+}
+
 }  // namespace
 
 void AdNetworkManager::Awake() {
@@ -79,12 +83,12 @@ bool AdNetworkManager::isLoadedVideoAd() const {
 }
 
 void AdNetworkManager::ShowInterstitialAd() {
-    interstitialFor_ = AdvertinsingManager::instance;
+    interstitialFor_ = Flow();
     Network().ShowInterstitial();
 }
 
 void AdNetworkManager::ShowRewardVideo() {
-    rewardedFor_ = AdvertinsingManager::instance;
+    rewardedFor_ = Flow();
     Network().ShowRewarded();
 }
 
@@ -95,7 +99,7 @@ void AdNetworkManager::Line(const std::string& text) const {
 AdvertinsingManager* AdNetworkManager::Requester(
     const platform::ObjectRef<AdvertinsingManager>& asked) const {
     AdvertinsingManager* flow = asked.Get();
-    return flow && flow == AdvertinsingManager::instance.Get() ? flow : nullptr;
+    return flow && flow == Flow() ? flow : nullptr;
 }
 
 void AdNetworkManager::HideOverlay(const platform::ObjectRef<AdvertinsingManager>& asked) const {

@@ -61,6 +61,14 @@ bool OnPhone() {
     return platform::Application::Platform() == platform::RuntimePlatform::Android;
 }
 
+AdNetworkManager* Network() {
+    return AdNetworkManager::instance.Get();
+}
+
+GameplayManager* Gameplay() {
+    return GameplayManager::instance.Get();
+}
+
 }  // namespace
 
 void AdvertinsingManager::Awake() {
@@ -94,7 +102,7 @@ void AdvertinsingManager::LoadingWindow() {
     SetShown(loadWindow, true);
     SetShown(loadingCameraWindow, true);
     const float threshold = GameConstants::TIME_TO_LOADING_ADVERTINSING();
-    AdNetworkManager* ads = AdNetworkManager::instance.Get();
+    AdNetworkManager* ads = Network();
     if (timingToLoading <= threshold || !ads ||
         !(ads->isLoadedInterstitialAd() || ads->isLoadedVideoAd()))
         return;
@@ -192,9 +200,9 @@ void AdvertinsingManager::SetType(int typeReward) {
     static constexpr Cube::Type POWER_UPS[] = {Cube::Type::BOMB, Cube::Type::HEART,
                                                Cube::Type::TORNADO};
     const int chosen = platform::Random::Range(0, 3);
-    const platform::Color color = ColorFactory::instance
-                                      ? ColorFactory::instance->GetColorByValue(valueCube)
-                                      : platform::Color::White();
+    const ColorFactory* colors = ColorFactory::instance.Get();
+    const platform::Color color =
+        colors ? colors->GetColorByValue(valueCube) : platform::Color::White();
     ChooseType(POWER_UPS[chosen], CREATED_CUBE_SPRITE, chosen, color, true, "Cube Create!", "");
     if (platform::Image* image = rewardImageCube.Get())
         image->sprite = chosen < static_cast<int>(rewardSprites.size())
@@ -208,11 +216,11 @@ void AdvertinsingManager::SetType(int typeReward) {
 
 bool AdvertinsingManager::PrepareRequest() {
     if (rateWindow && platform::PlayerPrefs::GetInt(GamePrefs::ONE_TIME_RATE, 1) != 0) {
-        if (GameplayManager* gm = GameplayManager::instance.Get()) SetShown(gm->ratePanel, true);
+        if (GameplayManager* gm = Gameplay()) SetShown(gm->ratePanel, true);
         rateWindow = false;
         return false;
     }
-    const AdNetworkManager* ads = AdNetworkManager::instance.Get();
+    const AdNetworkManager* ads = Network();
     if (!OnPhone() || !ads || !ads->isLoadedInterstitialAd()) {
         if (AdvertinsingManager* flow = instance.Get()) flow->HideLoading();
         return false;
@@ -234,7 +242,7 @@ void AdvertinsingManager::ShowInterstitialAdCloseReward() {
 }
 
 void AdvertinsingManager::ShowInterstitialAd() {
-    if (AdNetworkManager* ads = AdNetworkManager::instance.Get()) ads->ShowInterstitialAd();
+    if (AdNetworkManager* ads = Network()) ads->ShowInterstitialAd();
 }
 
 void AdvertinsingManager::SetReward(bool active, State newState, RewardState newRewardState) {
@@ -244,7 +252,7 @@ void AdvertinsingManager::SetReward(bool active, State newState, RewardState new
 }
 
 bool AdvertinsingManager::InterstitialReady() const {
-    const AdNetworkManager* ads = AdNetworkManager::instance.Get();
+    const AdNetworkManager* ads = Network();
     return ads && ads->isLoadedInterstitialAd();
 }
 
@@ -256,7 +264,7 @@ void AdvertinsingManager::RequestInterstitial(After then) {
 
 void AdvertinsingManager::AddCounter() {
     // Power-ups are paid only into a running game, which shows them at once.
-    if (!GameplayManager::instance) return;
+    if (!Gameplay()) return;
     Wallet::PowerUp item{};
     switch (type) {
         case Cube::Type::BOMB:
@@ -293,7 +301,7 @@ platform::Routine AdvertinsingManager::CountDown() {
             bar->fillAmount = std::min(1.0f, timingToLoading / fill);
         threshold = GameConstants::TIME_TO_LOADING_ADVERTINSING();
     }
-    if (AdNetworkManager* ads = AdNetworkManager::instance.Get()) ads->ShowRewardVideo();
+    if (AdNetworkManager* ads = Network()) ads->ShowRewardVideo();
     co_await platform::WaitForSeconds(2.0f);
     HideLoading();
 }

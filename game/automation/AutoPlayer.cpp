@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "game/automation/GameProbe.h"
+#include "game/automation/SceneManagers.h"
 #include "game/board/Cube.h"
 #include "game/play/GameplayManager.h"
 #include "game/spawn/CubeSpawnController.h"
@@ -24,6 +25,9 @@ constexpr double LAUNCH_WAIT_SECONDS = 10;
 constexpr int DRAG_FRAMES = 3;
 /// Like a player, the bot lets the board come to rest before it aims, but not for ever.
 constexpr double SETTLE_WAIT_SECONDS = 2.5;
+
+using automation::Flow;
+using automation::Spawner;
 
 }  // namespace
 
@@ -50,9 +54,9 @@ void AutoPlayer::Frame() {
 }
 
 bool AutoPlayer::BoardIsSettled() const {
-    if (!CubeSpawnController::instance) return true;
+    if (!Spawner()) return true;
     const platform::SceneObject* waiting = GameProbe::LaunchCubeObject();
-    for (const auto& ref : CubeSpawnController::instance->cubesSpawns) {
+    for (const auto& ref : Spawner()->cubesSpawns) {
         platform::SceneObject* cube = ref.Get();
         // The waiting cube is held on the launch point, so it never comes to rest by itself.
         if (!cube || cube == waiting || !cube->ActiveInHierarchy()) continue;
@@ -116,19 +120,19 @@ void AutoPlayer::Throw(float targetX) {
 }
 
 void AutoPlayer::Restart() {
-    if (!GameplayManager::instance) return;
+    if (!Flow()) return;
     summary_.games++;
     if (newFieldEvery > 0 && summary_.games % newFieldEvery == 0) {
         // The board goes with the old field and the score starts again; the scene stays.
-        GameplayManager::instance->OnClickSpawnField();
+        Flow()->OnClickSpawnField();
         lastScore_ = 0;
         const double until = engine_.GetTime().time + LAUNCH_WAIT_SECONDS;
-        while (GameplayManager::instance && GameplayManager::instance->IsChangingField() &&
-               engine_.GetTime().time < until && !engine_.QuitRequested())
+        while (Flow() && Flow()->IsChangingField() && engine_.GetTime().time < until &&
+               !engine_.QuitRequested())
             Frame();
         return;
     }
-    GameplayManager::instance->OnClickRestart();
+    Flow()->OnClickRestart();
     // The reload happens at the end of a frame; the new scene starts before its first update.
     lastScore_ = 0;
     for (int i = 0; i < 3; ++i) Frame();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/automation/SceneManagers.h"
 #include "game/automation/ServicesProbe.h"
 #include "game/frontend/FrontProbe.h"
 #include "game/play/GameplayManager.h"
@@ -76,6 +77,10 @@ platform::JsonValue ToJson(const CubeView& c) {
         .Set("velocity", Numbers({c.velocity.x, c.velocity.y, c.velocity.z}));
 }
 
+using automation::Flow;
+using automation::Scores;
+using automation::Spawner;
+
 }  // namespace
 
 std::string GameProbe::ModeName() {
@@ -92,7 +97,7 @@ std::string GameProbe::ModeName() {
 }
 
 int GameProbe::Score() {
-    return ScoreManager::instance ? ScoreManager::instance->score : 0;
+    return Scores() ? Scores()->score : 0;
 }
 
 int GameProbe::Best() {
@@ -122,7 +127,7 @@ std::string GameProbe::ElapsedText() {
 }
 
 bool GameProbe::IsGameOver() {
-    return GameplayManager::instance && GameplayManager::instance->isGameOver;
+    return Flow() && Flow()->isGameOver;
 }
 
 CubeView GameProbe::View(platform::SceneObject& object) {
@@ -141,8 +146,8 @@ CubeView GameProbe::View(platform::SceneObject& object) {
 }
 
 platform::SceneObject* GameProbe::LaunchCubeObject() {
-    if (!CubeSpawnController::instance) return nullptr;
-    platform::SceneObject* cube = CubeSpawnController::instance->tempCube.Get();
+    if (!Spawner()) return nullptr;
+    platform::SceneObject* cube = Spawner()->tempCube.Get();
     if (!cube || !cube->ActiveInHierarchy()) return nullptr;
     Cube* behaviour = cube->GetBehaviour<Cube>();
     if (behaviour && behaviour->IsShooted()) return nullptr;
@@ -157,22 +162,22 @@ std::optional<CubeView> GameProbe::LaunchCube() {
 
 std::vector<CubeView> GameProbe::BoardCubes() {
     std::vector<CubeView> out;
-    if (!CubeSpawnController::instance) return out;
-    for (const auto& ref : CubeSpawnController::instance->cubesSpawns)
+    if (!Spawner()) return out;
+    for (const auto& ref : Spawner()->cubesSpawns)
         if (platform::SceneObject* cube = ref.Get()) out.push_back(View(*cube));
     return out;
 }
 
 int GameProbe::HighestValue() {
-    if (!CubeSpawnController::instance) return 0;
-    const auto& values = CubeSpawnController::instance->playfieldValues;
+    if (!Spawner()) return 0;
+    const auto& values = Spawner()->playfieldValues;
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
 platform::JsonValue GameProbe::PowerUps() {
     platform::JsonValue out = platform::JsonValue::MakeObject();
-    CubeSpawnController* spawn = CubeSpawnController::instance.Get();
-    GameplayManager* gm = GameplayManager::instance.Get();
+    CubeSpawnController* spawn = Spawner();
+    GameplayManager* gm = Flow();
     if (!spawn || !gm) return out;
     auto entry = [](int count, const platform::ObjectRef<platform::Image>& overlay,
                     const platform::ObjectRef<platform::Button>& button) {
@@ -193,13 +198,13 @@ platform::JsonValue GameProbe::PowerUps() {
 }
 
 platform::JsonValue GameProbe::Wave() {
-    CubeSpawnController* spawn = CubeSpawnController::instance.Get();
+    CubeSpawnController* spawn = Spawner();
     const bool arcade = GameConstants::gameMode() == GameConstants::GAME_MODE::ARCADE;
     const bool running = spawn && arcade && spawn->activeColdDownWave;
     const float left =
         spawn ? std::max(0.0f, spawn->timeToColdDownWave - spawn->timingToColdDownWave) : 0.0f;
     return platform::JsonValue::MakeObject()
-        .Set("number", ScoreManager::instance ? ScoreManager::instance->wave : 0)
+        .Set("number", Scores() ? Scores()->wave : 0)
         .Set("countdown", running ? left : 0.0f)
         .Set("running", running);
 }
@@ -224,8 +229,7 @@ void GameProbe::Fill(platform::JsonValue& state) {
     FrontProbe::Fill(state);
     state.Set("powerUps", PowerUps());
     state.Set("wave", Wave());
-    state.Set("chain",
-              CubeSpawnController::instance ? CubeSpawnController::instance->chainMergeCubes : 0);
+    state.Set("chain", Spawner() ? Spawner()->chainMergeCubes : 0);
     ServicesProbe::Fill(state);
 }
 

@@ -2,7 +2,7 @@
 #include "game/automation/ServicesProbe.h"
 
 #include "game/ads/AdvertinsingManager.h"
-#include "game/play/GameplayManager.h"
+#include "game/automation/SceneManagers.h"
 #include "game/services/GP_Manager.h"
 #include "game/services/Rate.h"
 #include "platform/engine/Scene.h"
@@ -45,8 +45,12 @@ JsonValue Advertisement(platform::Services& s) {
     return JsonValue::MakeObject().Set("banner", screen.banner).Set("fullScreen", std::move(full));
 }
 
+const AdvertinsingManager* AdvertisingFlow() {
+    return AdvertinsingManager::instance.Get();
+}
+
 JsonValue RewardWindow() {
-    const AdvertinsingManager* flow = AdvertinsingManager::instance.Get();
+    const AdvertinsingManager* flow = AdvertisingFlow();
     if (!flow) return {};
     const bool cheese = Shown(flow->rewardUICheese);
     if (!cheese && !Shown(flow->rewardUI)) return {};
@@ -59,7 +63,7 @@ JsonValue RewardWindow() {
 }
 
 JsonValue RatePanel() {
-    const GameplayManager* gm = GameplayManager::instance.Get();
+    const GameplayManager* gm = automation::Flow();
     if (!gm || !Shown(gm->ratePanel)) return {};
     const Rate* rate = gm->ratePanel->GetBehaviour<Rate>();
     return JsonValue::MakeObject().Set("thanks", rate && Shown(rate->rateThanks));
@@ -99,7 +103,7 @@ JsonValue Records(platform::Services& s) {
 void ServicesProbe::Fill(JsonValue& state) {
     platform::Engine& engine = platform::Engine::Current();
     platform::Services& services = engine.GetServices();
-    const AdvertinsingManager* flow = AdvertinsingManager::instance.Get();
+    const AdvertinsingManager* flow = AdvertisingFlow();
     const platform::SceneObject* tuning = engine.GetScene().FindIncludingInactive("SettingPanel");
     state.Set("advertisement", Advertisement(services))
         .Set("rewardWindow", RewardWindow())

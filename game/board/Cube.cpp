@@ -32,8 +32,12 @@ CubeHost* Host() {
     return CubeHost::instance.Get();
 }
 
+Pool_Manager* Pool() {
+    return Pool_Manager::instance.Get();
+}
+
 void GiveToPool(SceneObject& cube) {
-    if (Pool_Manager* pool = Pool_Manager::instance.Get())
+    if (Pool_Manager* pool = Pool())
         pool->DesactiveCube(cube);
     else
         cube.GetScene().Destroy(cube);
@@ -338,7 +342,7 @@ void Cube::HeavyContact(Cube& other) {
 
     LeaveBoard(Object());
     Tell({.kind = CubeEvent::Kind::HEAVY_BROKEN, .cube = *this});
-    if (Pool_Manager* pool = Pool_Manager::instance.Get()) {
+    if (Pool_Manager* pool = Pool()) {
         SceneObject& next = pool->GetCube(GetTransform().Position(), platform::Quat::Identity(),
                                           false, Type::NORMAL);
         if (Cube* replacement = next.GetBehaviour<Cube>()) {

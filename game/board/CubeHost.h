@@ -86,7 +86,9 @@ public:
     /// Lists `cube` as a board cube.
     virtual void JoinBoard(platform::SceneObject& cube) = 0;
     /// The board cubes, in the order they were placed.
-    virtual std::vector<platform::ObjectRef<platform::SceneObject>>& BoardCubes() = 0;
+    virtual const std::vector<platform::ObjectRef<platform::SceneObject>>& BoardCubes() const = 0;
+    /// Takes every board cube off the board (out of any parent, back to the pool).
+    virtual void ClearBoard() = 0;
 
     /// Starts a game on the current field (the value 2, the first cube, the timer).
     virtual void StartGame() = 0;

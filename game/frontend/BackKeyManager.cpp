@@ -32,7 +32,8 @@ void BackKeyManager::Back() {
             platform::SceneManager::LoadScene(GameScenes::MAIN_SCENE_START);
             break;
         case Action::HOME:
-            if (GameplayManager::instance) GameplayManager::instance->OnClickHome();
+            if (GameplayManager* gameplayManager = GameplayManager::instance.Get())
+                gameplayManager->OnClickHome();
             break;
     }
 }

@@ -27,7 +27,12 @@ namespace game {
 
 namespace {
 constexpr platform::Color CYAN{0, 1, 1, 1};
+
+/// A mode picked on the start screen starts from a new board.
+void ClearBoardFile() {
+    if (StorageManager* storage = StorageManager::instance.Get()) storage->ClearJSON();
 }
+}  // namespace
 
 bool StartSceneManager::MusicToogle() {
     return GamePrefs::GetBool(GamePrefs::AUDIO_MUSIC, true);
@@ -71,12 +76,12 @@ void StartSceneManager::OnNormal() {
     GameConstants::gameMode(GameConstants::GAME_MODE::NORMAL);
     if (GameConstants::ACTIVE_TOURNAMENT())
         GameConstants::gameMode(GameConstants::GAME_MODE::TOURNAMENT);
-    if (StorageManager::instance) StorageManager::instance->ClearJSON();
+    ClearBoardFile();
 }
 
 void StartSceneManager::OnArcade() {
     GameConstants::gameMode(GameConstants::GAME_MODE::ARCADE);
-    if (StorageManager::instance) StorageManager::instance->ClearJSON();
+    ClearBoardFile();
 }
 
 void StartSceneManager::ChangeScene() {

@@ -20,8 +20,12 @@ platform::Instance<StorageManager> StorageManager::instance;
 
 namespace {
 
+CubeHost* Host() {
+    return CubeHost::instance.Get();
+}
+
 void StartNewBoard() {
-    if (CubeHost* host = CubeHost::instance.Get()) host->StartNewBoard();
+    if (CubeHost* host = Host()) host->StartNewBoard();
 }
 
 }  // namespace
@@ -106,7 +110,7 @@ void StorageManager::LoadCubes() {
     const std::optional<std::string>& text = file.text;
     if (text->empty()) {
         if (GameConstants::gameMode() == GameConstants::GAME_MODE::ARCADE) {
-            if (CubeHost* host = CubeHost::instance.Get()) host->StartArcadeDrop();
+            if (CubeHost* host = Host()) host->StartArcadeDrop();
         } else {
             StartNewBoard();
         }
@@ -130,7 +134,7 @@ void StorageManager::LoadCubes() {
                             std::to_string(JsonHelper::MAX_ITEMS) + " are dropped");
 
     Pool_Manager* pool = Pool_Manager::instance.Get();
-    CubeHost* host = CubeHost::instance.Get();
+    CubeHost* host = Host();
     if (!pool || !host) return;
     for (const CubeStorage& record : read.wrapper.Items) {
         // A cube saved after it fell off the field would come back under the floor.

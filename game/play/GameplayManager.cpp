@@ -5,7 +5,6 @@
 
 #include "game/board/CubeHost.h"
 #include "game/board/GameoverLine.h"
-#include "game/board/Pool_Manager.h"
 #include "game/play/ScoreManager.h"
 #include "game/play/TimeManager.h"
 #include "game/presentation/GenericButtonTween.h"
@@ -63,7 +62,7 @@ void GameplayManager::Start() {
 
 void GameplayManager::SetGameOver(bool isGoalAchived) {
     // The report says "not complete" whatever ended the game.
-    const ScoreManager* scores = ScoreManager::instance.Get();
+    const ScoreManager* scores = ScoreManagerRef.Get();
     PublisherReport::GameFinished(false, static_cast<float>(scores ? scores->score : 0));
     isGameOver = true;
     if (TimeManager* timer = TimeManagerRef.Get()) timer->StopTimer();
@@ -86,15 +85,17 @@ void GameplayManager::OnClickRestart() {
     platform::Fade::LoadScene(GameScenes::GAMEPLAY_SCENE_MAIN, platform::Color::White());
 }
 
-bool GameplayManager::InterstitialDue() const {
-    const Advertising* ads = Advertising::instance.Get();
-    return platform::Application::Platform() == platform::RuntimePlatform::Android &&
-           activeAdvertising && ads && ads->InterstitialReady();
+Advertising* GameplayManager::InterstitialDue() const {
+    Advertising* ads = Advertising::instance.Get();
+    const bool due = platform::Application::Platform() == platform::RuntimePlatform::Android &&
+                     activeAdvertising && ads && ads->InterstitialReady();
+    return due ? ads : nullptr;
 }
 
 bool GameplayManager::RequestInterstitial(Advertising::After then) {
-    if (!InterstitialDue()) return false;
-    Advertising::instance->RequestInterstitial(then);
+    Advertising* ads = InterstitialDue();
+    if (!ads) return false;
+    ads->RequestInterstitial(then);
     SetAdvertising();
     return true;
 }
@@ -161,14 +162,7 @@ platform::Routine GameplayManager::ChangeField() {
     gm->changingField_ = false;
     spawn = gm->CubeSpawnControllerRef.Get();
     if (!spawn) co_return;
-    Pool_Manager* pool = Pool_Manager::instance.Get();
-    for (const auto& cube : spawn->BoardCubes()) {
-        platform::SceneObject* c = cube.Get();
-        if (!c) continue;
-        c->SetParent(nullptr, true);
-        if (pool) pool->DesactiveCube(*c);
-    }
-    spawn->BoardCubes().clear();
+    spawn->ClearBoard();
     if (platform::SceneObject* old = oldFieldRef.Get()) gm->Destroy(*old);
     spawn->StartNewBoard();
     platform::SceneObject* field = newField.Get();

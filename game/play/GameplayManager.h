@@ -91,7 +91,8 @@ public:
 
 private:
     platform::Routine AdvertisingCoolDown();
-    bool InterstitialDue() const;
+    /// The advertising flow when an interstitial is due, else null.
+    Advertising* InterstitialDue() const;
     /// Hands the advertising flow an interstitial that leads to `then`; false when none is due.
     bool RequestInterstitial(Advertising::After then);
 

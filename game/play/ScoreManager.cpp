@@ -52,6 +52,10 @@ struct BestLine {
     const char* label;
 };
 
+ArchivmentManager* Achievements() {
+    return ArchivmentManager::instance.Get();
+}
+
 std::optional<BestLine> BestLineOf(GAME_MODE mode) {
     switch (mode) {
         case GAME_MODE::NORMAL:
@@ -97,7 +101,7 @@ void ScoreManager::AddScore(int valueToAdd) {
     if (mode != GAME_MODE::NORMAL) return;
     if (NotificationManager* n = NotificationManager::instance.Get())
         n->SendNotification(std::to_string(score));
-    if (ArchivmentManager* a = ArchivmentManager::instance.Get()) a->SetHighScore(score);
+    if (ArchivmentManager* a = Achievements()) a->SetHighScore(score);
 }
 
 void ScoreManager::UIScore(platform::Transform& pos, int value) {
@@ -120,7 +124,7 @@ void ScoreManager::AddWave(int valueToAdd) {
     wave = SaturatingAdd(wave, valueToAdd);
     SetText(waveText, "Wave: " + std::to_string(wave));
     if (wave >= 30) {
-        if (ArchivmentManager* a = ArchivmentManager::instance.Get())
+        if (ArchivmentManager* a = Achievements())
             a->DisplayAchivment(ArchivmentManager::WAVE_MASTER);
     }
 }

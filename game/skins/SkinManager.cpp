@@ -130,7 +130,8 @@ void SkinManager::Buy(std::size_t k) {
     const SkinCube& skin = skinCubesData[k];
     const std::int32_t balance = Wallet::Coins();
     if (balance < skin.price) {
-        if (PopUpDialogueText::instance) PopUpDialogueText::instance->Show("You dont have coins");
+        if (PopUpDialogueText* popUpDialogueText = PopUpDialogueText::instance.Get())
+            popUpDialogueText->Show("You dont have coins");
         return;
     }
     platform::PlayerPrefs::SetInt(skin.cube, 1);

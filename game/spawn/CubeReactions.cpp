@@ -1,4 +1,5 @@
 // What the cubes' events mean to the game: the spawn controller as the board's host.
+#include <limits>
 #include <string>
 
 #include "game/play/Advertising.h"
@@ -21,8 +22,12 @@ namespace {
 
 using Kind = CubeEvent::Kind;
 
+ArchivmentManager* Achievements() {
+    return ArchivmentManager::instance.Get();
+}
+
 void CountAchievement(const std::string& id, const std::string& counter, int limit) {
-    if (ArchivmentManager* a = ArchivmentManager::instance.Get()) a->Counters(id, counter, limit);
+    if (ArchivmentManager* a = Achievements()) a->Counters(id, counter, limit);
 }
 
 void MakeInteractable(const platform::ObjectRef<platform::Button>& button) {
@@ -102,8 +107,7 @@ void CubeSpawnController::OnCubeEvent(const CubeEvent& event) {
             if (event.offerReward) OfferReward(event.value);
             if (ScoreManagerRef) ScoreManagerRef->UIScore(at, event.value);
             if (sounds) play(sounds->cubeMatchAudio);
-            if (ArchivmentManager* a = ArchivmentManager::instance.Get())
-                a->CubeCheckValue(event.value);
+            if (ArchivmentManager* a = Achievements()) a->CubeCheckValue(event.value);
             if (ScoreManagerRef) ScoreManagerRef->AddScore(event.value);
             AddValue(event.value);
             break;
@@ -144,6 +148,20 @@ void CubeSpawnController::OnCubeEvent(const CubeEvent& event) {
                 GameplayManagerRef->lineGameOver->SetActive(event.landed);
             break;
     }
+}
+
+void CubeSpawnController::ChainMerge() {
+    const int before = chainMergeCubes;
+    if (chainMergeCubes < std::numeric_limits<int>::max()) ++chainMergeCubes;
+    // Every close of the window has reset its time, so it opens from 0.
+    if (before == 0) activeChainMergeCube = true;
+    ArchivmentManager* achievements = Achievements();
+    if (chainMergeCubes == ArchivmentManager::KILLER_LIMIT) {
+        if (achievements) achievements->DisplayAchivment(ArchivmentManager::KILLER);
+        return;
+    }
+    if (chainMergeCubes == ArchivmentManager::WIZARD_LIMIT && achievements)
+        achievements->DisplayAchivment(ArchivmentManager::WIZARD);
 }
 
 }  // namespace game

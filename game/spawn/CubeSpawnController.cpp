@@ -55,6 +55,15 @@ void SetLabel(const platform::ObjectRef<platform::Text>& label, int number) {
     if (platform::Text* t = label.Get()) t->text = std::to_string(number);
 }
 
+Pool_Manager* Pool() {
+    return Pool_Manager::instance.Get();
+}
+
+/// Writes the board file with the cubes now on the board.
+void SaveBoard(const std::vector<platform::ObjectRef<platform::SceneObject>>& cubes) {
+    if (StorageManager* storage = StorageManager::instance.Get()) storage->SaveCubes(cubes);
+}
+
 }  // namespace
 
 void CubeSpawnController::Awake() {
@@ -96,6 +105,17 @@ void CubeSpawnController::StartGame() {
     if (GameplayManagerRef) ShowPowerUpCounts();
 }
 
+void CubeSpawnController::ClearBoard() {
+    Pool_Manager* pool = Pool();
+    for (const auto& cube : cubesSpawns) {
+        platform::SceneObject* c = cube.Get();
+        if (!c) continue;
+        c->SetParent(nullptr, true);
+        if (pool) pool->DesactiveCube(*c);
+    }
+    cubesSpawns.clear();
+}
+
 void CubeSpawnController::ShowPowerUpCounts() {
     SetLabel(counterTextBomb, Wallet::Count(Wallet::PowerUp::BOMB));
     SetLabel(counterTextHearth, Wallet::Count(Wallet::PowerUp::HEART));
@@ -105,11 +125,10 @@ void CubeSpawnController::ShowPowerUpCounts() {
 void CubeSpawnController::SpawnCube() {
     // The save comes before the game-over test: a spawn that falls due after the end still saves.
     if (!firstTime) {
-        if (StorageManager* storage = StorageManager::instance.Get())
-            storage->SaveCubes(cubesSpawns);
+        SaveBoard(cubesSpawns);
     }
     if (GameplayManager* gm = GameplayManagerRef.Get(); gm && gm->isGameOver) return;
-    Pool_Manager* pool = Pool_Manager::instance.Get();
+    Pool_Manager* pool = Pool();
     platform::SceneObject* point = cubeSpawnPoint.Get();
     if (!pool || !point) return;
 
@@ -224,7 +243,7 @@ void CubeSpawnController::TakeFallenCubes() {
                             ", z = " + std::to_string(std::lround(at.z)) + " and leaves the board");
         // Only a throw brings the next cube: a waiting cube that leaves must be replaced.
         if (tempCube.Get() == object && cube && !cube->IsShooted()) InvokeSpawnCube();
-        if (Pool_Manager* pool = Pool_Manager::instance.Get())
+        if (Pool_Manager* pool = Pool())
             pool->DesactiveCube(*object);
         else
             Destroy(*object);
@@ -256,14 +275,13 @@ void CubeSpawnController::SpawnPowerUp(const std::shared_ptr<platform::Template>
             // field and stays there. The power-up takes the launch point in place of the cube
             // that throw scheduled; the save that cube's spawn would have made is made now.
             CancelInvoke("SpawnCube");
-            if (StorageManager* storage = StorageManager::instance.Get())
-                storage->SaveCubes(cubesSpawns);
+            SaveBoard(cubesSpawns);
         } else {
             RemoveFromSpawns(*waiting);
             // Out of the physics at once: a power-up being replaced is only destroyed at the end
             // of the frame, and would meet the new one on the same spot in between.
             waiting->SetActive(false);
-            if (Pool_Manager* pool = Pool_Manager::instance.Get())
+            if (Pool_Manager* pool = Pool())
                 pool->DesactiveCube(*waiting);
             else
                 Destroy(*waiting);
@@ -365,7 +383,7 @@ std::vector<platform::Vec3> CubeSpawnController::DropPoints() const {
 Cube* CubeSpawnController::DropCube(const std::vector<platform::Vec3>& points, Cube::Type type) {
     const auto k =
         static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(points.size())));
-    Pool_Manager* pool = Pool_Manager::instance.Get();
+    Pool_Manager* pool = Pool();
     if (!pool) return nullptr;
     platform::SceneObject& object =
         pool->GetCube(points[k], platform::Quat::Identity(), false, type);
@@ -512,20 +530,6 @@ platform::Routine CubeSpawnController::ArcadeCubeSpawn() {
         co_await platform::WaitForSeconds(1);
     }
     activeColdDownWave = true;
-}
-
-void CubeSpawnController::ChainMerge() {
-    const int before = chainMergeCubes;
-    if (chainMergeCubes < std::numeric_limits<int>::max()) ++chainMergeCubes;
-    // Every close of the window has reset its time, so it opens from 0.
-    if (before == 0) activeChainMergeCube = true;
-    ArchivmentManager* achievements = ArchivmentManager::instance.Get();
-    if (chainMergeCubes == ArchivmentManager::KILLER_LIMIT) {
-        if (achievements) achievements->DisplayAchivment(ArchivmentManager::KILLER);
-        return;
-    }
-    if (chainMergeCubes == ArchivmentManager::WIZARD_LIMIT && achievements)
-        achievements->DisplayAchivment(ArchivmentManager::WIZARD);
 }
 
 void CubeSpawnController::CheckChainMergeForCoins() {

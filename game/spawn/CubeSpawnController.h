@@ -125,9 +125,10 @@ public:
     int DrawReplacementValue() const override { return GetRandomValueBasedOnPlayField(); }
     void LeaveBoard(const platform::SceneObject& cube) override;
     void JoinBoard(platform::SceneObject& cube) override;
-    std::vector<platform::ObjectRef<platform::SceneObject>>& BoardCubes() override {
+    const std::vector<platform::ObjectRef<platform::SceneObject>>& BoardCubes() const override {
         return cubesSpawns;
     }
+    void ClearBoard() override;
     void SetLaunchPoint(platform::SceneObject* point) override;
     void StartNewBoard() override;
     void StartArcadeDrop() override { SpawnCubeArcade(); }

@@ -2,9 +2,9 @@
 #include "game/spawn/Patterns.h"
 
 #include "game/board/Cube.h"
+#include "game/board/CubeHost.h"
 #include "game/board/Pool_Manager.h"
 #include "game/presentation/GenericButtonTween.h"
-#include "game/spawn/CubeSpawnController.h"
 #include "platform/engine/SceneObject.h"
 
 namespace game {
@@ -18,22 +18,22 @@ platform::Routine Patterns::CreateCube() {
         // Looked up again after each wait: the managers may have gone with their scene.
         const PatternPoint point = points[i];
         Pool_Manager* pool = Pool_Manager::instance.Get();
-        CubeSpawnController* spawn = CubeSpawnController::instance.Get();
+        CubeHost* board = CubeHost::instance.Get();
         platform::SceneObject* place = point.spawnPoint.Get();
-        if (!pool || !spawn || !place) co_return;
+        if (!pool || !board || !place) co_return;
 
         const platform::Vec3 rest = place->GetTransform().Position();
         platform::SceneObject& object =
             pool->GetCube(rest + platform::Vec3{0, DROP_HEIGHT, 0}, platform::Quat::Identity(),
                           false, Cube::Type::NORMAL);
-        spawn->cubesSpawns.emplace_back(object);
+        board->JoinBoard(object);
         Cube* cube = object.GetBehaviour<Cube>();
         if (auto* tween = object.GetBehaviour<GenericButtonTween>()) {
             tween->easeType = easeType;
             tween->tweenType = TweenType::MoveY;
             tween->duration = time;
         }
-        if (cube) cube->CubeSpawnControllerRef = spawn;
+        if (cube) cube->CubeSpawnControllerRef = board;
         if (auto* tween = object.GetBehaviour<GenericButtonTween>()) tween->MoveCube(rest);
         if (cube) {
             cube->SetValue(point.value);

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "game/play/GameplayManager.h"
 #include "game/play/ScoreManager.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
@@ -79,9 +78,8 @@ void StoreManager::SetCoinsUI() {
     // A running game shows the wallet too: its coin counter and, so its power-up buttons can
     // use a bought count at once, its power-up labels.
     if (ScoreManager* score = ScoreManager::instance.Get()) score->SetUICoin();
-    if (GameplayManager::instance)
-        if (CubeSpawnController* spawn = CubeSpawnController::instance.Get())
-            spawn->ShowPowerUpCounts();
+    if (CubeSpawnController* spawn = CubeSpawnController::instance.Get())
+        spawn->ShowPowerUpCounts();
 }
 
 }  // namespace game

@@ -47,6 +47,10 @@ platform::LocalDateTime AtTournamentHour(const platform::LocalDateTime& t) {
     return platform::LocalDateTime::FromSeconds(e.ToSeconds());
 }
 
+SoundManager* Sounds() {
+    return SoundManager::instance.Get();
+}
+
 }  // namespace
 
 void TournamentManager::Start() {
@@ -72,10 +76,10 @@ void TournamentManager::InitCountDown() {
     if (TournamentElement* panel = tournamentElement.Get())
         SetShown(ObjectOf(panel->finishButton), false);
 
-    if (platform::Application::Platform() == platform::RuntimePlatform::Android &&
-        NotificationManager::instance) {
+    NotificationManager* notifications = NotificationManager::instance.Get();
+    if (platform::Application::Platform() == platform::RuntimePlatform::Android && notifications) {
         // The Friday of this week; on Friday and Saturday that is today or yesterday.
-        NotificationManager::instance->SendTournament(
+        notifications->SendTournament(
             AtTournamentHour(t).AddDays(GameConstants::DAY_OF_WEEK_FOR_TOURNAMENT - t.weekday));
     }
     if (t.weekday < GameConstants::DAY_OF_WEEK_FOR_TOURNAMENT && GameConstants::FINISH_TOURNAMENT())
@@ -140,7 +144,8 @@ void TournamentManager::StartTournament() {
 void TournamentManager::TournamentActive(bool active) {
     SetShown(ObjectOf(timerText), active);
     GameConstants::ACTIVE_TOURNAMENT(active);
-    if (StorageManager::instance) StorageManager::instance->ClearJSON();
+    if (StorageManager* storageManager = StorageManager::instance.Get())
+        storageManager->ClearJSON();
     platform::Fade::LoadScene(GameScenes::GAMEPLAY_SCENE_MAIN, RED);
 }
 
@@ -150,12 +155,12 @@ void TournamentManager::Win() {
     EndGame("Congratulations you got the cube: " +
                 std::to_string(GameConstants::POINTS_WIN_TOURNAMENT) + "\n Obtain: ",
             GameConstants::REWARD_COINS_TOURNAMENT);
-    if (SoundManager::instance) SoundManager::instance->PlayWinTournament();
+    if (SoundManager* sounds = Sounds()) sounds->PlayWinTournament();
 }
 
 void TournamentManager::Loose() {
     EndGame("Luck for the next, you got: \n", GameConstants::LOOSE_REWARD_COINS_TOURNAMENT);
-    if (SoundManager::instance) SoundManager::instance->PlayLooseTournament();
+    if (SoundManager* sounds = Sounds()) sounds->PlayLooseTournament();
 }
 
 void TournamentManager::EndGame(const std::string& text, int reward) {
@@ -185,7 +190,7 @@ void TournamentManager::CollectReward() {
     const std::int64_t after = std::min<std::int64_t>(std::int64_t{before} + reward,
                                                       std::numeric_limits<std::int32_t>::max());
     Wallet::SetCoins(static_cast<std::int32_t>(after));
-    if (SoundManager::instance) SoundManager::instance->PlayCoins();
+    if (SoundManager* sounds = Sounds()) sounds->PlayCoins();
 }
 
 std::string TournamentManager::Grouped(std::int64_t value) {
