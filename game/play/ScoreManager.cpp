@@ -9,6 +9,7 @@
 
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/Scoring.h"
 #include "game/rules/Wallet.h"
 #include "game/services/ArchivmentManager.h"
 #include "game/services/NotificationManager.h"
@@ -29,15 +30,6 @@ namespace {
 
 using GAME_MODE = GameConstants::GAME_MODE;
 
-/// Score and coins are 32-bit in the store; a long game or a restored board of huge cubes must
-/// stop at the top instead of wrapping.
-int SaturatingAdd(int a, int b) {
-    const std::int64_t sum = std::int64_t{a} + b;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
-
 void SetText(const platform::ObjectRef<platform::Text>& label, const std::string& text) {
     if (platform::Text* t = label.Get()) t->text = text;
 }
@@ -46,26 +38,8 @@ void SetShown(const platform::ObjectRef<platform::Text>& label, bool shown) {
     if (platform::Text* t = label.Get()) t->Object().SetActive(shown);
 }
 
-/// Where a mode keeps its best score and how its best line reads.
-struct BestLine {
-    const char* key;
-    const char* label;
-};
-
 ArchivmentManager* Achievements() {
     return ArchivmentManager::instance.Get();
-}
-
-std::optional<BestLine> BestLineOf(GAME_MODE mode) {
-    switch (mode) {
-        case GAME_MODE::NORMAL:
-            return BestLine{GamePrefs::HIGHSCORE, "Best: "};
-        case GAME_MODE::ARCADE:
-            return BestLine{GamePrefs::HIGHSCORE_ARCADE, "Best Arcade: "};
-        case GAME_MODE::TOURNAMENT:
-            return BestLine{GamePrefs::HIGHSCORE_TOURNAMENT, "Tournament: "};
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -76,7 +50,7 @@ void ScoreManager::Awake() {
     const GAME_MODE mode = GameConstants::gameMode();
     if (platform::SceneObject* w = waveObject.Get())
         w->SetActive(mode != GAME_MODE::NORMAL && mode != GAME_MODE::TOURNAMENT);
-    if (const auto best = BestLineOf(mode))
+    if (const auto best = scoring::BestLineOf(mode))
         SetText(higScoreText,
                 best->label + std::to_string(platform::PlayerPrefs::GetInt(best->key, 0)));
     if (mode == GAME_MODE::ARCADE) SetText(waveText, "Wave: " + std::to_string(wave));
@@ -88,15 +62,13 @@ void ScoreManager::Update() {
 }
 
 void ScoreManager::AddScore(int valueToAdd) {
-    score = SaturatingAdd(score, valueToAdd);
+    score = scoring::SaturatingAdd(score, valueToAdd);
     SetText(scoreText, std::to_string(score));
     const GAME_MODE mode = GameConstants::gameMode();
-    const auto best = BestLineOf(mode);
-    if (!best || score <= platform::PlayerPrefs::GetInt(best->key, 0)) return;
-    // The store keeps the higher of the two, so a best set elsewhere is never written over.
-    const int stored = platform::PlayerPrefs::RaiseInt(best->key, score);
-    SetText(higScoreText, best->label + std::to_string(stored));
-    if (stored > score) return;
+    const std::optional<int> stored = scoring::KeepBest(mode, score);
+    if (!stored) return;
+    SetText(higScoreText, scoring::BestLineOf(mode)->label + std::to_string(*stored));
+    if (*stored > score) return;
     // Only the normal mode's best is quoted in reminders and posted to the leaderboard.
     if (mode != GAME_MODE::NORMAL) return;
     if (NotificationManager* n = NotificationManager::instance.Get())
@@ -121,7 +93,7 @@ void ScoreManager::ResetScore() {
 }
 
 void ScoreManager::AddWave(int valueToAdd) {
-    wave = SaturatingAdd(wave, valueToAdd);
+    wave = scoring::SaturatingAdd(wave, valueToAdd);
     SetText(waveText, "Wave: " + std::to_string(wave));
     if (wave >= 30) {
         if (ArchivmentManager* a = Achievements())
@@ -155,7 +127,7 @@ platform::Routine ScoreManager::CountCoin() {
     const int k = platform::Random::RangeInclusive(5, 20);
     StartRoutine(GainCoin());
     SetText(gainCoinText, "+" + std::to_string(k));
-    Wallet::SetCoins(SaturatingAdd(Wallet::Coins(), k));
+    Wallet::SetCoins(scoring::SaturatingAdd(Wallet::Coins(), k));
     SetUICoin();
 }
 
