@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build-tidy}
 # Configuring writes the compile commands and the include roots: all that clang-tidy reads.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMERGELANE_CHECK_HEADERS=OFF >/dev/null
-jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+# The cores this process may use (a run pinned to two cores gets two jobs).
+jobs=$(nproc 2>/dev/null || echo 2)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
