@@ -115,6 +115,12 @@ public:
         return out;
     }
     Vec3 ThrownAt() const { return thrown_->GetTransform().Position(); }
+    /// Cubes at rest, the thrown one included.
+    int Resting() const {
+        int n = thrown_->Object().GetBehaviour<platform::RigidBody>()->IsSleeping() ? 1 : 0;
+        for (platform::RigidBody* body : BoardBodies()) n += body->IsSleeping() ? 1 : 0;
+        return n;
+    }
     platform::Engine& Engine() { return engine_; }
 
 private:

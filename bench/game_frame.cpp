@@ -1,8 +1,9 @@
 // One whole headless frame of the gameplay scene "Main" (every behaviour, the physics steps, the
 // contact rules) against raw Bullet stepping the same bodies in the same process, with the same
-// step, damping, contact margins and sleeping of static parts. Two boards: 60 cubes at rest and
+// step, damping, contact margins and sleeping of static parts, and with resting cubes fixed in
+// place one by one as our layer keeps them (bench/RawBullet.h). Two boards: 60 cubes at rest and
 // one in flight, and 60 cubes kept hopping so that all of them are awake. Prints ours / raw, and
-// fails when the two worlds did not end with their cubes in the same places.
+// fails when the two worlds did not end with their cubes in the same places and as many at rest.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -12,6 +13,7 @@
 
 #include "bench/GameplayBoard.h"
 #include "bench/RatioMain.h"
+#include "bench/RawBullet.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 #include "scenes/CubeTemplate.h"
@@ -39,16 +41,6 @@ constexpr double AWAKE_MAX_RATIO = 1.15;
 /// Both sides run the same bodies through the same Bullet; their cubes may part only by the
 /// rounding of the few sums our layer does in another order.
 constexpr float MAX_PLACE_GAP = 0.05f;
-/// Our physics layer steps without Bullet's predictive contacts (a pair must really touch to
-/// begin); the baseline does the same work.
-class TouchOnlyWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-protected:
-    void createPredictiveContacts(btScalar) override {}
-};
-
 /// The same bodies straight on Bullet: floor, walls, the game-over volume, the thrown cube and
 /// the 60 board cubes, stepped at 50 steps per second of frames. The board is laid out and
 /// settled as the game's is: its cubes enter the world in the same order (the waiting cube
@@ -95,14 +87,14 @@ public:
             thrown_->setWorldTransform(btTransform(btQuaternion::getIdentity(), launch));
             thrown_->setAngularVelocity(btVector3(0, 0, 0));
             thrown_->setLinearVelocity(btVector3(0, 0, THROW_SPEED));
-            thrown_->activate(true);
+            world_.Wake(*thrown_);
         }
         if (awake_ && frame_ % FRAMES_PER_HOP == 1)
             for (auto& body : bodies_)
                 if (body.get() != thrown_) {
                     btVector3 v = body->getLinearVelocity();
+                    world_.Wake(*body);
                     body->setLinearVelocity(btVector3(v.x(), HOP_SPEED, v.z()));
-                    body->activate(true);
                 }
         Step();
     }
@@ -116,9 +108,10 @@ public:
         accumulator_ += static_cast<double>(FRAME);
         while (accumulator_ >= static_cast<double>(STEP) - 1e-7) {
             accumulator_ -= static_cast<double>(STEP);
-            world_.stepSimulation(STEP, 0, STEP);
+            world_.Step(STEP);
         }
     }
+    int Resting() const { return world_.Frozen(); }
 
     std::vector<Vec3> Board() const {
         std::vector<Vec3> out;
@@ -174,6 +167,7 @@ private:
         body->setCcdMotionThreshold(0.75f * half);
         body->setCcdSweptSphereRadius(0.9f * half);
         world_.addRigidBody(body.get());
+        world_.Track(*body, body_.mass);
         bodies_.push_back(std::move(body));
         return bodies_.back().get();
     }
@@ -182,7 +176,7 @@ private:
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    TouchOnlyWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    bench::RestingWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     btBoxShape cube_{btVector3(field::CUBE_SIZE / 2, field::CUBE_SIZE / 2, field::CUBE_SIZE / 2)};
     const platform::RigidBodySettings body_ = scenes::MakeCubeTemplate()->body;
     std::vector<Static> statics_;
@@ -214,6 +208,9 @@ void GameFrame(benchmark::State& state, bool awake) {
     // the comparison is of two different worlds.
     state.counters["place_gap"] = PlaceGap(game, raw, count);
     state.counters["flight_z"] = game.ThrownAt().z;
+    // The baseline fixes resting bodies as our layer does; the same cubes must rest on both.
+    state.counters["resting"] = game.Resting();
+    state.counters["raw_resting"] = raw.Resting();
 }
 
 void BM_RestingBoardAndAThrow(benchmark::State& state) {
@@ -241,6 +238,7 @@ int main(int argc, char** argv) {
             return name.find("Awake") != std::string::npos ? AWAKE_MAX_RATIO : RESTING_MAX_RATIO;
         },
         [](const bench::RatioReporter::Result& r) {
-            return r.counter("place_gap") <= MAX_PLACE_GAP;
+            return r.counter("place_gap") <= MAX_PLACE_GAP &&
+                   r.counter("resting") == r.counter("raw_resting");
         });
 }

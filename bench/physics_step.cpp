@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/RatioMain.h"
+#include "bench/RawBullet.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -85,7 +86,8 @@ private:
     platform::Engine engine_;
 };
 
-/// The same boxes straight on Bullet, set up as our layer sets them up.
+/// The same boxes straight on Bullet, set up and stepped as our layer sets them up and steps them
+/// (no predictive contacts).
 class Raw {
 public:
     explicit Raw(int count) {
@@ -134,7 +136,7 @@ private:
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    bench::TouchOnlyWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     btBoxShape floorShape_{btVector3(200, 0.5f, 200)};
     btCollisionObject floor_;
     btBoxShape box_{btVector3(EDGE / 2, EDGE / 2, EDGE / 2)};
