@@ -17,6 +17,11 @@ public:
     /// (1e-04, 1e+10), whichever is shorter, plain on a tie; "inf", "-inf", "nan", "-nan".
     static std::string Write(float value);
     static std::string Write(double value);
+    /// Write's text from fmt's shortest digits laid out again, which is how Write works where the
+    /// standard library has no floating-point to_chars (the browser's); elsewhere Write is
+    /// to_chars itself, and this is kept for the tests to check against it.
+    static std::string WriteLaidOut(float value);
+    static std::string WriteLaidOut(double value);
 
     /// The value of the whole of `text`, read as std::from_chars reads it: an optional '-', digits
     /// with an optional point and exponent, or "inf", "infinity", "nan" in any case. Empty for

@@ -1,6 +1,7 @@
 // JsonValue: parsing through nlohmann's event interface, and a compact writer.
 #include "platform/storage/JsonValue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -146,6 +147,17 @@ private:
 namespace {
 
 void WriteString(std::string& out, std::string_view text) {
+    // Printable ASCII with no quote or backslash is written as it is, as the library would write
+    // it: the keys and most strings, at no cost of the library's own value.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+    });
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
     // The library's writer escapes as JSON requires and replaces bytes that are not UTF-8,
     // which would otherwise make the whole text unreadable.
     out += nlohmann::json(std::string(text))
@@ -195,17 +207,26 @@ std::optional<JsonValue> JsonValue::ParseCapped(std::string_view text, std::size
     return std::move(builder.root);
 }
 
+void JsonValue::AppendNumber(std::string& out, float value) {
+    WriteNumber(out, value);
+}
+
 std::string JsonValue::Dump() const {
     std::string out;
+    DumpTo(out);
+    return out;
+}
+
+void JsonValue::DumpTo(std::string& out) const {
     switch (GetKind()) {
         case Kind::Null:
-            out = "null";
+            out += "null";
             break;
         case Kind::Bool:
-            out = std::get<bool>(data_) ? "true" : "false";
+            out += std::get<bool>(data_) ? "true" : "false";
             break;
         case Kind::Integer:
-            out = std::to_string(std::get<std::int64_t>(data_));
+            out += std::to_string(std::get<std::int64_t>(data_));
             break;
         case Kind::Number:
             if (singlePrecision_)
@@ -222,7 +243,7 @@ std::string JsonValue::Dump() const {
             for (const JsonValue& item : std::get<std::vector<JsonValue>>(data_)) {
                 if (!first) out += ',';
                 first = false;
-                out += item.Dump();
+                item.DumpTo(out);
             }
             out += ']';
             break;
@@ -235,13 +256,12 @@ std::string JsonValue::Dump() const {
                 first = false;
                 WriteString(out, key);
                 out += ':';
-                out += value.Dump();
+                value.DumpTo(out);
             }
             out += '}';
             break;
         }
     }
-    return out;
 }
 
 std::optional<bool> JsonValue::AsBool() const {
@@ -285,7 +305,7 @@ const std::vector<JsonValue>& JsonValue::Items() const {
     return none;
 }
 
-JsonValue& JsonValue::Push(JsonValue value) {
+JsonValue& JsonValue::Push(JsonValue value) & {
     if (IsNull()) data_ = std::vector<JsonValue>{};
     if (auto* items = std::get_if<std::vector<JsonValue>>(&data_))
         items->push_back(std::move(value));
@@ -304,7 +324,7 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
     return nullptr;
 }
 
-JsonValue& JsonValue::Set(std::string_view key, JsonValue value) {
+JsonValue& JsonValue::Set(std::string_view key, JsonValue value) & {
     if (IsNull()) data_ = Members{};
     auto* members = std::get_if<Members>(&data_);
     if (!members) return *this;

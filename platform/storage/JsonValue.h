@@ -49,6 +49,9 @@ public:
     /// Compact text: no blanks or line breaks. Numbers that are not finite are written as null,
     /// since JSON has no spelling for them.
     std::string Dump() const;
+    /// A float as Dump writes one, appended to `out`: for a writer that lays out a document of
+    /// its own without building the tree first.
+    static void AppendNumber(std::string& out, float value);
 
     Kind GetKind() const { return static_cast<Kind>(data_.index()); }
     bool IsNull() const { return GetKind() == Kind::Null; }
@@ -70,7 +73,9 @@ public:
     /// Elements of an array; empty for any other kind.
     const std::vector<JsonValue>& Items() const;
     /// Appends to an array (a null value becomes an empty array first).
-    JsonValue& Push(JsonValue value);
+    JsonValue& Push(JsonValue value) &;
+    /// The same on a temporary, which is moved on, not copied, into what it is passed to.
+    JsonValue&& Push(JsonValue value) && { return std::move(Push(std::move(value))); }
 
     /// Members of an object in order; empty for any other kind.
     const Members& GetMembers() const;
@@ -78,13 +83,20 @@ public:
     const JsonValue* Find(std::string_view key) const;
     /// Sets the member `key`, keeping its place when it exists, else appending it (a null value
     /// becomes an empty object first). Returns *this, for chaining.
-    JsonValue& Set(std::string_view key, JsonValue value);
+    JsonValue& Set(std::string_view key, JsonValue value) &;
+    /// The same on a temporary, so a chain such as MakeObject().Set(...).Set(...) passed on as a
+    /// member is moved into it, not copied with all it holds.
+    JsonValue&& Set(std::string_view key, JsonValue value) && {
+        return std::move(Set(key, std::move(value)));
+    }
 
     /// Same kind and content (1 and 1.0 are different kinds).
     bool operator==(const JsonValue& other) const { return data_ == other.data_; }
 
 private:
     friend class JsonTreeBuilder;
+    /// Dump's text, appended to `out`.
+    void DumpTo(std::string& out) const;
 
     explicit JsonValue(std::vector<JsonValue> items) : data_(std::move(items)) {}
     explicit JsonValue(Members members) : data_(std::move(members)) {}

@@ -73,6 +73,7 @@ TEST(FloatText, WritesTheFewestDigitsInToCharsLayout) {
     };
     for (auto [value, text] : floats) {
         EXPECT_EQ(FloatText::Write(value), text) << text;
+        EXPECT_EQ(FloatText::WriteLaidOut(value), text) << text;
     }
 
     const std::pair<double, const char*> doubles[] = {
@@ -89,6 +90,7 @@ TEST(FloatText, WritesTheFewestDigitsInToCharsLayout) {
     };
     for (auto [value, text] : doubles) {
         EXPECT_EQ(FloatText::Write(value), text) << text;
+        EXPECT_EQ(FloatText::WriteLaidOut(value), text) << text;
     }
 }
 
@@ -177,8 +179,9 @@ TEST(FloatText, RefusesWhatFromCharsRefuses) {
 }
 
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-// Where the standard library has floating-point charconv, FloatText matches it text for text, so
-// the board file reads the same whichever library wrote it.
+// Where the standard library has floating-point charconv, FloatText matches it text for text, and
+// so does the layout the browser's library writes with, so the board file reads the same
+// whichever library wrote it.
 namespace {
 template <typename Float>
 std::string ToChars(Float value) {
@@ -194,22 +197,32 @@ TEST(FloatText, WritesWhatThisLibrarysToCharsWrites) {
         const auto f = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
         const auto d = std::bit_cast<double>(bits());
         ASSERT_EQ(FloatText::Write(f), ToChars(f));
+        ASSERT_EQ(FloatText::WriteLaidOut(f), ToChars(f));
         ASSERT_EQ(FloatText::Write(d), ToChars(d));
+        ASSERT_EQ(FloatText::WriteLaidOut(d), ToChars(d));
     }
     // Whole numbers and the powers of ten, where plain and exponent notation trade places.
     for (int e = -50; e <= 50; ++e) {
         for (double m : {1.0, 1.5, 9.999999, 1.2345678, 9.5}) {
             const double d = m * std::pow(10.0, e);
             ASSERT_EQ(FloatText::Write(d), ToChars(d)) << d;
+            ASSERT_EQ(FloatText::WriteLaidOut(d), ToChars(d)) << d;
             const auto f = static_cast<float>(d);
             ASSERT_EQ(FloatText::Write(f), ToChars(f)) << d;
+            ASSERT_EQ(FloatText::WriteLaidOut(f), ToChars(f)) << d;
             ASSERT_EQ(FloatText::Write(std::nextafter(f, 0.0f)), ToChars(std::nextafter(f, 0.0f)));
+            ASSERT_EQ(FloatText::WriteLaidOut(std::nextafter(f, 0.0f)),
+                      ToChars(std::nextafter(f, 0.0f)));
             ASSERT_EQ(FloatText::Write(std::nextafter(d, 0.0)), ToChars(std::nextafter(d, 0.0)));
+            ASSERT_EQ(FloatText::WriteLaidOut(std::nextafter(d, 0.0)),
+                      ToChars(std::nextafter(d, 0.0)));
         }
     }
     for (std::int64_t n = 1; n < (std::int64_t{1} << 62); n = n * 3 + 1) {
         ASSERT_EQ(FloatText::Write(static_cast<float>(n)), ToChars(static_cast<float>(n)));
+        ASSERT_EQ(FloatText::WriteLaidOut(static_cast<float>(n)), ToChars(static_cast<float>(n)));
         ASSERT_EQ(FloatText::Write(static_cast<double>(n)), ToChars(static_cast<double>(n)));
+        ASSERT_EQ(FloatText::WriteLaidOut(static_cast<double>(n)), ToChars(static_cast<double>(n)));
     }
 }
 
