@@ -46,8 +46,11 @@ int BoardShow(const std::string& path, std::ostream& out, std::ostream& err) {
         return 1;
     }
     if (read.byteOrderMark) err << path << ": begins with a byte-order mark\n";
-    for (const game::CubeStorage& record : read.wrapper.Items)
-        out << record.ToJson().Dump() << '\n';
+    for (const game::CubeStorage& record : read.wrapper.Items) {
+        std::string line;
+        record.AppendJson(line);
+        out << line << '\n';
+    }
     for (const std::string& why : read.skipped) err << path << ": " << why << ", left out\n";
     if (read.dropped > 0)
         err << path << ": " << read.dropped << " more records past the first "

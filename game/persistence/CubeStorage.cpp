@@ -24,17 +24,25 @@ std::optional<float> FloatMember(const platform::JsonValue& object, const char* 
 
 }  // namespace
 
-platform::JsonValue CubeStorage::ToJson() const {
+void CubeStorage::AppendJson(std::string& out) const {
     using platform::JsonValue;
-    return JsonValue::MakeObject()
-        .Set("position",
-             JsonValue::MakeObject().Set("x", position.x).Set("y", position.y).Set("z", position.z))
-        .Set("quaternion", JsonValue::MakeObject()
-                               .Set("x", quaternion.x)
-                               .Set("y", quaternion.y)
-                               .Set("z", quaternion.z)
-                               .Set("w", quaternion.w))
-        .Set("value", value);
+    out += R"({"position":{"x":)";
+    JsonValue::AppendNumber(out, position.x);
+    out += R"(,"y":)";
+    JsonValue::AppendNumber(out, position.y);
+    out += R"(,"z":)";
+    JsonValue::AppendNumber(out, position.z);
+    out += R"(},"quaternion":{"x":)";
+    JsonValue::AppendNumber(out, quaternion.x);
+    out += R"(,"y":)";
+    JsonValue::AppendNumber(out, quaternion.y);
+    out += R"(,"z":)";
+    JsonValue::AppendNumber(out, quaternion.z);
+    out += R"(,"w":)";
+    JsonValue::AppendNumber(out, quaternion.w);
+    out += R"(},"value":)";
+    out += std::to_string(value);
+    out += '}';
 }
 
 std::optional<CubeStorage> CubeStorage::FromJson(const platform::JsonValue& json,

@@ -24,9 +24,10 @@ public:
     CubeStorage(platform::Vec3 position_, platform::Quat quaternion_, std::int32_t value_)
         : position(position_), quaternion(quaternion_), value(value_) {}
 
-    /// `{"position":{"x","y","z"},"quaternion":{"x","y","z","w"},"value"}`, members in that
-    /// order, every float written so that it reads back as the same 32-bit float.
-    platform::JsonValue ToJson() const;
+    /// Appends `{"position":{"x","y","z"},"quaternion":{"x","y","z","w"},"value"}`, compact,
+    /// members in that order, every float written so that it reads back as the same 32-bit
+    /// float. Written straight into the text: a save after every throw builds no tree.
+    void AppendJson(std::string& out) const;
     /// The record in `json`, or empty with the reason in `why`: a value that is not a 32-bit
     /// integer, a coordinate that is missing or not a finite 32-bit float, or a rotation of no
     /// length (it cannot turn anything). Any other value is taken as it stands.

@@ -61,9 +61,16 @@ std::string Indent(const std::string& compact) {
 }  // namespace
 
 std::string JsonHelper::ToJson(const std::vector<CubeStorage>& array) {
-    platform::JsonValue items = platform::JsonValue::MakeArray();
-    for (const CubeStorage& record : array) items.Push(record.ToJson());
-    return platform::JsonValue::MakeObject().Set("Items", std::move(items)).Dump();
+    constexpr std::size_t RECORD_BYTES = 160;
+    std::string out;
+    out.reserve(16 + array.size() * RECORD_BYTES);
+    out += R"({"Items":[)";
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        if (i > 0) out += ',';
+        array[i].AppendJson(out);
+    }
+    out += "]}";
+    return out;
 }
 
 std::string JsonHelper::ToJson(const std::vector<CubeStorage>& array, bool prettyPrint) {

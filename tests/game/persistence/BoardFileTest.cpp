@@ -107,6 +107,13 @@ TEST(BoardText, IsTheCompactWrapperWithMembersInOrder) {
     EXPECT_EQ(JsonHelper::ToJson({CubeStorage({1.5f, 0.8f, -11.0f}, Quat{1, 0, 0, 0}, 8)}),
               R"({"Items":[{"position":{"x":1.5,"y":0.8,"z":-11.0},)"
               R"("quaternion":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},"value":8}]})");
+    EXPECT_EQ(
+        JsonHelper::ToJson({CubeStorage({0.1f, -0.0f, 1e-7f}, Quat{0.5f, -0.5f, 0.5f, -0.5f}, 0),
+                            CubeStorage({}, Quat{1, 0, 0, 0}, -2147483647 - 1)}),
+        R"({"Items":[{"position":{"x":0.1,"y":-0.0,"z":1e-07},)"
+        R"("quaternion":{"x":-0.5,"y":0.5,"z":-0.5,"w":0.5},"value":0},)"
+        R"({"position":{"x":0.0,"y":0.0,"z":0.0},)"
+        R"("quaternion":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},"value":-2147483648}]})");
     // The indented form is the same document.
     const std::vector<CubeStorage> one{CubeStorage({1, 2, 3}, Quat{1, 0, 0, 0}, 4)};
     const std::string pretty = JsonHelper::ToJson(one, true);
