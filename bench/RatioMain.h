@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,14 +24,30 @@ inline float BulletDamping(float drag, float step) {
     return 1.0f - std::pow(1.0f + drag * step, -1.0f / step);
 }
 
-/// Runs `ours` and `raw` once each per iteration, timing both; the iteration's time is ours.
-/// Sets the "raw_us" counter (raw's mean per iteration) and "ratio" (ours / raw).
-template <class Ours, class Raw>
-void TimeTurnAbout(benchmark::State& state, Ours&& ours, Raw&& raw) {
-    using Clock = std::chrono::steady_clock;
+/// The CPU time of the calling thread alone: what a piece of work costs the thread it runs on,
+/// with none of the time that other threads take from it.
+struct ThreadCpuClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadCpuClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+    }
+};
+
+/// Runs `ours` and `raw` once each per iteration, timing both on `Clock`; the iteration's time
+/// is ours. `between`, untimed, runs before each iteration. Sets the "raw_us" counter (raw's
+/// mean per iteration) and "ratio" (ours / raw).
+template <class Clock = std::chrono::steady_clock, class Ours, class Raw, class Between>
+void TimeTurnAbout(benchmark::State& state, Ours&& ours, Raw&& raw, Between&& between) {
     double oursSeconds = 0, rawSeconds = 0;
     bool oursFirst = true;
     for (auto _ : state) {
+        between();
         // Alternating who goes first, so neither always finds the caches warmed by the other.
         double o = 0, r = 0;
         for (int turn = 0; turn < 2; ++turn) {
@@ -49,6 +66,11 @@ void TimeTurnAbout(benchmark::State& state, Ours&& ours, Raw&& raw) {
     }
     state.counters["raw_us"] = rawSeconds / static_cast<double>(state.iterations()) * 1e6;
     state.counters["ratio"] = rawSeconds > 0 ? oursSeconds / rawSeconds : 0;
+}
+
+template <class Ours, class Raw>
+void TimeTurnAbout(benchmark::State& state, Ours&& ours, Raw&& raw) {
+    TimeTurnAbout(state, ours, raw, [] {});
 }
 
 /// Prints the console table and keeps every run's "ratio" counter.

@@ -1,15 +1,19 @@
-// The board file: saving a board of 60 cubes through the game's store (records from the scene,
-// the text, the atomic replace) against writing the same bytes with a plain write, fsync and
-// rename in the same run; and restoring a board of 60 cubes into the scene.
+// The board file, with a board of 60 cubes. A save's own work on the frame's thread (records from
+// the scene, the text, the hand-off to the background writer) against the same records put into
+// the same text by hand; the durable write (through the writer until the board is on the disk)
+// against a plain write, fsync and rename of the same bytes; and restoring the board into the
+// scene.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/RatioMain.h"
 #include "bench/TempFolder.h"
 #include "game/board/Cube.h"
 #include "game/board/Pool_Manager.h"
@@ -24,6 +28,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/Engine.h"
+#include "platform/storage/DurableWriter.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PreferenceStore.h"
 #include "scenes/FieldLayout.h"
@@ -36,6 +41,7 @@ using platform::Vec3;
 
 constexpr int CUBES = 60;
 constexpr double MAX_SAVE_RATIO = 1.5;
+constexpr double MAX_WRITE_RATIO = 1.1;
 constexpr double MAX_LOAD_MS = 1.0;
 
 using bench::TempFolder;
@@ -86,7 +92,8 @@ private:
     platform::Engine engine_;
 };
 
-/// The baseline: the same bytes, written the plain way that is still crash-safe.
+/// The baseline of the durable write: the same bytes, written the plain way that is still
+/// crash-safe.
 void PlainWrite(const std::string& path, const std::string& text) {
     const std::string temp = path + ".plain";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -97,51 +104,98 @@ void PlainWrite(const std::string& path, const std::string& text) {
     ::rename(temp.c_str(), path.c_str());
 }
 
-double g_saveRatio = 0;
-double g_loadMs = 0;
+void AppendFloat(std::string& out, float v) {
+    char digits[32];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, end);
+    // A whole number stays a number with a point, as the board file writes it.
+    if (std::string_view(digits, static_cast<std::size_t>(end - digits)).find_first_of(".e") ==
+        std::string_view::npos)
+        out += ".0";
+}
 
-void BM_SaveBoard(benchmark::State& state) {
+/// The baseline of a save's own work: the same records read from the scene and the same text
+/// put together by hand.
+std::string PlainText(const std::vector<platform::ObjectRef<platform::SceneObject>>& board) {
+    std::string out = R"({"Items":[)";
+    bool first = true;
+    for (const auto& ref : board) {
+        const platform::Transform& t = ref->GetTransform();
+        const Vec3 p = t.Position();
+        const Quat q = t.Rotation();
+        const int value = ref->GetBehaviour<game::Cube>()->GetValue();
+        out += first ? R"({"position":{"x":)" : R"(,{"position":{"x":)";
+        first = false;
+        AppendFloat(out, p.x);
+        out += R"(,"y":)";
+        AppendFloat(out, p.y);
+        out += R"(,"z":)";
+        AppendFloat(out, p.z);
+        out += R"(},"quaternion":{"x":)";
+        AppendFloat(out, q.x);
+        out += R"(,"y":)";
+        AppendFloat(out, q.y);
+        out += R"(,"z":)";
+        AppendFloat(out, q.z);
+        out += R"(,"w":)";
+        AppendFloat(out, q.w);
+        out += R"(},"value":)";
+        out += std::to_string(value);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+double g_saveRatio = 0;
+double g_saveUs = 0;
+double g_writeRatio = 0;
+double g_loadMs = 0;
+bool g_sameText = false;
+
+/// What a save costs the frame: ours from the scene's cubes to the text handed to the writer,
+/// against the plain text, in the CPU time of the frame's thread; the disk is the writer's,
+/// waited for outside the timing, and its thread's time is not the frame's.
+void BM_SaveOnTheFramesThread(benchmark::State& state) {
     TempFolder folder;
     Game game(folder.Path());
     game.LayOut();
-    const std::string plainPath = folder.Path() + "/plain.json";
-    using Clock = std::chrono::steady_clock;
-    double ours = 0, raw = 0;
-    bool oursFirst = true;
-    for (auto _ : state) {
-        double o = 0, r = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool isOurs = (turn == 0) == oursFirst;
-            const auto t0 = Clock::now();
-            if (isOurs) {
-                game.Storage().SaveCubes(game.Board());
-            } else {
-                // The baseline is handed the finished text: what it measures is the disk.
-                state.PauseTiming();
-                std::vector<game::CubeStorage> records;
-                for (const auto& ref : game.Board())
-                    records.emplace_back(ref->GetTransform().Position(),
-                                         ref->GetTransform().Rotation(),
-                                         ref->GetBehaviour<game::Cube>()->GetValue());
-                const std::string text = game::JsonHelper::ToJson(records);
-                state.ResumeTiming();
-                const auto t1 = Clock::now();
-                PlainWrite(plainPath, text);
-                r = std::chrono::duration<double>(Clock::now() - t1).count();
-                continue;
-            }
-            o = std::chrono::duration<double>(Clock::now() - t0).count();
-        }
-        oursFirst = !oursFirst;
-        ours += o;
-        raw += r;
-        state.SetIterationTime(o);
-    }
-    g_saveRatio = raw > 0 ? ours / raw : 0;
-    state.counters["raw_us"] = raw / static_cast<double>(state.iterations()) * 1e6;
-    state.counters["ratio"] = g_saveRatio;
+    game.Storage().SaveCubes(game.Board());
+    game.Storage().FinishWrites();
+    g_sameText = platform::Files::ReadText(game.Storage().FilePath()) == PlainText(game.Board());
+    std::string plain;
+    bench::TimeTurnAbout<bench::ThreadCpuClock>(
+        state, [&] { game.Storage().SaveCubes(game.Board()); },
+        [&] {
+            plain = PlainText(game.Board());
+            benchmark::DoNotOptimize(plain);
+        },
+        [&] { game.Storage().FinishWrites(); });
+    g_saveRatio = state.counters["ratio"];
+    g_saveUs = state.counters["raw_us"] * g_saveRatio;
 }
-BENCHMARK(BM_SaveBoard)->UseManualTime()->Iterations(400);
+BENCHMARK(BM_SaveOnTheFramesThread)->UseManualTime()->Iterations(400);
+
+/// The write itself, until the board is on the disk: through the background writer against a
+/// plain write, fsync and rename of the same bytes.
+void BM_DurableWrite(benchmark::State& state) {
+    TempFolder folder;
+    Game game(folder.Path());
+    game.LayOut();
+    const std::string text = PlainText(game.Board());
+    const std::string path = folder.Path() + "/written.json";
+    const std::string plainPath = folder.Path() + "/plain.json";
+    platform::DurableWriter writer;
+    bench::TimeTurnAbout(
+        state,
+        [&] {
+            writer.Write(path, text, false);
+            writer.Finish();
+        },
+        [&] { PlainWrite(plainPath, text); });
+    g_writeRatio = state.counters["ratio"];
+}
+BENCHMARK(BM_DurableWrite)->UseManualTime()->Iterations(400);
 
 void BM_LoadBoard(benchmark::State& state) {
     TempFolder folder;
@@ -184,12 +238,19 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const bool saveOk = g_saveRatio > 0 && g_saveRatio <= MAX_SAVE_RATIO;
+    const bool saveOk = g_sameText && g_saveRatio > 0 && g_saveRatio <= MAX_SAVE_RATIO;
+    const bool writeOk = g_writeRatio > 0 && g_writeRatio <= MAX_WRITE_RATIO;
     const bool loadOk = g_loadMs > 0 && g_loadMs <= MAX_LOAD_MS;
     std::printf("\nboard of %d cubes\n", CUBES);
-    std::printf("  save, ours / plain write+fsync+rename   %.3f  (at most %.2f)  %s\n", g_saveRatio,
-                MAX_SAVE_RATIO, saveOk ? "ok" : "OVER");
-    std::printf("  load into the scene, ms                 %.3f  (at most %.2f)  %s\n", g_loadMs,
-                MAX_LOAD_MS, loadOk ? "ok" : "OVER");
-    return saveOk && loadOk ? 0 : 1;
+    std::printf("  save on the frame's thread, ours / plain text  %.3f  (at most %.2f)  %s\n",
+                g_saveRatio, MAX_SAVE_RATIO,
+                !g_sameText ? "NOT THE SAME TEXT"
+                : saveOk    ? "ok"
+                            : "OVER");
+    std::printf("  save on the frame's thread, us                 %.1f\n", g_saveUs);
+    std::printf("  durable write, writer / write+fsync+rename     %.3f  (at most %.2f)  %s\n",
+                g_writeRatio, MAX_WRITE_RATIO, writeOk ? "ok" : "OVER");
+    std::printf("  load into the scene, ms                        %.3f  (at most %.2f)  %s\n",
+                g_loadMs, MAX_LOAD_MS, loadOk ? "ok" : "OVER");
+    return saveOk && writeOk && loadOk ? 0 : 1;
 }

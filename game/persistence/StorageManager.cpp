@@ -58,25 +58,47 @@ void StorageManager::SaveCubes(
     // rename: the board is replaced after every throw, and a power cut that brings back the
     // board of the throw before is no loss worth doubling the cost of every save for. A crash
     // still leaves one whole board.
-    (void)Write(JsonHelper::ToJson(records), false);
+    Write(JsonHelper::ToJson(records), false);
 }
 
 void StorageManager::ClearJSON() {
-    (void)Write("", true);
+    // A mode choice, not a throw: the empty board is waited for, so the next scene, and a kill
+    // on the way there, find it.
+    Write("", true);
+    FinishWrites();
 }
 
-bool StorageManager::Write(std::string_view text, bool durableRename) {
-    if (!saving_) return false;
-    std::string failure;
-    if (platform::Files::WriteTextAtomic(FilePath(), text, durableRename, &failure)) {
-        failing_ = false;
-        return true;
+void StorageManager::Write(std::string_view text, bool durableRename) {
+    if (!saving_) return;
+    // The writes before this one have ended by now, a throw apart; this one's outcome is
+    // reported at the next.
+    ReportWrites();
+    // The disk's wait (a flush takes milliseconds, and more on a busy disk) is the writer's.
+    writer_.Write(FilePath(), std::string(text), durableRename);
+}
+
+void StorageManager::FinishWrites() {
+    writer_.Finish();
+    ReportWrites();
+}
+
+void StorageManager::OnDestroy() {
+    // The next scene's store reads the file this one is still writing.
+    FinishWrites();
+}
+
+void StorageManager::ReportWrites() {
+    for (const platform::DurableWriter::Outcome& out : writer_.TakeOutcomes()) {
+        if (out.ok) {
+            failing_ = false;
+            continue;
+        }
+        // A disk that refuses one save refuses the next throw's for the same reason.
+        if (!failing_)
+            platform::Log::Error(out.failure +
+                                 "; further failed saves are not logged until one succeeds");
+        failing_ = true;
     }
-    // A disk that refuses one save refuses the next throw's for the same reason.
-    if (!failing_)
-        platform::Log::Error(failure + "; further failed saves are not logged until one succeeds");
-    failing_ = true;
-    return false;
 }
 
 void StorageManager::KeepAside(const std::string& path, const std::string& why) {
@@ -94,6 +116,7 @@ void StorageManager::KeepAside(const std::string& path, const std::string& why) 
 }
 
 void StorageManager::LoadCubes() {
+    FinishWrites();
     const std::string path = FilePath();
     const platform::Files::ReadResult file = platform::Files::Read(path, MAX_FILE_BYTES);
     if (file.failure == platform::Files::ReadFailure::Missing) {

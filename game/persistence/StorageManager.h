@@ -9,6 +9,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
+#include "platform/storage/DurableWriter.h"
 
 namespace platform {
 class SceneObject;
@@ -41,8 +42,10 @@ public:
     void Start() override;
 
     /// Rewrites the board file with these cubes, in list order, atomically: a crash leaves the
-    /// old board or the new one. A failed write is logged, once until a save succeeds again,
-    /// and play goes on.
+    /// old board or the new one. The records and the text are made here; the write to the disk
+    /// goes on off the frame's thread, after every earlier save and clear. A failed write is
+    /// logged at the next save (or FinishWrites), once until a save succeeds again, and play
+    /// goes on.
     void SaveCubes(const std::vector<platform::ObjectRef<platform::SceneObject>>& cubes);
     /// Rebuilds the saved board, or starts a new one when there is none. A file that cannot be
     /// read or is not a board is moved aside (BAD_SUFFIX) and the game starts as with no file;
@@ -50,6 +53,9 @@ public:
     void LoadCubes();
     /// Empties the board file: the next start builds a new board.
     void ClearJSON();
+    /// Waits until every save and clear asked for is on the disk, and logs a failed one.
+    void FinishWrites();
+    void OnDestroy() override;
 
     /// The board file of this platform's folder.
     std::string FilePath() const;
@@ -59,7 +65,9 @@ public:
 
 private:
     void KeepAside(const std::string& path, const std::string& why);
-    bool Write(std::string_view text, bool durableRename);
+    void Write(std::string_view text, bool durableRename);
+    /// Logs the first of a run of failed writes among those that ended.
+    void ReportWrites();
 
     bool saving_ = true;
     /// Inside a run of failed saves, which is logged at its first.
@@ -67,6 +75,8 @@ private:
 
     std::string URL_EDITOR;
     std::string URL_ANDROID;
+
+    platform::DurableWriter writer_;
 };
 
 }  // namespace game

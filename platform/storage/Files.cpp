@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Files::WriteFault g_fault = Files::WriteFault::None;
+// Atomic: a test sets it on its own thread while a background writer reads it.
+std::atomic<Files::WriteFault> g_fault{Files::WriteFault::None};
 std::string g_readFault;
 
 std::string ErrnoText(int err) {

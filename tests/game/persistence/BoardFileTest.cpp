@@ -225,6 +225,7 @@ TEST(BoardSave, FailedWritesKeepTheOldBoardAndAreLoggedOncePerRunOfFailures) {
     platform::Files::InjectWriteFault(platform::Files::WriteFault::Sync);
     game.Spawn().cubesSpawns.pop_back();
     for (int i = 0; i < 5; ++i) game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    game.Storage().FinishWrites();
     platform::Files::InjectWriteFault(platform::Files::WriteFault::None);
     EXPECT_EQ(ReadFile(path), before);
     ASSERT_EQ(platform::Log::Lines().size(), 1u) << "one line for the run of failed writes";
@@ -234,10 +235,12 @@ TEST(BoardSave, FailedWritesKeepTheOldBoardAndAreLoggedOncePerRunOfFailures) {
 
     // A save that succeeds ends the run: the next failure is news again.
     game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    game.Storage().FinishWrites();
     EXPECT_NE(ReadFile(path), before);
     platform::Log::Clear();
     platform::Files::InjectWriteFault(platform::Files::WriteFault::Write);
     for (int i = 0; i < 3; ++i) game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    game.Storage().FinishWrites();
     platform::Files::InjectWriteFault(platform::Files::WriteFault::None);
     EXPECT_EQ(platform::Log::Lines().size(), 1u);
 }

@@ -63,7 +63,11 @@ private:
     }
 };
 
+/// The file as it is once the running game's saves, which go to the disk off its thread, are
+/// all written.
 inline std::string ReadFile(const std::string& path) {
+    if (game::StorageManager* storage = game::StorageManager::instance.Get())
+        storage->FinishWrites();
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();

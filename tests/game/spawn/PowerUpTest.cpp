@@ -136,6 +136,7 @@ TEST(PowerUpButton, PressedJustAfterAThrowTheThrownCubeStaysOnTheBoard) {
         EXPECT_TRUE(s.Listed(thrown));
         EXPECT_GT(BoardScene::Velocity(*thrown).z, 1) << "and it flies on";
         // What the throw's spawn would have saved is saved, with the thrown cube in it.
+        game::StorageManager::instance->FinishWrites();
         const auto saved = game::JsonHelper::FromJson(
             *platform::Files::ReadText(game::StorageManager::instance->FilePath()));
         ASSERT_TRUE(saved.ok);

@@ -133,6 +133,7 @@ TEST(StartingPatterns, FirstStartBuildsOneAndTheNextStartResumesTheSavedBoard) {
     for (const auto& ref : g.Spawn().cubesSpawns)
         if (ref != g.Spawn().tempCube) board.push_back(ref);
     game::StorageManager::instance->SaveCubes(board);
+    game::StorageManager::instance->FinishWrites();
     std::ifstream in(g.world.DataDir() + "/CubeStorage.json");
     std::stringstream text;
     text << in.rdbuf();
