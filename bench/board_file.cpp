@@ -5,6 +5,7 @@
 // scene.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -93,11 +94,15 @@ private:
 };
 
 /// The baseline of the durable write: the same bytes, written the plain way that is still
-/// crash-safe.
+/// crash-safe, with the same calls as the store's (a temporary of its own name, the old file's
+/// mode kept, write, fsync, close, rename), so the ratio shows what handing it to the writer's
+/// thread costs.
 void PlainWrite(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".plain";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string temp = path + ".plain.XXXXXX";
+    int fd = ::mkstemp(temp.data());
     if (fd < 0) return;
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
     ::fsync(fd);
     ::close(fd);

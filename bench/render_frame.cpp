@@ -1,9 +1,9 @@
 // One whole frame of the gameplay scene as the player sees it: the scene "Main" with 60 cubes on
 // the board and one thrown every half second, its physics, its behaviours and its drawing, in an
 // offscreen window on Mesa's software renderer with two threads (as on CI), waited for until the
-// GPU side has finished. Against a raw frame that only clears and presents the same window.
+// GPU side has finished. Judged against its frame budget alone: no raw frame draws the same
+// things without being our renderer, and a clear and present is no baseline for a whole picture.
 // Measured at 540x960, which must stay within a 60 Hz frame, and shown at 1080x1920.
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,7 +29,7 @@ constexpr int MEASURED_FRAMES = 240;
 struct Measured {
     bool ok = false;
     int width = 0, height = 0;
-    double frameMs = 0, rawMs = 0;
+    double frameMs = 0;
     RenderStats stats;
     std::string gl;
 };
@@ -80,12 +80,6 @@ Measured Measure(int width, int height) {
 
     m.frameMs = MedianMs(MEASURED_FRAMES, *window, [&] { game.Frame(); });
     m.stats = gl->Stats();
-    m.rawMs = MedianMs(MEASURED_FRAMES, *window, [&] {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glClearColor(0.55f, 0.75f, 0.95f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        window->Present();
-    });
     m.width = window->DrawableWidth();
     m.height = window->DrawableHeight();
     m.gl = window->GlDescription();
@@ -95,8 +89,8 @@ Measured Measure(int width, int height) {
 }
 
 void Print(const Measured& m, bool judged) {
-    std::printf("  %dx%d  frame %6.2f ms  raw clear+present %5.2f ms  ours / raw %5.1f  %s\n",
-                m.width, m.height, m.frameMs, m.rawMs, m.rawMs > 0 ? m.frameMs / m.rawMs : 0.0,
+    std::printf("  %dx%d  frame %6.2f ms  %4.0f%% of the budget  %s\n", m.width, m.height,
+                m.frameMs, m.frameMs / BUDGET_MS * 100,
                 !judged                  ? "(shown)"
                 : m.frameMs <= BUDGET_MS ? "ok"
                                          : "OVER");
