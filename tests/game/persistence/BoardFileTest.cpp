@@ -26,6 +26,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/storage/DurableWriter.h"
 #include "platform/storage/Files.h"
 #include "tests/game/persistence/BoardWorld.h"
 
@@ -506,74 +507,91 @@ std::vector<CubeStorage> TaggedBoard(int tag) {
     return board;
 }
 
-TEST(BoardSave, AProcessKilledWhileSavingAlwaysLeavesOneWholeBoard) {
-    testing_support::TempDir dir;
-    const std::string path = BoardPath(dir.Path());
-    ASSERT_TRUE(platform::Files::WriteTextAtomic(path, JsonHelper::ToJson(TaggedBoard(1))));
-    std::mt19937 random(11);
-    constexpr int KILLS = 300;
-    std::set<int> seenTags;
-    for (int k = 0; k < KILLS; ++k) {
-        int saved[2];
-        ASSERT_EQ(::pipe(saved), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Saves boards of changing sizes as fast as it can until it is killed; each child
-            // starts on another size and says when its first board is whole.
-            ::close(saved[0]);
-            for (int n = k % 60;; n = (n + 1) % 60) {
-                if (!platform::Files::WriteTextAtomic(path, JsonHelper::ToJson(TaggedBoard(n + 1))))
-                    ::_exit(3);
-                if (saved[1] >= 0 && ::write(saved[1], "s", 1) == 1) {
-                    ::close(saved[1]);
-                    saved[1] = -1;
-                }
-            }
+/// Saves boards of changing sizes as fast as it can until it is killed, starting on size `first`,
+/// and writes a byte to `saved` once its first board is whole; in place, or through the
+/// background writer the game saves with.
+[[noreturn]] void SaveUntilKilled(const std::string& path, int first, int saved, bool background) {
+    platform::DurableWriter writer;
+    for (int n = first;; n = (n + 1) % 60) {
+        const std::string text = JsonHelper::ToJson(TaggedBoard(n + 1));
+        if (!background) {
+            if (!platform::Files::WriteTextAtomic(path, text)) ::_exit(3);
+        } else {
+            writer.Write(path, text, false);
+            if (saved >= 0) writer.Finish();
         }
-        ::close(saved[1]);
-        // The kill falls at a random moment of the saves after the first, however slowly a
-        // loaded machine lets the child start.
-        char first = 0;
-        ASSERT_EQ(::read(saved[0], &first, 1), 1) << "the saver never saved";
-        ::close(saved[0]);
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped on its own";
-
-        const JsonHelper::Read read = JsonHelper::FromJson(ReadFile(path));
-        ASSERT_TRUE(read.ok) << "kill " << k << ": " << read.error;
-        ASSERT_TRUE(read.skipped.empty());
-        ASSERT_FALSE(read.wrapper.Items.empty());
-        const int tag = read.wrapper.Items[0].value;
-        ASSERT_EQ(read.wrapper.Items, TaggedBoard(tag)) << "kill " << k << ": not one whole board";
-        seenTags.insert(tag);
+        if (saved >= 0 && ::write(saved, "s", 1) == 1) {
+            ::close(saved);
+            saved = -1;
+        }
     }
-    // The kills fell at different moments of different savers.
-    EXPECT_GT(seenTags.size(), 20u);
+}
 
-    // The next game on the folder clears what the killed savers left half written, and only
-    // that: the board and a file of another name stay.
-    const auto leftovers = [&] {
-        int n = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-            n += entry.path().filename().string().rfind("CubeStorage.json.tmp.", 0) == 0;
-        return n;
-    };
-    ASSERT_TRUE(platform::Files::WriteTextAtomic(dir.Path() + "/CubeStorage.json.tmp.notes", "x"));
-    const int unfinished = leftovers() - 1;
-    EXPECT_GT(unfinished, 0) << "some kill fell mid-write";
-    const std::string board = ReadFile(path);
-    {
-        BoardWorld next(dir.Path(), true);
-        EXPECT_EQ(leftovers(), 1) << "only the file of another name is left";
+TEST(BoardSave, AProcessKilledWhileSavingAlwaysLeavesOneWholeBoard) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "through the background writer" : "in place");
+        testing_support::TempDir dir;
+        const std::string path = BoardPath(dir.Path());
+        ASSERT_TRUE(platform::Files::WriteTextAtomic(path, JsonHelper::ToJson(TaggedBoard(1))));
+        std::mt19937 random(11);
+        const int kills = background ? 100 : 300;
+        std::set<int> seenTags;
+        for (int k = 0; k < kills; ++k) {
+            int saved[2];
+            ASSERT_EQ(::pipe(saved), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // Each child starts on another size.
+                ::close(saved[0]);
+                SaveUntilKilled(path, k % 60, saved[1], background);
+            }
+            ::close(saved[1]);
+            // The kill falls at a random moment of the saves after the first, however slowly a
+            // loaded machine lets the child start.
+            char first = 0;
+            ASSERT_EQ(::read(saved[0], &first, 1), 1) << "the saver never saved";
+            ::close(saved[0]);
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped on its own";
+
+            const JsonHelper::Read read = JsonHelper::FromJson(ReadFile(path));
+            ASSERT_TRUE(read.ok) << "kill " << k << ": " << read.error;
+            ASSERT_TRUE(read.skipped.empty());
+            ASSERT_FALSE(read.wrapper.Items.empty());
+            const int tag = read.wrapper.Items[0].value;
+            ASSERT_EQ(read.wrapper.Items, TaggedBoard(tag))
+                << "kill " << k << ": not one whole board";
+            seenTags.insert(tag);
+        }
+        // The kills fell at different moments of different savers.
+        EXPECT_GT(seenTags.size(), 20u);
+
+        // The next game on the folder clears what the killed savers left half written, and only
+        // that: the board and a file of another name stay.
+        const auto leftovers = [&] {
+            int n = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+                n += entry.path().filename().string().rfind("CubeStorage.json.tmp.", 0) == 0;
+            return n;
+        };
+        ASSERT_TRUE(
+            platform::Files::WriteTextAtomic(dir.Path() + "/CubeStorage.json.tmp.notes", "x"));
+        const int unfinished = leftovers() - 1;
+        EXPECT_GT(unfinished, 0) << "some kill fell mid-write";
+        const std::string board = ReadFile(path);
+        {
+            BoardWorld next(dir.Path(), true);
+            EXPECT_EQ(leftovers(), 1) << "only the file of another name is left";
+        }
+        EXPECT_TRUE(platform::Files::Exists(dir.Path() + "/CubeStorage.json.tmp.notes"));
+        EXPECT_TRUE(JsonHelper::FromJson(ReadFile(path)).ok);
+        EXPECT_FALSE(board.empty());
     }
-    EXPECT_TRUE(platform::Files::Exists(dir.Path() + "/CubeStorage.json.tmp.notes"));
-    EXPECT_TRUE(JsonHelper::FromJson(ReadFile(path)).ok);
-    EXPECT_FALSE(board.empty());
 }
 
 }  // namespace
