@@ -1,8 +1,8 @@
 // The board file, with a board of 60 cubes. A save's own work on the frame's thread (records from
 // the scene, the text, the hand-off to the background writer) against the same records put into
 // the same text by hand; the durable write (through the writer until the board is on the disk)
-// against a plain write, fsync and rename of the same bytes; and restoring the board into the
-// scene.
+// against the same calls (temporary, write, fsync, rename) made in place; and restoring the board
+// into the scene.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -59,7 +59,7 @@ std::string WriteShortest(Float value) {
     // fmt's "{}" has the shortest digits that read back as the value (Dragonbox), as
     // std::to_chars's (Ryu) are; only where it switches to an exponent differs (10000000000
     // against 1e+10), so the digits are taken from it and laid out again.
-    // Laid out in place, with the format read at compile time: a board save writes hundreds.
+    // Into a buffer of its own, with the format read at compile time.
     char shortest[64];
     const auto written =
         fmt::format_to_n(shortest, sizeof shortest, FMT_COMPILE("{}"), std::fabs(value));
@@ -116,14 +116,11 @@ std::optional<Float> ParseWhole(std::string_view text) {
 
 }  // namespace
 
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-#define MERGELANE_FLOAT_TO_CHARS 1
-#endif
-
+/// Write's text: the standard library's own where it has floating-point to_chars (the layout
+/// Write promises, at a fraction of the cost: a board save writes hundreds), else laid out.
 template <typename Float>
 std::string Shortest(Float value) {
-#if defined(MERGELANE_FLOAT_TO_CHARS)
-    // The layout Write promises, at a fraction of the cost: a board save writes hundreds.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     if (ec == std::errc()) return std::string(buffer, end);
