@@ -74,86 +74,128 @@ cmake_lib() {
 
 step() { echo "web-libs: $1" >&2; }
 
-# zlib: its CMake build in Debian's source does not configure; its C files compile alone.
-step "zlib"
-src=$(fetch zlib)
-(
-  cd "$src"
-  for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
-    inftrees trees uncompr zutil; do
-    emcc $SIZE -DNDEBUG -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$c.c" -o "$c.o"
-  done
-  emar rcs "$PREFIX/lib/libz.a" ./*.o
-  cp zlib.h zconf.h "$PREFIX/include/"
-) >>"$log" 2>&1
+zlib() {
+  # Its CMake build in Debian's source does not configure; its C files compile alone.
+  src=$(fetch zlib)
+  (
+    cd "$src"
+    for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+      inftrees trees uncompr zutil; do
+      emcc $SIZE -DNDEBUG -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$c.c" -o "$c.o"
+    done
+    emar rcs "$PREFIX/lib/libz.a" ./*.o
+    cp zlib.h zconf.h "$PREFIX/include/"
+  ) >>"$log" 2>&1
+}
 
-step "libpng"
-src=$(fetch libpng1.6)
-cmake_lib "$src" "$SIZE" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-  -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" -DSKIP_INSTALL_PROGRAMS=ON
+libpng() {
+  src=$(fetch libpng1.6)
+  cmake_lib "$src" "$SIZE" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" -DSKIP_INSTALL_PROGRAMS=ON
+}
 
 # freetype with the modules the game's TrueType fonts need, and no others.
-step "freetype"
-src=$(fetch freetype)
-cat >"$src/include/freetype/config/ftmodule.h" <<'MODULES'
+freetype() {
+  src=$(fetch freetype)
+  cat >"$src/include/freetype/config/ftmodule.h" <<'MODULES'
 FT_USE_MODULE( FT_Module_Class, autofit_module_class )
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
 FT_USE_MODULE( FT_Module_Class, psnames_module_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
-cmake_lib "$src" "$SIZE" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
-  -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include"
+  cmake_lib "$src" "$SIZE" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include"
+}
 
 # SDL2 on the page's one thread: no threads, no dynamic loading, and none of the parts the game
-# does not use (its own renderers, joysticks, haptics, sensors, power, locale).
-step "SDL2 (most of its time is configure checks)"
-src=$(fetch libsdl2)
-cmake_lib "$src" "$SIZE" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-  -DSDL_PTHREADS=OFF -DSDL_LOADSO=OFF -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
-  -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF
+# does not use (its own renderers, joysticks, haptics, sensors, power, locale). Most of its time
+# is configure checks, one at a time.
+sdl2() {
+  src=$(fetch libsdl2)
+  cmake_lib "$src" "$SIZE" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+    -DSDL_PTHREADS=OFF -DSDL_LOADSO=OFF -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
+    -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF
+}
 
 # The game plays raw samples it draws itself: every codec off.
-step "SDL2_mixer"
-src=$(fetch libsdl2-mixer)
-cmake_lib "$src" "$SIZE" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-  -DSDL2MIXER_WAVE=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_INSTALL=ON -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"
+sdl2_mixer() {
+  src=$(fetch libsdl2-mixer)
+  cmake_lib "$src" "$SIZE" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+    -DSDL2MIXER_WAVE=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_INSTALL=ON -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"
+}
 
-step "SDL2_ttf"
-src=$(fetch libsdl2-ttf)
-cmake_lib "$src" "$SIZE" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
-  -DSDL2TTF_INSTALL=ON -DSDL2_DIR="$PREFIX/lib/cmake/SDL2" \
-  -DFREETYPE_LIBRARY="$PREFIX/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$PREFIX/include/freetype2"
+sdl2_ttf() {
+  src=$(fetch libsdl2-ttf)
+  cmake_lib "$src" "$SIZE" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DSDL2TTF_INSTALL=ON -DSDL2_DIR="$PREFIX/lib/cmake/SDL2" \
+    -DFREETYPE_LIBRARY="$PREFIX/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$PREFIX/include/freetype2"
+}
 
-step "Bullet"
-src=$(fetch bullet)
-cmake_lib "$src" "$SPEED" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET3=OFF \
-  -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF \
-  -DUSE_DOUBLE_PRECISION=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
+bullet() {
+  src=$(fetch bullet)
+  cmake_lib "$src" "$SPEED" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET3=OFF \
+    -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF \
+    -DUSE_DOUBLE_PRECISION=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
+}
 
 # SQLite: the amalgamation is made by its own configure with the machine's compiler, then
 # compiled alone, single-threaded.
-step "SQLite"
-src=$(fetch sqlite3)
-(
-  cd "$src"
-  mkdir -p amalgamation
-  cd amalgamation
-  ../configure --disable-tcl >/dev/null
-  make sqlite3.c
-  # Without the parts the game's SQL does not use (JSON functions, UTF-16 text, shared cache,
-  # progress callbacks, deprecated calls), all of which the amalgamation can leave out.
-  emcc $SIZE -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
-    -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_SHARED_CACHE \
-    -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_DEPRECATED -DSQLITE_DEFAULT_MEMSTATUS=0 \
-    -c sqlite3.c -o sqlite3.o
-  emar rcs "$PREFIX/lib/libsqlite3.a" sqlite3.o
-  cp sqlite3.h sqlite3ext.h "$PREFIX/include/"
-) >>"$log" 2>&1
+sqlite() {
+  src=$(fetch sqlite3)
+  (
+    cd "$src"
+    mkdir -p amalgamation
+    cd amalgamation
+    ../configure --disable-tcl >/dev/null
+    make sqlite3.c
+    # Without the parts the game's SQL does not use (JSON functions, UTF-16 text, shared cache,
+    # progress callbacks, deprecated calls), all of which the amalgamation can leave out.
+    emcc $SIZE -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
+      -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_SHARED_CACHE \
+      -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_DEPRECATED -DSQLITE_DEFAULT_MEMSTATUS=0 \
+      -c sqlite3.c -o sqlite3.o
+    emar rcs "$PREFIX/lib/libsqlite3.a" sqlite3.o
+    cp sqlite3.h sqlite3ext.h "$PREFIX/include/"
+  ) >>"$log" 2>&1
+}
 
+# The chains that do not need each other are built side by side, each with a log of its own:
+# much of a library's build is a configure or a compile that uses one core, so one chain alone
+# would leave the others' cores idle. SDL2_ttf needs both SDL2 and freetype, so it comes last.
+chain() {
+  log=$WORK/$1.log
+  shift
+  for part in "$@"; do
+    step "$part"
+    $part
+  done
+}
+pids=""
+start_chain() {
+  (chain "$@") &
+  pids="$pids $!"
+}
+step zlib
+zlib
+start_chain sdl sdl2 sdl2_mixer
+start_chain png libpng freetype
+start_chain bullet bullet
+start_chain sqlite sqlite
+failed=""
+for pid in $pids; do wait "$pid" || failed=1; done
+if [ -n "$failed" ]; then
+  for f in "$WORK"/*.log; do
+    echo "web-libs: $f" >&2
+    tail -20 "$f" >&2
+  done
+  exit 1
+fi
+step sdl2_ttf
+sdl2_ttf
 echo "$versions" >"$PREFIX/versions.txt"
 touch "$PREFIX/.complete"
 rm -rf "$WORK"
