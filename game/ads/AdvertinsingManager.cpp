@@ -101,7 +101,7 @@ void AdvertinsingManager::LoadingWindow() {
     timingToLoading += platform::Time::DeltaTime();
     SetShown(loadWindow, true);
     SetShown(loadingCameraWindow, true);
-    const float threshold = GameConstants::TIME_TO_LOADING_ADVERTINSING();
+    const float threshold = GameConstants::DrawAdvertisingLoadSeconds();
     AdNetworkManager* ads = Network();
     if (timingToLoading <= threshold || !ads ||
         !(ads->isLoadedInterstitialAd() || ads->isLoadedVideoAd()))
@@ -290,16 +290,16 @@ void AdvertinsingManager::StartLoadingWindow(float) {
 
 platform::Routine AdvertinsingManager::CountDown() {
     timingToLoading = 0;
-    float threshold = GameConstants::TIME_TO_LOADING_ADVERTINSING();
+    float threshold = GameConstants::DrawAdvertisingLoadSeconds();
     while (timingToLoading < threshold) {
         co_await platform::WaitForSeconds(1.0f);
         timingToLoading += 1;
-        const float r = GameConstants::TIME_TO_LOADING_ADVERTINSING();
+        const float r = GameConstants::DrawAdvertisingLoadSeconds();
         SetText(loadText, Percent(timingToLoading * 100.0 / r));
-        const float fill = GameConstants::TIME_TO_LOADING_ADVERTINSING();
+        const float fill = GameConstants::DrawAdvertisingLoadSeconds();
         if (platform::Image* bar = loadBar.Get())
             bar->fillAmount = std::min(1.0f, timingToLoading / fill);
-        threshold = GameConstants::TIME_TO_LOADING_ADVERTINSING();
+        threshold = GameConstants::DrawAdvertisingLoadSeconds();
     }
     if (AdNetworkManager* ads = Network()) ads->ShowRewardVideo();
     co_await platform::WaitForSeconds(2.0f);

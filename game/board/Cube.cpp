@@ -110,8 +110,7 @@ void Cube::FixedUpdate() {
     const float dt = platform::Time::DeltaTime();
     timingToFlyTornado += dt;
     platform::Transform& t = GetTransform();
-    t.RotateAround(pivotAroundTornado, Vec3::Up(),
-                   dt * GameConstants::PUSH_FORCE_TORQUE_FOR_CUBE_TORNADO());
+    t.RotateAround(pivotAroundTornado, Vec3::Up(), dt * GameConstants::DrawTornadoTorque());
     // The climb is taken along the cube's own axes, so a tipped cube climbs along its up turned
     // twice; the flight has always looked like that.
     t.TranslateLocal(t.Up() * (dt * speedToFly));

@@ -5,6 +5,7 @@
 
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/TournamentState.h"
 #include "game/rules/Wallet.h"
 #include "game/skins/CSVReader.h"
 #include "game/store/ItemPurchase.h"
@@ -67,8 +68,8 @@ JsonValue Panels(const platform::Scene& scene) {
 JsonValue Tournament() {
     JsonValue out = JsonValue::MakeObject()
                         .Set("windowOpen", TournamentManager::IsWindowOpen(platform::Clock::Now()))
-                        .Set("joined", GameConstants::ACTIVE_TOURNAMENT())
-                        .Set("finished", GameConstants::FINISH_TOURNAMENT());
+                        .Set("joined", TournamentState::Joined())
+                        .Set("finished", TournamentState::Finished());
     if (TournamentManager* t = TournamentManager::instance.Get()) {
         out.Set("timeLeft", t->time)
             .Set("countingDown", t->IsCountingDown())

@@ -9,6 +9,7 @@
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
 #include "game/rules/GameScenes.h"
+#include "game/rules/TournamentState.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -74,8 +75,7 @@ void StartSceneManager::Update() {
 
 void StartSceneManager::OnNormal() {
     GameConstants::gameMode(GameConstants::GAME_MODE::NORMAL);
-    if (GameConstants::ACTIVE_TOURNAMENT())
-        GameConstants::gameMode(GameConstants::GAME_MODE::TOURNAMENT);
+    if (TournamentState::Joined()) GameConstants::gameMode(GameConstants::GAME_MODE::TOURNAMENT);
     ClearBoardFile();
 }
 

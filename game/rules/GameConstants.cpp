@@ -14,26 +14,12 @@ void GameConstants::ResetTuning() {
     TIME_TO_PUSH.Reset();
 }
 
-float GameConstants::PUSH_FORCE_TORQUE_FOR_CUBE_TORNADO() {
+float GameConstants::DrawTornadoTorque() {
     return static_cast<float>(platform::Random::Range(200, 300));
 }
 
-float GameConstants::TIME_TO_LOADING_ADVERTINSING() {
+float GameConstants::DrawAdvertisingLoadSeconds() {
     return platform::Random::Range(0.5f, 1.0f);
-}
-
-bool GameConstants::ACTIVE_TOURNAMENT() {
-    return GamePrefs::GetBool(GamePrefs::TOURNAMENT_START, false);
-}
-void GameConstants::ACTIVE_TOURNAMENT(bool value) {
-    GamePrefs::SetBool(GamePrefs::TOURNAMENT_START, value);
-}
-
-bool GameConstants::FINISH_TOURNAMENT() {
-    return GamePrefs::GetBool(GamePrefs::TOURNAMENT_FINISH, false);
-}
-void GameConstants::FINISH_TOURNAMENT(bool value) {
-    GamePrefs::SetBool(GamePrefs::TOURNAMENT_FINISH, value);
 }
 
 GameConstants::GAME_MODE GameConstants::gameMode() {

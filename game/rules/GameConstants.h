@@ -85,15 +85,12 @@ public:
 
     /// Degrees per second: a fresh integer draw from 200 to 299 on every call, through the
     /// engine's random source.
-    static float PUSH_FORCE_TORQUE_FOR_CUBE_TORNADO();
+    static float DrawTornadoTorque();
     /// Seconds: a fresh float draw from 0.5 to 1.0, both ends included.
-    static float TIME_TO_LOADING_ADVERTINSING();
+    static float DrawAdvertisingLoadSeconds();
 
-    /// Read and written straight through the current engine's preference store, never cached.
-    static bool ACTIVE_TOURNAMENT();
-    static void ACTIVE_TOURNAMENT(bool value);
-    static bool FINISH_TOURNAMENT();
-    static void FINISH_TOURNAMENT(bool value);
+    /// The mode the player picked last, read and written straight through the current engine's
+    /// preference store, never cached.
     static GAME_MODE gameMode();
     static void gameMode(GAME_MODE value);
 };

@@ -17,6 +17,7 @@
 #include "game/presentation/SoundManager.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/TournamentState.h"
 #include "game/services/ArchivmentManager.h"
 #include "game/skins/CSVReader.h"
 #include "game/tournament/TournamentManager.h"
@@ -164,8 +165,7 @@ void CubeSpawnController::AddValue(int _value) {
 
     GameplayManager* gm = GameplayManagerRef.Get();
     auto over = [gm] { return gm && gm->isGameOver; };
-    if (!over() && _value == GameConstants::POINTS_WIN_TOURNAMENT &&
-        GameConstants::ACTIVE_TOURNAMENT()) {
+    if (!over() && _value == GameConstants::POINTS_WIN_TOURNAMENT && TournamentState::Joined()) {
         if (TournamentManager* t = TournamentManager::instance.Get()) t->Win();
     }
     if (!over() && _value == CUBE_VALUE_MAX && gm) gm->SetGameOver(true);
@@ -468,8 +468,7 @@ void CubeSpawnController::ExplotionTornado(platform::Transform& position,
         if (auto* body = object.GetBehaviour<platform::RigidBody>()) {
             body->SetVelocity(platform::Vec3::Up() *
                               GameConstants::PUSH_FORCE_STRENGTH_FOR_CUBE_TORNADO);
-            body->AddTorque(platform::Vec3::Right() *
-                            GameConstants::PUSH_FORCE_TORQUE_FOR_CUBE_TORNADO());
+            body->AddTorque(platform::Vec3::Right() * GameConstants::DrawTornadoTorque());
         }
         if (cube) {
             cube->pivotAroundTornado = centre;

@@ -10,6 +10,7 @@
 #include "game/presentation/SoundManager.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GameScenes.h"
+#include "game/rules/TournamentState.h"
 #include "game/rules/Wallet.h"
 #include "game/services/NotificationManager.h"
 #include "game/tournament/TournamentElement.h"
@@ -60,7 +61,7 @@ void TournamentManager::Start() {
 
 void TournamentManager::Update() {
     TournamentElement* panel = tournamentElement.Get();
-    if (!panel || !GameConstants::ACTIVE_TOURNAMENT()) return;
+    if (!panel || !TournamentState::Joined()) return;
     platform::SceneObject* start = ObjectOf(panel->startButton);
     if (start && !start->ActiveSelf()) panel->Show("The Tournament ends in: " + time);
 }
@@ -82,10 +83,10 @@ void TournamentManager::InitCountDown() {
         notifications->SendTournament(
             AtTournamentHour(t).AddDays(GameConstants::DAY_OF_WEEK_FOR_TOURNAMENT - t.weekday));
     }
-    if (t.weekday < GameConstants::DAY_OF_WEEK_FOR_TOURNAMENT && GameConstants::FINISH_TOURNAMENT())
-        GameConstants::FINISH_TOURNAMENT(false);
+    if (t.weekday < GameConstants::DAY_OF_WEEK_FOR_TOURNAMENT && TournamentState::Finished())
+        TournamentState::SetFinished(false);
 
-    if (IsWindowOpen(t) || GameConstants::ACTIVE_TOURNAMENT()) StartTournamentInit();
+    if (IsWindowOpen(t) || TournamentState::Joined()) StartTournamentInit();
 }
 
 void TournamentManager::StartTournamentInit() {
@@ -99,7 +100,7 @@ void TournamentManager::StartTournamentInit() {
     InvokeRepeating(COUNT_DOWN, 0, 1, [self] {
         if (self) self->CountDown();
     });
-    SetShown(ObjectOf(timerText), GameConstants::ACTIVE_TOURNAMENT());
+    SetShown(ObjectOf(timerText), TournamentState::Joined());
 }
 
 void TournamentManager::CountDown() {
@@ -115,8 +116,7 @@ void TournamentManager::CountDown() {
         CancelInvoke(COUNT_DOWN);
         // Only a player who joined has a tournament mode to leave; anyone else keeps the mode
         // they are playing (an arcade game keeps its waves).
-        if (GameConstants::ACTIVE_TOURNAMENT())
-            GameConstants::gameMode(GameConstants::GAME_MODE::NORMAL);
+        if (TournamentState::Joined()) GameConstants::gameMode(GameConstants::GAME_MODE::NORMAL);
         Loose();
     }
 }
@@ -128,7 +128,7 @@ bool TournamentManager::IsCountingDown() const {
 void TournamentManager::Show() {
     TournamentElement* panel = tournamentElement.Get();
     if (!panel) return;
-    if (GameConstants::ACTIVE_TOURNAMENT()) {
+    if (TournamentState::Joined()) {
         SetShown(ObjectOf(panel->startButton), false);
         return;
     }
@@ -143,7 +143,7 @@ void TournamentManager::StartTournament() {
 
 void TournamentManager::TournamentActive(bool active) {
     SetShown(ObjectOf(timerText), active);
-    GameConstants::ACTIVE_TOURNAMENT(active);
+    TournamentState::SetJoined(active);
     if (StorageManager* storageManager = StorageManager::instance.Get())
         storageManager->ClearJSON();
     platform::Fade::LoadScene(GameScenes::GAMEPLAY_SCENE_MAIN, RED);
@@ -170,9 +170,9 @@ void TournamentManager::EndGame(const std::string& text, int reward) {
     SetShown(iconTournament.Get(), false);
     // Nothing is left to count down to; the label would go on showing the last tick.
     SetShown(ObjectOf(timerText), false);
-    const bool joined = GameConstants::ACTIVE_TOURNAMENT();
-    GameConstants::ACTIVE_TOURNAMENT(false);
-    GameConstants::FINISH_TOURNAMENT(true);
+    const bool joined = TournamentState::Joined();
+    TournamentState::SetJoined(false);
+    TournamentState::SetFinished(true);
     if (panel) SetShown(ObjectOf(panel->finishButton), true);
     if (joined) GameConstants::gameMode(GameConstants::GAME_MODE::NORMAL);
     if (panel) panel->Show(text + std::to_string(reward) + " coins");

@@ -6,6 +6,7 @@
 
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/TournamentState.h"
 #include "game/rules/Wallet.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SqlitePreferenceStore.h"
@@ -19,8 +20,8 @@ TEST(GameConstants, AFreshInstallationReadsTheDefaults) {
     TestWorld world;
     EXPECT_EQ(Wallet::Coins(), 1000);
     EXPECT_EQ(GameConstants::gameMode(), GameConstants::GAME_MODE::NORMAL);
-    EXPECT_FALSE(GameConstants::ACTIVE_TOURNAMENT());
-    EXPECT_FALSE(GameConstants::FINISH_TOURNAMENT());
+    EXPECT_FALSE(TournamentState::Joined());
+    EXPECT_FALSE(TournamentState::Finished());
     EXPECT_TRUE(GamePrefs::GetBool(GamePrefs::FIRST_TIME, true));
     EXPECT_FALSE(GamePrefs::GetBool(GamePrefs::CHEESE_SKIN, false));
     // Reading a default never writes it.
@@ -31,14 +32,14 @@ TEST(GameConstants, PersistedPropertiesWriteTheirKeysAtOnce) {
     TestWorld world;
     Wallet::SetCoins(0);
     GameConstants::gameMode(GameConstants::GAME_MODE::TOURNAMENT);
-    GameConstants::ACTIVE_TOURNAMENT(true);
-    GameConstants::FINISH_TOURNAMENT(true);
+    TournamentState::SetJoined(true);
+    TournamentState::SetFinished(true);
     EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 0);
     EXPECT_EQ(Wallet::Coins(), 0) << "0 coins is a value, not an absent key";
     EXPECT_EQ(PlayerPrefs::GetInt("game_mode", -1), 2);
     EXPECT_EQ(PlayerPrefs::GetInt("tournament_start", -1), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("tournament_finish", -1), 1);
-    GameConstants::ACTIVE_TOURNAMENT(false);
+    TournamentState::SetJoined(false);
     EXPECT_EQ(PlayerPrefs::GetInt("tournament_start", -1), 0);
 
     // Stored values are not validated; readers test them.
@@ -68,12 +69,12 @@ TEST(GameConstants, RandomPropertiesDrawAFreshValueInTheirRange) {
     std::set<float> torques;
     float lowest = 1, highest = 0;
     for (int i = 0; i < 5000; ++i) {
-        float torque = GameConstants::PUSH_FORCE_TORQUE_FOR_CUBE_TORNADO();
+        float torque = GameConstants::DrawTornadoTorque();
         ASSERT_GE(torque, 200.0f);
         ASSERT_LE(torque, 299.0f) << "300 is excluded";
         ASSERT_EQ(torque, static_cast<float>(static_cast<int>(torque)));
         torques.insert(torque);
-        float wait = GameConstants::TIME_TO_LOADING_ADVERTINSING();
+        float wait = GameConstants::DrawAdvertisingLoadSeconds();
         ASSERT_GE(wait, 0.5f);
         ASSERT_LE(wait, 1.0f);
         lowest = std::min(lowest, wait);

@@ -12,6 +12,7 @@
 #include "game/persistence/StorageManager.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
+#include "game/rules/TournamentState.h"
 #include "game/rules/Wallet.h"
 #include "game/tournament/TournamentElement.h"
 #include "game/tournament/TournamentManager.h"
@@ -29,6 +30,7 @@ namespace {
 using game::GameConstants;
 using game::GamePrefs;
 using game::TournamentManager;
+using game::TournamentState;
 using GAME_MODE = GameConstants::GAME_MODE;
 namespace names = scenes::tournament;
 
@@ -162,8 +164,8 @@ TEST(TournamentWindow, ATableOfLocalTimesUnderTwoZones) {
                 EXPECT_TRUE(t.Shown(names::PANEL));
                 EXPECT_FALSE(t.Shown(names::TIMER));
                 EXPECT_EQ(t.Text(names::DESCRIPTION), "Luck for the next, you got: \n100 coins");
-                EXPECT_FALSE(GameConstants::ACTIVE_TOURNAMENT());
-                EXPECT_TRUE(GameConstants::FINISH_TOURNAMENT());
+                EXPECT_FALSE(TournamentState::Joined());
+                EXPECT_TRUE(TournamentState::Finished());
                 EXPECT_EQ(GameConstants::gameMode(), GAME_MODE::NORMAL);
             }
         }
@@ -182,7 +184,7 @@ TEST(TournamentWindow, SundayToThursdayClearTheFinishFlagFridayAndSaturdayKeepIt
             TournamentScene t(InstantOf(2027, 3, c.day, 9, 0, 0), [](platform::PreferenceStore& p) {
                 p.Set(GamePrefs::TOURNAMENT_FINISH, 1);
             });
-            EXPECT_EQ(GameConstants::FINISH_TOURNAMENT(), c.kept);
+            EXPECT_EQ(TournamentState::Finished(), c.kept);
         }
     }
 }
@@ -198,7 +200,7 @@ TEST(TournamentWindow, ANeverJoinedPlayerKeepsTheirModeWhenTheWindowCloses) {
     t.world.Seconds(10);
     EXPECT_FALSE(t.Manager().IsCountingDown());
     EXPECT_EQ(GameConstants::gameMode(), GAME_MODE::ARCADE);
-    EXPECT_TRUE(GameConstants::FINISH_TOURNAMENT());
+    EXPECT_TRUE(TournamentState::Finished());
 }
 
 TEST(TournamentJoin, JoiningClearsTheBoardSetsTheModeAndFadesRedToMain) {
@@ -212,7 +214,7 @@ TEST(TournamentJoin, JoiningClearsTheBoardSetsTheModeAndFadesRedToMain) {
               "Do you want to participate? \n Get the cube: 262,144  in less than 24 hours to "
               "obtained 2,000 coins");
     ASSERT_TRUE(t.Click(names::START_BUTTON));
-    EXPECT_TRUE(GameConstants::ACTIVE_TOURNAMENT());
+    EXPECT_TRUE(TournamentState::Joined());
     EXPECT_EQ(GameConstants::gameMode(), GAME_MODE::TOURNAMENT);
     EXPECT_EQ(platform::Files::ReadText(board).value_or("?"), "");
     EXPECT_TRUE(platform::Fade::IsFading());
