@@ -40,6 +40,7 @@
 #include "platform/render/ui/UiRect.h"
 #include "scenes/CubeTemplate.h"
 #include "scenes/FieldParts.h"
+#include "scenes/FrontUi.h"
 #include "scenes/ServicePanels.h"
 #include "scenes/StartingPatterns.h"
 #include "scenes/StorePanel.h"
@@ -52,59 +53,32 @@ namespace {
 using platform::Color;
 using platform::SceneObject;
 using platform::Vec2;
+using ui::GOLD;
+using ui::INK;
+using ui::MARGIN;
+using ui::PRIMARY;
+using ui::SECONDARY;
 
-/// Safe margin from the screen edges, reference pixels.
-constexpr float MARGIN = 40;
-/// Panels draw above the HUD.
-constexpr int PANEL_LAYER = 100;
-
-constexpr Color INK{0.16f, 0.18f, 0.24f, 1};
-constexpr Color PRIMARY{0.20f, 0.62f, 0.98f, 1};
-constexpr Color SECONDARY{0.93f, 0.94f, 0.97f, 1};
-constexpr Color GOLD{1.0f, 0.80f, 0.22f, 1};
 /// Behind HUD texts, so white reads on a pale sky as well as on a night one.
 constexpr Color BACKDROP{0.05f, 0.08f, 0.16f, 0.28f};
 
 SceneObject& Ui(platform::Scene& scene, const std::string& name, SceneObject* parent, Vec2 anchor,
                 Vec2 pivot, Vec2 position, Vec2 size) {
-    SceneObject& o = scene.CreateObject(name, parent);
-    auto& rect = o.AddBehaviour<platform::UiRect>();
-    rect.anchor = anchor;
-    rect.pivot = pivot;
-    rect.position = position;
-    rect.size = size;
-    return o;
+    return ui::Element(scene, name, parent, anchor, pivot, position, size);
 }
 
-platform::Text& AddText(SceneObject& o, std::string text, float fontSize, Color color,
-                        platform::Text::Align align = platform::Text::Align::Center,
-                        bool shadow = true) {
-    auto& t = o.AddBehaviour<platform::Text>();
-    t.text = std::move(text);
-    t.fontSize = fontSize;
-    t.color = color;
-    t.align = align;
-    t.shadow = shadow;
-    return t;
+/// A HUD text over the 3D scene: with a shadow, so it reads on any sky.
+platform::Text& HudText(SceneObject& o, std::string text, float fontSize, Color color,
+                        platform::Text::Align align = platform::Text::Align::Center) {
+    return ui::AddText(o, std::move(text), fontSize, color, align, true);
 }
 
-platform::Image& AddImage(SceneObject& o, std::string sprite, Color color) {
-    auto& i = o.AddBehaviour<platform::Image>();
-    i.sprite = std::move(sprite);
-    i.color = color;
-    return i;
-}
-
-/// A rounded button with a caption.
-platform::Button& TextButton(platform::Scene& scene, const std::string& name, SceneObject& parent,
-                             Vec2 position, Vec2 size, const std::string& caption, Color fill,
-                             Color ink) {
-    SceneObject& o = Ui(scene, name, &parent, {0.5f, 0}, {0.5f, 0}, position, size);
-    AddImage(o, "rounded", fill).cornerRadius = size.y / 2;
-    auto& button = o.AddBehaviour<platform::Button>();
-    SceneObject& label = Ui(scene, name + "Label", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size);
-    AddText(label, caption, 52, ink, platform::Text::Align::Center, false);
-    return button;
+/// A pill button of the game-over panel, `top` reference pixels below the panel's top.
+platform::Button& PanelButton(platform::Scene& scene, const std::string& name, SceneObject& parent,
+                              float x, float top, Vec2 size, const std::string& caption, Color fill,
+                              Color ink) {
+    return ui::TextButton(scene, name, &parent, {0.5f, 0}, {x, top + size.y / 2}, size, caption,
+                          fill, ink);
 }
 
 /// A round power-up button with its cool-down overlay and count badge.
@@ -119,19 +93,19 @@ PowerUpControls PowerUpButton(platform::Scene& scene, const std::string& name,
     constexpr float SIZE = 190;
     SceneObject& o =
         Ui(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {x, -MARGIN - 40}, {SIZE, SIZE});
-    AddImage(o, "circle", Color{1, 1, 1, 0.92f});
+    ui::AddImage(o, "circle", Color{1, 1, 1, 0.92f});
     auto& button = o.AddBehaviour<platform::Button>();
     SceneObject& icon = Ui(scene, name + "Icon", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {120, 120});
-    AddImage(icon, sprite, Color::White());
+    ui::AddImage(icon, sprite, Color::White());
     SceneObject& overlay =
         Ui(scene, name + "ColdDown", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {SIZE, SIZE});
-    auto& fill = AddImage(overlay, "circle", Color{0.05f, 0.07f, 0.12f, 0.55f});
+    auto& fill = ui::AddImage(overlay, "circle", Color{0.05f, 0.07f, 0.12f, 0.55f});
     fill.radialFill = true;
     SceneObject& badge = Ui(scene, name + "Count", &o, {1, 0}, {0.5f, 0.5f}, {-24, 24}, {76, 76});
-    AddImage(badge, "circle", Color{0.93f, 0.27f, 0.30f, 1});
+    ui::AddImage(badge, "circle", Color{0.93f, 0.27f, 0.30f, 1});
     SceneObject& badgeText =
         Ui(scene, name + "CountText", &badge, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {76, 76});
-    auto& count = AddText(badgeText, "0", 40, Color::White(), platform::Text::Align::Center, false);
+    auto& count = ui::AddText(badgeText, "0", 40, Color::White());
     return {&button, &fill, &count};
 }
 
@@ -198,9 +172,18 @@ std::shared_ptr<platform::Template> CoinTemplate(bool pile) {
     return t;
 }
 
-}  // namespace
+/// The scene's managers, in the order they are made (which is also their update order within a
+/// phase).
+struct Managers {
+    game::GameplayManager& gameplay;
+    game::CubeSpawnController& spawn;
+    game::ScoreManager& score;
+    game::TimeManager& time;
+    game::SoundManager& sound;
+    game::ColorFactory& colors;
+};
 
-void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
+Managers BuildManagers(platform::Scene& scene, const FieldParts& parts) {
     // Managers. Creation order is also their update order within a phase.
     SceneObject& storageObject = scene.CreateObject("StorageManager");
     storageObject.AddBehaviour<game::StorageManager>();
@@ -212,8 +195,6 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     auto& score = scoreObject.AddBehaviour<game::ScoreManager>();
     SceneObject& timeObject = scene.CreateObject("TimeManager");
     auto& time = timeObject.AddBehaviour<game::TimeManager>();
-    const platform::ObjectRef<game::GameplayManager> gm(gameplay);
-    const platform::ObjectRef<game::CubeSpawnController> sc(spawn);
     SceneObject& soundObject = scene.CreateObject("SoundManager");
     auto& sound = soundObject.AddBehaviour<game::SoundManager>();
     sound.uiAudioSource = soundObject.AddBehaviour<platform::AudioSource>();
@@ -225,8 +206,11 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
         scene, scene.CreateObject("PatternManager").AddBehaviour<game::PatternManager>());
     scene.CreateObject("ArchivmentManager").AddBehaviour<game::ArchivmentManager>();
     scene.CreateObject("NotificationManager").AddBehaviour<game::NotificationManager>();
+    return {gameplay, spawn, score, time, sound, colors};
+}
 
-    // Where coins fly: a world point just below the coin counter, seen through the camera.
+/// Where coins fly: a world point just below the coin counter, seen through the camera.
+void BuildCoinTarget(platform::Scene& scene, const FieldParts& parts) {
     SceneObject& store = scene.CreateObject("PositionStore");
     if (platform::Camera* camera = parts.mainCamera.Get()) {
         const float s =
@@ -234,81 +218,93 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
         const platform::Vec3 screen{camera->PixelWidth() - (MARGIN + 90) * s, (MARGIN + 80) * s, 8};
         store.GetTransform().SetPosition(camera->ScreenToWorldPoint(screen));
     }
+}
 
-    // Top centre: the score, large, and the mode's best line under it.
+/// Top centre: the score, large, and the mode's best line under it.
+void BuildScoreLines(platform::Scene& scene, game::ScoreManager& score) {
     SceneObject& scoreLabel =
         Ui(scene, "ScoreText", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 60}, {400, 160});
     // On the pale morning, day and evening skies white alone is weak: the score sits on the same
     // dark veil as the other HUD texts, and shrinks to fit it rather than run into the coins.
-    AddImage(scoreLabel, "rounded", BACKDROP).cornerRadius = 60;
-    score.scoreText = AddText(scoreLabel, "0", 140, Color::White());
+    ui::AddImage(scoreLabel, "rounded", BACKDROP).cornerRadius = 60;
+    score.scoreText = HudText(scoreLabel, "0", 140, Color::White());
     SceneObject& bestLine =
         Ui(scene, "BestLine", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 244}, {480, 68});
-    AddImage(bestLine, "rounded", BACKDROP).cornerRadius = 34;
+    ui::AddImage(bestLine, "rounded", BACKDROP).cornerRadius = 34;
     SceneObject& bestLabel =
         Ui(scene, "BestText", &bestLine, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {460, 68});
-    score.higScoreText = AddText(bestLabel, "Best: 0", 44, Color::White());
+    score.higScoreText = HudText(bestLabel, "Best: 0", 44, Color::White());
     SceneObject& waveGroup =
         Ui(scene, "WaveObject", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 316}, {300, 60});
-    AddImage(waveGroup, "rounded", BACKDROP).cornerRadius = 30;
+    ui::AddImage(waveGroup, "rounded", BACKDROP).cornerRadius = 30;
     score.waveObject = waveGroup;
     SceneObject& waveLabel =
         Ui(scene, "WaveText", &waveGroup, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {300, 60});
-    score.waveText = AddText(waveLabel, "Wave: 0", 42, Color::White());
+    score.waveText = HudText(waveLabel, "Wave: 0", 42, Color::White());
+}
 
-    // Top left: home during play, and the elapsed time under it.
+/// Top left: home during play, and the elapsed time under it; under them the tournament icon
+/// while its window is open, and its count-down.
+game::TournamentManager& BuildHomeAndTimer(platform::Scene& scene, game::GameplayManager& gameplay,
+                                           game::TimeManager& time) {
+    const platform::ObjectRef<game::GameplayManager> gm(gameplay);
     SceneObject& hudHome =
         Ui(scene, hud::HUD_HOME_BUTTON, nullptr, {0, 0}, {0, 0}, {MARGIN, MARGIN + 30}, {120, 120});
-    AddImage(hudHome, "circle", Color{1, 1, 1, 0.9f});
+    ui::AddImage(hudHome, "circle", Color{1, 1, 1, 0.9f});
     SceneObject& hudHomeIcon =
         Ui(scene, "HudHomeIcon", &hudHome, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {72, 72});
-    AddImage(hudHomeIcon, "home", INK);
+    ui::AddImage(hudHomeIcon, "home", INK);
     hudHome.AddBehaviour<platform::Button>().AddListener([gm] {
         if (gm) gm->OnClickHome();
     });
     SceneObject& timerLine =
         Ui(scene, "TimerLine", nullptr, {0, 0}, {0, 0}, {MARGIN, MARGIN + 168}, {230, 64});
-    AddImage(timerLine, "rounded", BACKDROP).cornerRadius = 32;
+    ui::AddImage(timerLine, "rounded", BACKDROP).cornerRadius = 32;
     SceneObject& timerLabel =
         Ui(scene, "TimerText", &timerLine, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {230, 64});
-    time.timerText = AddText(timerLabel, "00:00:00", 40, Color::White());
-    // Under the elapsed time: the tournament icon while its window is open, and its count-down.
-    game::TournamentManager& tournament =
-        BuildTournament(scene, {0, 0}, {0, 0}, {MARGIN, MARGIN + 250});
+    time.timerText = HudText(timerLabel, "00:00:00", 40, Color::White());
+    return BuildTournament(scene, {0, 0}, {0, 0}, {MARGIN, MARGIN + 250});
+}
 
-    // Top right: the coin counter with its icon, and the gain shown for 2 s after a payment.
+/// Top right: the coin counter with its icon, and the gain shown for 2 s after a payment.
+void BuildCoinCounter(platform::Scene& scene, game::ScoreManager& score) {
     SceneObject& coins =
         Ui(scene, "CoinCounter", nullptr, {1, 0}, {1, 0}, {-MARGIN, MARGIN + 30}, {300, 110});
-    AddImage(coins, "rounded", BACKDROP).cornerRadius = 55;
+    ui::AddImage(coins, "rounded", BACKDROP).cornerRadius = 55;
     SceneObject& coinIcon = Ui(scene, "CoinIcon", &coins, {0, 0.5f}, {0, 0.5f}, {16, 0}, {80, 80});
-    AddImage(coinIcon, "coin", GOLD);
+    ui::AddImage(coinIcon, "coin", GOLD);
     SceneObject& coinLabel =
         Ui(scene, "CoinCounterText", &coins, {1, 0.5f}, {1, 0.5f}, {-26, 0}, {180, 80});
     score.coinCounterText =
-        AddText(coinLabel, "0", 52, Color::White(), platform::Text::Align::Right);
+        HudText(coinLabel, "0", 52, Color::White(), platform::Text::Align::Right);
     SceneObject& gainLabel =
         Ui(scene, "GainCoinText", nullptr, {1, 0}, {1, 0}, {-MARGIN - 28, MARGIN + 150}, {220, 60});
-    score.gainCoinText = AddText(gainLabel, "+0", 46, GOLD, platform::Text::Align::Right);
+    score.gainCoinText = HudText(gainLabel, "+0", 46, GOLD, platform::Text::Align::Right);
+}
 
-    // Under the coin counter: the store, open during play.
+/// Under the coin counter: the store, open during play; the back key closes an open store or
+/// tournament panel, else goes home.
+void BuildStoreAndBackKey(platform::Scene& scene, game::TournamentManager& tournament) {
     const platform::ObjectRef<SceneObject> storePanel = BuildStore(scene);
     SceneObject& storeButton = Ui(scene, hud::HUD_STORE_BUTTON, nullptr, {1, 0}, {1, 0},
                                   {-MARGIN - 10, MARGIN + 380}, {110, 110});
-    AddImage(storeButton, "circle", Color{1, 1, 1, 0.9f});
+    ui::AddImage(storeButton, "circle", Color{1, 1, 1, 0.9f});
     SceneObject& storeIcon =
         Ui(scene, "HudStoreIcon", &storeButton, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {66, 66});
-    AddImage(storeIcon, "cart", Color{0.22f, 0.72f, 0.42f, 1});
+    ui::AddImage(storeIcon, "cart", Color{0.22f, 0.72f, 0.42f, 1});
     storeButton.AddBehaviour<platform::Button>().AddListener(
         [storePanel] { OpenStore(storePanel); });
 
-    // The back key closes an open store or tournament panel, else goes home.
     auto& back = scene.CreateObject("BackKeyManager").AddBehaviour<game::BackKeyManager>();
     back.action = game::BackKeyManager::Action::HOME;
     back.panels.push_back(storePanel);
     if (game::TournamentElement* t = tournament.tournamentElement.Get())
         back.panels.emplace_back(t->Object());
+}
 
-    // Bottom: the three power-ups.
+/// Bottom: the three power-ups, each placing its cube and then arming its cool-down.
+void BuildPowerUps(platform::Scene& scene, game::CubeSpawnController& spawn) {
+    const platform::ObjectRef<game::CubeSpawnController> sc(spawn);
     PowerUpControls bomb = PowerUpButton(scene, hud::BOMB_BUTTON, "bomb", -260);
     PowerUpControls heart = PowerUpButton(scene, hud::HEART_BUTTON, "heart", 0);
     PowerUpControls tornado = PowerUpButton(scene, hud::TORNADO_BUTTON, "tornado", 260);
@@ -337,71 +333,81 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
         sc->SpawnTornado();
         sc->SetTornado(true);
     });
-    // The arcade countdown: a ring under the coin counter, and the next-wave call under the
-    // wave count, clear of the launch cube.
+}
+
+/// The arcade countdown: a ring under the coin counter, and the next-wave call under the wave
+/// count, clear of the launch cube.
+void BuildWaveIndicator(platform::Scene& scene, game::CubeSpawnController& spawn) {
     SceneObject& waveIndicator =
         Ui(scene, "WaveButton", nullptr, {1, 0}, {1, 0}, {-MARGIN - 20, MARGIN + 240}, {120, 120});
-    AddImage(waveIndicator, "circle", Color{1, 1, 1, 0.9f});
+    ui::AddImage(waveIndicator, "circle", Color{1, 1, 1, 0.9f});
     SceneObject& waveFill =
         Ui(scene, "WaveColdDown", &waveIndicator, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {120, 120});
-    auto& waveOverlay = AddImage(waveFill, "circle", Color{0.20f, 0.62f, 0.98f, 0.8f});
+    auto& waveOverlay = ui::AddImage(waveFill, "circle", Color{0.20f, 0.62f, 0.98f, 0.8f});
     waveOverlay.radialFill = true;
     SceneObject& nextWave =
         Ui(scene, "NextWaveUI", nullptr, {0.5f, 0}, {0.5f, 0}, {0, MARGIN + 380}, {500, 60});
-    AddText(nextWave, "Next wave!", 44, GOLD);
+    HudText(nextWave, "Next wave!", 44, GOLD);
     spawn.waveButton = waveIndicator;
     spawn.coldDownWave = waveOverlay;
     spawn.nextWaveUI = nextWave;
+}
 
-    // The game-over panel: a dimmed screen, a card, the heading, the best score large, and the
-    // ways out.
+/// The game-over panel: a dimmed screen, a card, the heading, the best score large, and the ways
+/// out; wired into the gameplay manager.
+void BuildGameOverPanel(platform::Scene& scene, game::GameplayManager& gameplay) {
+    const platform::ObjectRef<game::GameplayManager> gm(gameplay);
     SceneObject& panel =
         Ui(scene, "GameOverPanel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {880, 1080});
-    panel.GetBehaviour<platform::UiRect>()->layer = PANEL_LAYER;
+    panel.GetBehaviour<platform::UiRect>()->layer = ui::PANEL_LAYER;
     // Opaque, so no cube shows through behind the score.
     panel.AddBehaviour<platform::Panel>().color.a = 1;
     SceneObject& success =
         Ui(scene, "SuccessObject", &panel, {0.5f, 0}, {0.5f, 0}, {0, 70}, {800, 90});
-    AddText(success, "YOU MADE IT!", 72, Color{0.15f, 0.68f, 0.38f, 1},
-            platform::Text::Align::Center, false);
+    ui::AddText(success, "YOU MADE IT!", 72, Color{0.15f, 0.68f, 0.38f, 1});
     SceneObject& failed =
         Ui(scene, "FailedObject", &panel, {0.5f, 0}, {0.5f, 0}, {0, 70}, {800, 90});
-    AddText(failed, "GAME OVER", 72, INK, platform::Text::Align::Center, false);
+    ui::AddText(failed, "GAME OVER", 72, INK);
     SceneObject& heading =
         Ui(scene, "NewHighScoreText", &panel, {0.5f, 0}, {0.5f, 0}, {0, 200}, {800, 70});
-    gameplay.newhighscore =
-        AddText(heading, "HIGH SCORE", 54, PRIMARY, platform::Text::Align::Center, false);
+    gameplay.newhighscore = ui::AddText(heading, "HIGH SCORE", 54, PRIMARY);
     SceneObject& best =
         Ui(scene, "HighScoreText", &panel, {0.5f, 0}, {0.5f, 0}, {0, 280}, {800, 180});
-    gameplay.highscore = AddText(best, "0", 150, INK, platform::Text::Align::Center, false);
-    gameplay.restartButton = TextButton(scene, hud::RESTART_BUTTON, panel, {0, 560}, {640, 150},
-                                        "RESTART", PRIMARY, Color::White());
-    TextButton(scene, hud::NEW_FIELD_BUTTON, panel, {0, 740}, {640, 130}, "NEW FIELD", SECONDARY,
-               INK)
+    gameplay.highscore = ui::AddText(best, "0", 150, INK);
+    gameplay.restartButton = PanelButton(scene, hud::RESTART_BUTTON, panel, 0, 560, {640, 150},
+                                         "RESTART", PRIMARY, Color::White());
+    PanelButton(scene, hud::NEW_FIELD_BUTTON, panel, 0, 740, {640, 130}, "NEW FIELD", SECONDARY,
+                INK)
         .AddListener([gm] {
             if (gm) gm->OnClickSpawnField();
         });
-    TextButton(scene, hud::HOME_BUTTON, panel, {-165, 910}, {310, 130}, "HOME", SECONDARY, INK)
+    PanelButton(scene, hud::HOME_BUTTON, panel, -165, 910, {310, 130}, "HOME", SECONDARY, INK)
         .AddListener([gm] {
             if (gm) gm->OnClickHome();
         });
-    TextButton(scene, hud::QUIT_BUTTON, panel, {165, 910}, {310, 130}, "QUIT", SECONDARY, INK)
+    PanelButton(scene, hud::QUIT_BUTTON, panel, 165, 910, {310, 130}, "QUIT", SECONDARY, INK)
         .AddListener([gm] {
             if (gm) gm->ExitGame();
         });
+    gameplay.gameoverScreen = panel;
+    gameplay.successObject = success;
+    gameplay.failedObject = failed;
+}
 
-    // Wiring.
+/// The spawn controller's templates, points, managers and effects.
+void WireSpawn(const Managers& m, const FieldParts& parts) {
+    game::CubeSpawnController& spawn = m.spawn;
     spawn.cubePrefab = parts.cubeTemplate;
     spawn.bombPrefab = MakeBombTemplate(parts.cubeTemplate);
     spawn.heartPrefab = MakeHeartTemplate(parts.cubeTemplate);
     spawn.tornadoPrefab = MakeTornadoTemplate(parts.cubeTemplate);
     spawn.cubeSpawnPoint = parts.cubeSpawnPoint;
     spawn.spawnPoints = parts.dropPoints;
-    spawn.GameplayManagerRef = gameplay;
-    spawn.ScoreManagerRef = score;
-    spawn.TimeManagerRef = time;
-    spawn.SoundManagerRef = sound;
-    spawn.ColorFactoryRef = colors;
+    spawn.GameplayManagerRef = m.gameplay;
+    spawn.ScoreManagerRef = m.score;
+    spawn.TimeManagerRef = m.time;
+    spawn.SoundManagerRef = m.sound;
+    spawn.ColorFactoryRef = m.colors;
 
     using platform::EffectKind;
     spawn.explotionPrefab =
@@ -415,26 +421,45 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
                                                      Color::White(), 24, 1.5f, true);
     spawn.explotionTornadoPrefab =
         EffectTemplate("ExplotionTornado", EffectKind::Whirl, {0.75f, 0.85f, 0.95f, 1}, 40, 2.0f);
+}
 
+/// The score manager's pop-up and coin templates.
+void WireScore(game::ScoreManager& score) {
     score.pointsText = PointsTextTemplate();
     score.coinSpawn = CoinTemplate(false);
     score.pileCoinSpawn = CoinTemplate(true);
+}
 
-    gameplay.CubeSpawnControllerRef = spawn;
-    gameplay.TimeManagerRef = time;
-    gameplay.ScoreManagerRef = score;
-    gameplay.SoundManagerRef = sound;
-    gameplay.gameoverScreen = panel;
-    gameplay.successObject = success;
-    gameplay.failedObject = failed;
+/// The gameplay manager's managers and the field it plays on.
+void WireGameplay(const Managers& m, const FieldParts& parts) {
+    game::GameplayManager& gameplay = m.gameplay;
+    gameplay.CubeSpawnControllerRef = m.spawn;
+    gameplay.TimeManagerRef = m.time;
+    gameplay.ScoreManagerRef = m.score;
+    gameplay.SoundManagerRef = m.sound;
     gameplay.fieldPrefab = parts.fieldTemplate;
     gameplay.pointSpawnField = parts.fieldSpawnPoint;
     gameplay.actualField = parts.field;
     gameplay.lineGameOver = parts.gameOverLine;
     if (game::GameoverLine* line = parts.gameOverTrigger.Get()) line->GameplayManagerRef = gameplay;
-
-    BuildServicePanels(scene, parts, gameplay, spawn);
-    BuildSurvivingServices(scene);
 }
 
+}  // namespace
+
+void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
+    const Managers m = BuildManagers(scene, parts);
+    BuildCoinTarget(scene, parts);
+    BuildScoreLines(scene, m.score);
+    game::TournamentManager& tournament = BuildHomeAndTimer(scene, m.gameplay, m.time);
+    BuildCoinCounter(scene, m.score);
+    BuildStoreAndBackKey(scene, tournament);
+    BuildPowerUps(scene, m.spawn);
+    BuildWaveIndicator(scene, m.spawn);
+    BuildGameOverPanel(scene, m.gameplay);
+    WireSpawn(m, parts);
+    WireScore(m.score);
+    WireGameplay(m, parts);
+    BuildServicePanels(scene, parts, m.gameplay, m.spawn);
+    BuildSurvivingServices(scene);
+}
 }  // namespace scenes
