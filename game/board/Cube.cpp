@@ -19,7 +19,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/render/ui/Button.h"
 
 namespace game {
 
