@@ -46,13 +46,14 @@ TEST(DurableWriter, FilesMoveOnlyForwardAndWholeAndTheNewestLands) {
     int backwards = 0, broken = 0, seen = 0;
     std::thread reader([&] {
         int last = 0;
-        while (!done) {
+        // At least one look, however late the reader's thread gets a core.
+        do {
             const int n = Serial(Read(a), 'a');
             if (n < 0) ++broken;
             if (n < last) ++backwards;
             last = std::max(last, n);
             ++seen;
-        }
+        } while (!done);
     });
     for (int i = 1; i <= WRITES; ++i) {
         writer.Write(a, "a" + std::to_string(i), false);
