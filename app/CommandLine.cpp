@@ -99,6 +99,16 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
             ->type_name("WxH");
     cli.add_flag("--fps", opt.fps, "Show the frame rate");
     cli.add_flag("--developer", opt.developer, "Show the tuning panel");
+    std::string until;
+    auto* recordOption =
+        cli.add_option("--record", opt.record, "Record the game into FILE (JSON lines)")
+            ->type_name("FILE");
+    auto* replayOption =
+        cli.add_option("--replay", opt.replay, "Replay the game recorded in FILE, print its hash")
+            ->type_name("FILE");
+    auto* untilOption =
+        cli.add_option("--until", until, "With --replay: stop after frame N, print the state")
+            ->type_name("N");
 
     std::string tools;
     for (const Subcommand& t : Subcommands())
@@ -145,6 +155,33 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
         opt.frames = ParseWhole(frames, 0, MAX_FRAMES);
         if (!opt.frames)
             return {std::nullopt, Refuse("--frames", "a whole number from 0 to 100000000", frames)};
+    }
+    if (given(recordOption) && opt.record.empty())
+        return {std::nullopt, Refuse("--record", "a file name", opt.record)};
+    if (given(replayOption) && opt.replay.empty())
+        return {std::nullopt, Refuse("--replay", "a file name", opt.replay)};
+    if (given(untilOption)) {
+        opt.until = ParseWhole<std::uint64_t>(until, 0, MAX_FRAMES);
+        if (!opt.until)
+            return {std::nullopt, Refuse("--until", "a whole number from 0 to 100000000", until)};
+        if (!given(replayOption)) {
+            std::cerr << "mergelane: --until needs --replay\n";
+            return {std::nullopt, USAGE_ERROR};
+        }
+    }
+    if (given(replayOption)) {
+        // The recording says how its game started; an option that would change that is refused.
+        for (const CLI::Option* o :
+             {sceneOption, dataOption, seedOption, clockOption, autoplayOption, framesOption,
+              recordOption, cli.get_option("--phone"), cli.get_option("--developer"),
+              cli.get_option("--drive"), cli.get_option("--headless")}) {
+            if (!given(o)) continue;
+            std::cerr << "mergelane: --replay takes its game from the recording, not from "
+                      << o->get_name() << "\n";
+            return {std::nullopt, USAGE_ERROR};
+        }
+        // Headless unless a window is asked for.
+        opt.headless = !given(windowOption);
     }
     if (given(windowOption) && !ParseWindowSize(window, opt.windowWidth, opt.windowHeight))
         return {std::nullopt,

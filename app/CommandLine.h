@@ -26,6 +26,15 @@ struct Options {
     int windowHeight = 960;
     bool fps = false;
     bool developer = false;
+    /// Record the game into this file (JSON lines).
+    std::string record;
+    /// Replay the game recorded in this file instead of playing one.
+    std::string replay;
+    /// With `replay`: stop after this frame and show the state there.
+    std::optional<std::uint64_t> until;
+    /// Start the local clock at this instant (seconds since 1970, UTC) in the device's zone, as
+    /// a recorded game did; not an option of the command line.
+    std::optional<std::int64_t> clockInstant;
 };
 
 /// Reads the game's options. Anything it cannot take in full is a usage error: one line on

@@ -4,9 +4,12 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/Recording.h"
 #include "app/SanitizerDefaults.h"
+#include "game/persistence/StorageManager.h"
 #include "platform/audio/MixerAudioSystem.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecording.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Window.h"
 #include "platform/runtime/Engine.h"
@@ -27,6 +30,10 @@ constexpr const char* NO_DISPLAY_SCREENSHOT = "mergelane-screenshot.png";
 
 GameSession::GameSession() = default;
 GameSession::~GameSession() = default;
+
+void GameSession::FinishRecording() {
+    if (recorder_ && engine_) recorder_->Finish(*engine_);
+}
 
 int GameSession::Open(Options& opt, const std::string& program) {
     platform::EngineConfig config;
@@ -95,8 +102,44 @@ int GameSession::Open(Options& opt, const std::string& program) {
         config.audio = platform::MixerAudioSystem::Open();
     }
 
+    // Scripts and the bot speak through their own touches, not the window's.
+    if (opt.drive || opt.autoplay > 0) {
+        auto input = std::make_unique<platform::ScriptedInput>();
+        scripted_ = input.get();
+        config.input = std::move(input);
+    }
+    if (replaceInput) config.input = replaceInput(std::move(config.input));
+
+    // A recorded game keeps what its data folder held before the game could change it, and
+    // plays on a clock that moves with game time, so its replay sees the same times.
+    RecordingStart recorded;
+    if (!opt.record.empty()) {
+        recorder_ = std::make_unique<RecordingWriter>();
+        recorded.version = MERGELANE_VERSION;
+        recorded.seed = config.seed;
+        recorded.phone = opt.phone;
+        recorded.developer = opt.developer;
+        recorded.width = opt.windowWidth;
+        recorded.height = opt.windowHeight;
+        recorded.zone = LocalZoneName();
+        if (opt.clock)
+            recorded.clock = opt.clock->ToIso();
+        else if (!opt.clockInstant)
+            opt.clockInstant = std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count();
+        recorded.instant = opt.clock ? std::nullopt : opt.clockInstant;
+        if (config.prefs) recorded.prefs = config.prefs->Entries();
+        recorded.board =
+            platform::Files::ReadText(config.dataDir + game::StorageManager::FILE_NAME);
+        recorded.services = RecordServices(config.dataDir);
+        config.input =
+            std::make_unique<platform::RecordingInput>(std::move(config.input), *recorder_);
+    }
+
     seed_ = config.seed;
     engine_ = std::make_unique<platform::Engine>(std::move(config));
+    if (!opt.clock && opt.clockInstant) engine_->GetClock().UseInstant(*opt.clockInstant, 0);
     scenes::SceneSettings settings;
     settings.developer = opt.developer;
     scenes::RegisterScenes(*engine_, settings);
@@ -105,14 +148,16 @@ int GameSession::Open(Options& opt, const std::string& program) {
         std::cerr << "mergelane: no scene named '" << start << "'\n";
         return CommandLine::USAGE_ERROR;
     }
-    engine_->LoadSceneNow(start);
-
-    // Scripts and the bot speak through their own touches, not the window's.
-    if (opt.drive || opt.autoplay > 0) {
-        auto input = std::make_unique<platform::ScriptedInput>();
-        scripted_ = input.get();
-        engine_->SetInputBackend(std::move(input));
+    if (recorder_) {
+        recorded.scene = start;
+        std::string error;
+        if (!recorder_->Open(opt.record, recorded, error)) {
+            std::cerr << "mergelane: " << error << "\n";
+            return 1;
+        }
+        engine_->Provide<platform::InputRecordSink>(recorder_.get());
     }
+    engine_->LoadSceneNow(start);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // engine with its scenes loaded at the first one.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,11 +11,14 @@
 namespace platform {
 class DataFolderLock;
 class Engine;
+class InputBackend;
 class ScriptedInput;
 class Window;
 }  // namespace platform
 
 namespace app {
+
+class RecordingWriter;
 
 class GameSession {
 public:
@@ -37,11 +41,20 @@ public:
     std::uint32_t Seed() const { return seed_; }
     /// The game plays a bot game because there was no display.
     bool IsNoDisplayDemo() const { return noDisplayDemo_; }
+    /// Ends the recording the options asked for with the state the game is in; once.
+    void FinishRecording();
+
+    /// When set before Open, the game's input is what this makes of the one it would have had
+    /// (a replay plays its recording instead, keeping the window's for its close button).
+    std::function<std::unique_ptr<platform::InputBackend>(std::unique_ptr<platform::InputBackend>)>
+        replaceInput;
 
 private:
     // First, so that it is let go last, after the engine has closed the folder's files.
     std::unique_ptr<platform::DataFolderLock> folderLock_;
     std::unique_ptr<platform::Window> window_;
+    // Before the engine, whose input writes to it until the engine goes.
+    std::unique_ptr<RecordingWriter> recorder_;
     std::unique_ptr<platform::Engine> engine_;
     platform::ScriptedInput* scripted_ = nullptr;
     std::uint32_t seed_ = 0;

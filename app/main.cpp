@@ -1,6 +1,7 @@
 // The program: a subcommand, or a game read from the options and run in one of its modes.
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/Replay.h"
 #include "app/RunModes.h"
 #include "app/Signals.h"
 #include "app/Subcommands.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     auto parsed = app::CommandLine::Parse(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     app::Options& opt = *parsed.options;
+    if (!opt.replay.empty()) return app::RunReplay(opt, argv[0]);
 
     // Before the session opens the window and the sound: SDL takes the two signals for its own
     // quit event only while nobody else has.
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
         exitCode = app::RunFrames(session, opt.frames.value_or(HEADLESS_FRAMES));
     else
         exitCode = app::RunWindow(session);
+    session.FinishRecording();
 
     if (!opt.screenshot.empty()) {
         if (int failed = app::WriteScreenshot(session, opt.screenshot)) return failed;

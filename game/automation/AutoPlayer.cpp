@@ -11,9 +11,13 @@
 #include "game/play/GameplayManager.h"
 #include "game/spawn/CubeSpawnController.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Fade.h"
+#include "platform/render/ui/Button.h"
+#include "platform/render/ui/UiRect.h"
 #include "platform/runtime/Engine.h"
 
 namespace game {
@@ -119,6 +123,19 @@ void AutoPlayer::Throw(float targetX) {
     summary_.throws++;
 }
 
+bool AutoPlayer::TapButton(platform::Button* button) {
+    if (!button || !button->interactable || !button->IsActiveAndEnabled()) return false;
+    const auto* rect = button->Object().GetBehaviour<platform::UiRect>();
+    if (!rect) return false;
+    const platform::Vec2 at =
+        rect->Place(platform::Screen::Width(), platform::Screen::Height()).rect.Center();
+    input_.Queue({0, platform::TouchPhase::Began, at});
+    Frame();
+    input_.Queue({0, platform::TouchPhase::Ended, at});
+    Frame();
+    return platform::Fade::IsFading();
+}
+
 void AutoPlayer::Restart() {
     if (!Flow()) return;
     summary_.games++;
@@ -132,9 +149,16 @@ void AutoPlayer::Restart() {
             Frame();
         return;
     }
-    Flow()->OnClickRestart();
-    // The reload happens at the end of a frame; the new scene starts before its first update.
+    // The bot taps the panel's restart button as a player does, so the restart is the game's own
+    // input and a recording of the session holds it; a panel it cannot tap is clicked instead.
+    if (!TapButton(Flow()->restartButton.Get()) && !platform::Fade::IsFading())
+        Flow()->OnClickRestart();
+    // The reload happens at the end of a frame once the fade has covered the screen; the new
+    // scene starts before its first update.
     lastScore_ = 0;
+    const double until = engine_.GetTime().time + LAUNCH_WAIT_SECONDS;
+    while (platform::Fade::IsFading() && engine_.GetTime().time < until && !engine_.QuitRequested())
+        Frame();
     for (int i = 0; i < 3; ++i) Frame();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/Random.h"
 
 namespace platform {
+class Button;
 class Engine;
 class ScriptedInput;
 }  // namespace platform
@@ -63,6 +64,8 @@ private:
     float ChooseTargetX();
     void Throw(float targetX);
     void Restart();
+    /// Taps the middle of `button` on screen; true when that started a scene change.
+    bool TapButton(platform::Button* button);
 
     platform::Engine& engine_;
     platform::ScriptedInput& input_;

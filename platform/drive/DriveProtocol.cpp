@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <istream>
 #include <limits>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -15,6 +14,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecording.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ui/Button.h"
 #include "platform/render/ui/Toggle.h"
@@ -122,21 +122,6 @@ std::optional<std::string> DuplicateKey(std::string_view line) {
     return finder.duplicate;
 }
 
-const std::map<std::string, TouchPhase, std::less<>>& Phases() {
-    static const std::map<std::string, TouchPhase, std::less<>> phases{
-        {"began", TouchPhase::Began},           {"moved", TouchPhase::Moved},
-        {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
-        {"cancelled", TouchPhase::Canceled},    {"canceled", TouchPhase::Canceled}};
-    return phases;
-}
-
-const std::map<std::string, Key, std::less<>>& Keys() {
-    static const std::map<std::string, Key, std::less<>> keys{
-        {"A", Key::A}, {"S", Key::S},         {"D", Key::D},
-        {"P", Key::P}, {"Space", Key::Space}, {"Escape", Key::Escape}};
-    return keys;
-}
-
 }  // namespace
 
 DriveProtocol::DriveProtocol(Engine& engine, ScriptedInput& input, StateFiller state)
@@ -165,18 +150,18 @@ std::string DriveProtocol::Handle(std::string_view line) {
             return Error("touch \"id\" must be a whole number within the range of an int");
         std::optional<std::string> phaseName = TextField(cmd, "phase");
         if (!phaseName) return Error("touch needs \"phase\"");
-        auto phase = Phases().find(*phaseName);
-        if (phase == Phases().end()) return Error("unknown phase \"" + *phaseName + "\"");
-        input_.Queue({static_cast<int>(id), phase->second, {x, y}});
+        std::optional<TouchPhase> phase = PhaseNamed(*phaseName);
+        if (!phase) return Error("unknown phase \"" + *phaseName + "\"");
+        input_.Queue({static_cast<int>(id), *phase, {x, y}});
         engine_.RunFrames(1);
         return Ok();
     }
     if (*op == "key") {
         std::optional<std::string> keyName = TextField(cmd, "key");
         if (!keyName) return Error("key needs \"key\"");
-        auto key = Keys().find(*keyName);
-        if (key == Keys().end()) return Error("unknown key \"" + *keyName + "\"");
-        input_.QueueKey(key->second);
+        std::optional<Key> key = KeyNamed(*keyName);
+        if (!key) return Error("unknown key \"" + *keyName + "\"");
+        input_.QueueKey(*key);
         engine_.RunFrames(1);
         return Ok();
     }
@@ -211,11 +196,13 @@ std::string DriveProtocol::Handle(std::string_view line) {
         // A switch is clicked as a finger would: it flips and tells its listeners.
         if (Toggle* toggle = target->GetBehaviour<Toggle>()) {
             if (!toggle->Click()) return Error(*name + " is not interactable");
+            RecordAction(cmd.Dump());
             return Ok(JsonValue::MakeObject().Set("on", toggle->IsOn()));
         }
         Button* button = target->GetBehaviour<Button>();
         if (!button) return Error(*name + " is not a button");
         if (!button->Click()) return Error(*name + " is not interactable");
+        RecordAction(cmd.Dump());
         return Ok();
     }
     if (*op == "state") {
@@ -240,12 +227,14 @@ std::string DriveProtocol::Handle(std::string_view line) {
         // Written through as the game writes it; a manager that read the key at its start
         // keeps its copy, so a script sets keys before the scene they matter for starts.
         engine_.GetPrefs().Set(*key, static_cast<std::int32_t>(value));
+        RecordAction(cmd.Dump());
         return Ok();
     }
     if (*op == "closeAd") {
         AdNetwork& ads = engine_.GetServices().Ads();
         if (!ads.Screen().fullScreen) return Error("no advertisement is shown");
         ads.CloseAd();
+        RecordAction(cmd.Dump());
         return Ok();
     }
     if (*op == "quit") {

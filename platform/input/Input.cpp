@@ -2,11 +2,55 @@
 #include "platform/input/Input.h"
 
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 
 namespace platform {
+
+namespace {
+
+constexpr std::pair<std::string_view, TouchPhase> PHASES[] = {
+    {"began", TouchPhase::Began},           {"moved", TouchPhase::Moved},
+    {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
+    {"canceled", TouchPhase::Canceled},     {"cancelled", TouchPhase::Canceled}};
+constexpr std::pair<std::string_view, Key> KEYS[] = {
+    {"A", Key::A}, {"S", Key::S},         {"D", Key::D},
+    {"P", Key::P}, {"Space", Key::Space}, {"Escape", Key::Escape}};
+
+template <class T, std::size_t N>
+std::string_view NameIn(const std::pair<std::string_view, T> (&table)[N], T value) {
+    for (const auto& [name, v] : table)
+        if (v == value) return name;
+    return {};
+}
+
+template <class T, std::size_t N>
+std::optional<T> Named(const std::pair<std::string_view, T> (&table)[N], std::string_view name) {
+    for (const auto& [n, v] : table)
+        if (n == name) return v;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view PhaseName(TouchPhase phase) {
+    return NameIn(PHASES, phase);
+}
+
+std::optional<TouchPhase> PhaseNamed(std::string_view name) {
+    return Named(PHASES, name);
+}
+
+std::string_view KeyName(Key key) {
+    return NameIn(KEYS, key);
+}
+
+std::optional<Key> KeyNamed(std::string_view name) {
+    return Named(KEYS, name);
+}
 
 bool IsUsablePosition(Vec2 position) {
     return std::isfinite(position.x) && std::isfinite(position.y);

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -40,6 +42,13 @@ public:
     virtual ~InputBackend() = default;
     virtual void Poll(InputState& state) = 0;
 };
+
+/// The names scripts and recordings give phases and keys ("began", "moved", "stationary",
+/// "ended", "canceled" (also read as "cancelled"); "A", "S", "D", "P", "Space", "Escape").
+std::string_view PhaseName(TouchPhase phase);
+std::optional<TouchPhase> PhaseNamed(std::string_view name);
+std::string_view KeyName(Key key);
+std::optional<Key> KeyNamed(std::string_view name);
 
 /// A position every later step can compute with: both coordinates finite. Backends hand the
 /// game no touch without one.
