@@ -112,8 +112,8 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
 
     std::string tools;
     for (const Subcommand& t : Subcommands())
-        tools +=
-            std::string("\n  mergelane ") + t.name + " " + t.verb + (*t.takes ? " " : "") + t.takes;
+        tools += std::string("\n  mergelane ") + t.name + (*t.verb ? " " : "") + t.verb +
+                 (*t.takes ? " " : "") + t.takes;
     if (!tools.empty()) cli.footer("Tools:" + tools);
 
     try {

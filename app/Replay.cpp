@@ -7,10 +7,8 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <iostream>
 #include <map>
-#include <system_error>
 #include <thread>
 
 #include "app/CommandLine.h"
@@ -18,6 +16,7 @@
 #include "app/Recording.h"
 #include "app/RunModes.h"
 #include "app/Signals.h"
+#include "app/TemporaryFolder.h"
 #include "game/automation/GameProbe.h"
 #include "game/persistence/StorageManager.h"
 #include "platform/drive/DriveProtocol.h"
@@ -63,28 +62,6 @@ private:
     std::pair<int, int> size_;
 };
 
-/// A fresh folder under the system's temporary folder, removed with its content at the end.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::error_code ec;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(ec) / "mergelane-replay-XXXXXX").string();
-        if (ec) pattern = "/tmp/mergelane-replay-XXXXXX";
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 /// The data folder as the recorded game found it.
 bool FillDataFolder(const RecordingStart& start, const std::string& folder) {
     {
@@ -111,7 +88,7 @@ int RunReplay(const Options& opt, const std::string& program) {
                   << " and replays only there; this is mergelane " << MERGELANE_VERSION << "\n";
         return CommandLine::USAGE_ERROR;
     }
-    TemporaryFolder folder;
+    TemporaryFolder folder("mergelane-replay");
     if (folder.Path().empty() || !FillDataFolder(rec->start, folder.Path())) {
         std::cerr << "mergelane: cannot make the replay's data folder\n";
         return 1;

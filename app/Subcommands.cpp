@@ -7,6 +7,7 @@
 #include "app/BoardShow.h"
 #include "app/CommandLine.h"
 #include "app/ServicesShow.h"
+#include "app/Simulate.h"
 #include "app/SkinsCheck.h"
 
 namespace app {
@@ -19,6 +20,11 @@ const std::vector<Subcommand>& Table() {
         {"board", "show", "FILE", &RunBoardShow},
         {"skins", "check", "FILE", &RunSkinsCheck},
         {"services", "show", "[--data-dir DIR]", &RunServicesShow},
+        // No verb: the options follow the name.
+        {"simulate", "",
+         "--games N --throws M [--mode NORMAL|ARCADE] [--seed S] [--jobs J] "
+         "[--bot aim|random] [--set NAME=VALUE ...] [--csv FILE]",
+         &RunSimulate},
     };
     return table;
 }
@@ -28,7 +34,7 @@ void PrintUsage(const char* name) {
     const char* sep = " ";
     for (const auto& s : Subcommands()) {
         if (std::strcmp(s.name, name) != 0) continue;
-        std::cerr << sep << s.verb << (*s.takes ? " " : "") << s.takes;
+        std::cerr << sep << s.verb << (*s.verb && *s.takes ? " " : "") << s.takes;
         sep = " | ";
     }
     std::cerr << "\n";
@@ -47,8 +53,9 @@ bool RunSubcommand(int argc, const char* const* argv, int& exitCode) {
     for (const auto& s : Subcommands()) {
         if (std::strcmp(s.name, name) != 0) continue;
         known = true;
-        if (argc < 3 || std::strcmp(s.verb, argv[2]) != 0) continue;
-        SubcommandCall call{argv[0], {argv + 3, argv + argc}};
+        const bool verbless = *s.verb == '\0';
+        if (!verbless && (argc < 3 || std::strcmp(s.verb, argv[2]) != 0)) continue;
+        SubcommandCall call{argv[0], {argv + (verbless ? 2 : 3), argv + argc}};
         exitCode = s.run(call);
         return true;
     }

@@ -27,8 +27,6 @@ namespace {
 constexpr double LAUNCH_WAIT_SECONDS = 10;
 /// Frames the finger spends on the way, as a quick swipe.
 constexpr int DRAG_FRAMES = 3;
-/// Like a player, the bot lets the board come to rest before it aims, but not for ever.
-constexpr double SETTLE_WAIT_SECONDS = 2.5;
 
 using automation::Flow;
 using automation::Spawner;
@@ -81,7 +79,8 @@ bool AutoPlayer::WaitForLaunchCube() {
         if (platform::SceneObject* cube = GameProbe::LaunchCubeObject()) {
             // Wait until it has settled on the launch point and can be picked.
             Cube* c = cube->GetBehaviour<Cube>();
-            bool patient = engine_.GetTime().time < waitingSince + SETTLE_WAIT_SECONDS;
+            // Like a player, the bot lets the board come to rest before it aims, but not for ever.
+            bool patient = engine_.GetTime().time < waitingSince + settleSeconds;
             if (c && !c->IsShooted() && (BoardIsSettled() || !patient)) return true;
         }
         Frame();
@@ -168,7 +167,8 @@ AutoplaySummary AutoPlayer::Play(int throws) {
     double start = engine_.GetTime().time;
     while (summary_.throws < throws && !engine_.QuitRequested()) {
         if (!WaitForLaunchCube()) break;
-        Throw(ChooseTargetX());
+        std::optional<float> x = aim ? aim() : std::nullopt;
+        Throw(x ? *x : ChooseTargetX());
     }
     // Let the last throw play out before reading the board.
     for (int i = 0; i < 120 && !engine_.QuitRequested(); ++i) Frame();

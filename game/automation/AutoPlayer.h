@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Random.h"
@@ -53,6 +54,10 @@ public:
     int newFieldEvery = 0;
     /// Runs after every frame the bot plays: the checks of a long session.
     std::function<void()> afterFrame;
+    /// Where to throw the waiting cube; when unset (or empty) the bot's own choice above.
+    std::function<std::optional<float>()> aim;
+    /// Longest wait, in seconds of game time, for the board to come to rest before a throw.
+    double settleSeconds = 2.5;
 
 private:
     /// Runs one frame and counts the merges it made.

@@ -54,11 +54,12 @@ public:
     static constexpr std::int32_t LIMIT_POINTS_RATE = 128;
     static constexpr std::int32_t LIMIT_POINTS_ADVERTISING = 250;
 
-    /// Heavy-cube thresholds out of PERCENET_TO_LIMIT.
-    static constexpr float PERCENET_TO_HEAVY_LEVEL_1 = 50.0f;
-    static constexpr float PERCENET_TO_HEAVY_LEVEL_2 = 60.0f;
-    static constexpr float PERCENET_TO_HEAVY_LEVEL_3 = 70.0f;
-    static constexpr float PERCENET_TO_HEAVY_LEVEL_4 = 80.0f;
+    /// Heavy-cube thresholds out of PERCENET_TO_LIMIT. Kept by the running engine like the four
+    /// values above, so a balancing run can try other odds; the game itself never changes them.
+    static inline platform::PerEngine<float> PERCENET_TO_HEAVY_LEVEL_1{50.0f};
+    static inline platform::PerEngine<float> PERCENET_TO_HEAVY_LEVEL_2{60.0f};
+    static inline platform::PerEngine<float> PERCENET_TO_HEAVY_LEVEL_3{70.0f};
+    static inline platform::PerEngine<float> PERCENET_TO_HEAVY_LEVEL_4{80.0f};
     static constexpr float PERCENET_TO_LIMIT = 1000.0f;
 
     /// Seconds.
