@@ -58,7 +58,7 @@ protected:
     static std::string Recording() { return folder_->File("game.jsonl"); }
     static std::string Copy(const std::vector<std::string>& lines) {
         static int copies = 0;
-        const std::string path = folder_->File("copy" + std::to_string(++copies) + ".jsonl");
+        std::string path = folder_->File("copy" + std::to_string(++copies) + ".jsonl");
         WriteLines(path, lines);
         return path;
     }
