@@ -13,12 +13,14 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecording.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Fade.h"
 #include "platform/render/ui/Button.h"
-#include "platform/render/ui/UiRect.h"
+#include "platform/render/ui/UiLayout.h"
 #include "platform/runtime/Engine.h"
+#include "platform/storage/JsonValue.h"
 
 namespace game {
 
@@ -27,6 +29,10 @@ namespace {
 constexpr double LAUNCH_WAIT_SECONDS = 10;
 /// Frames the finger spends on the way, as a quick swipe.
 constexpr int DRAG_FRAMES = 3;
+/// The game-over panel pops up before its buttons can be tapped; the bot looks at it this many
+/// frames before each of its taps.
+constexpr int PANEL_FRAMES = 30;
+constexpr int TAP_ATTEMPTS = 2;
 
 using automation::Flow;
 using automation::Spawner;
@@ -124,13 +130,15 @@ void AutoPlayer::Throw(float targetX) {
 
 bool AutoPlayer::TapButton(platform::Button* button) {
     if (!button || !button->interactable || !button->IsActiveAndEnabled()) return false;
-    const auto* rect = button->Object().GetBehaviour<platform::UiRect>();
-    if (!rect) return false;
-    const platform::Vec2 at =
-        rect->Place(platform::Screen::Width(), platform::Screen::Height()).rect.Center();
-    input_.Queue({0, platform::TouchPhase::Began, at});
+    // Where the layout places the button this frame, as the touches are tested against it.
+    const int w = platform::Screen::Width(), h = platform::Screen::Height();
+    std::optional<platform::Vec2> at;
+    for (const platform::UiElement& e : platform::UiLayout::Collect(engine_.GetScene(), w, h))
+        if (&e.rect->Object() == &button->Object()) at = e.place.rect.Center();
+    if (!at) return false;
+    input_.Queue({0, platform::TouchPhase::Began, *at});
     Frame();
-    input_.Queue({0, platform::TouchPhase::Ended, at});
+    input_.Queue({0, platform::TouchPhase::Ended, *at});
     Frame();
     return platform::Fade::IsFading();
 }
@@ -148,10 +156,24 @@ void AutoPlayer::Restart() {
             Frame();
         return;
     }
-    // The bot taps the panel's restart button as a player does, so the restart is the game's own
-    // input and a recording of the session holds it; a panel it cannot tap is clicked instead.
-    if (!TapButton(Flow()->restartButton.Get()) && !platform::Fade::IsFading())
-        Flow()->OnClickRestart();
+    // The bot taps the panel's restart button as a player does, once the panel has popped up,
+    // so the restart is the game's own input and a recording of the session holds it. A button
+    // it cannot tap (a reward window in front) is clicked by name, as the drive protocol clicks,
+    // and a recording keeps that click.
+    for (int attempt = 0; attempt < TAP_ATTEMPTS && !platform::Fade::IsFading(); ++attempt) {
+        for (int i = 0; i < PANEL_FRAMES && !engine_.QuitRequested(); ++i) Frame();
+        if (Flow()) TapButton(Flow()->restartButton.Get());
+    }
+    if (!platform::Fade::IsFading() && Flow()) {
+        platform::Button* button = Flow()->restartButton.Get();
+        if (button && button->Click())
+            platform::RecordAction(platform::JsonValue::MakeObject()
+                                       .Set("op", "click")
+                                       .Set("name", button->Object().Name())
+                                       .Dump());
+        else
+            Flow()->OnClickRestart();
+    }
     // The reload happens at the end of a frame once the fade has covered the screen; the new
     // scene starts before its first update.
     lastScore_ = 0;

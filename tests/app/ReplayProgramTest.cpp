@@ -42,14 +42,17 @@ bool Matched(const platform::JsonValue& answer) {
     return match && match->AsBool().value_or(false);
 }
 
-/// One recorded bot game of 200 throws, shared by the cases that replay it or a changed copy.
+/// One recorded bot session of 200 throws, shared by the cases that replay it or a changed copy.
 class RecordedBotGame : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new TempDir;
-        auto game = RunProgram({"--headless", "--autoplay", "200", "--seed", "5", "--data-dir",
+        auto game = RunProgram({"--headless", "--autoplay", "200", "--seed", "7", "--data-dir",
                                 folder_->File("data"), "--record", Recording()});
         ASSERT_EQ(game.exitCode, 0) << game.err;
+        // This seed's first game ends before the 200th throw, so the bot's restart is recorded
+        // and replayed too.
+        ASSERT_NE(game.out.find("\"games\":2"), std::string::npos) << game.out;
     }
     static void TearDownTestSuite() {
         delete folder_;
