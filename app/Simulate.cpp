@@ -96,13 +96,12 @@ std::optional<T> Whole(const std::string& text, T low, T high) {
     return value;
 }
 
+/// A decimal number as JSON writes one ("0.25", "-3", "1e2") that fits a float.
 std::optional<float> Decimal(const std::string& text) {
-    float value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() ||
-        !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    auto number = platform::JsonValue::Parse(text);
+    auto value = number && number->IsNumber() ? number->AsDouble() : std::nullopt;
+    if (!value || !std::isfinite(static_cast<float>(*value))) return std::nullopt;
+    return static_cast<float>(*value);
 }
 
 /// Reads the words after "simulate"; the exit code on a usage error.
