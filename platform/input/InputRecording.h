@@ -32,7 +32,6 @@ public:
         : inner_(std::move(inner)), sink_(sink) {}
 
     void Poll(InputState& state) override;
-    InputBackend* Inner() { return inner_.get(); }
 
 private:
     std::unique_ptr<InputBackend> inner_;
