@@ -50,6 +50,10 @@ bool CommandLine::ParseWindowSize(const std::string& text, int& width, int& heig
     return true;
 }
 
+std::optional<int> CommandLine::ParseCount(const std::string& text, int low, int high) {
+    return ParseWhole<int>(text, low, high);
+}
+
 std::optional<std::uint32_t> CommandLine::ParseSeed(const std::string& text) {
     return ParseWhole<std::uint32_t>(text, 0, std::numeric_limits<std::uint32_t>::max());
 }

@@ -55,6 +55,8 @@ public:
 
     /// "WIDTHxHEIGHT", each a whole number from 64 to 8192 and nothing after.
     static bool ParseWindowSize(const std::string& text, int& width, int& height);
+    /// A whole number from `low` to `high`, digits only (no sign, blank, base prefix or exponent).
+    static std::optional<int> ParseCount(const std::string& text, int low, int high);
     /// A whole number from 0 to 4294967295, digits only.
     static std::optional<std::uint32_t> ParseSeed(const std::string& text);
     /// "YYYY-MM-DDTHH:MM:SS", a real local date from year 1 on, and nothing after.

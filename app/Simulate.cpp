@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -86,16 +85,6 @@ int Usage(const std::string& why) {
     return CommandLine::USAGE_ERROR;
 }
 
-template <typename T>
-std::optional<T> Whole(const std::string& text, T low, T high) {
-    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-    T value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
 /// A decimal number as JSON writes one ("0.25", "-3", "1e2") that fits a float.
 std::optional<float> Decimal(const std::string& text) {
     auto number = platform::JsonValue::Parse(text);
@@ -115,12 +104,12 @@ std::optional<int> ReadPlan(const std::vector<std::string>& args, Plan& plan) {
             return Usage(option + " takes " + takes + ", got '" + value + "'");
         };
         if (option == "--games") {
-            auto n = Whole(value, 1, MAX_GAMES);
+            auto n = CommandLine::ParseCount(value, 1, MAX_GAMES);
             if (!n) return refuse("a whole number from 1 to 1000000");
             plan.games = *n;
             games = true;
         } else if (option == "--throws") {
-            auto n = Whole(value, 1, MAX_THROWS);
+            auto n = CommandLine::ParseCount(value, 1, MAX_THROWS);
             if (!n) return refuse("a whole number from 1 to 1000000");
             plan.throws = *n;
             throws = true;
@@ -136,7 +125,7 @@ std::optional<int> ReadPlan(const std::vector<std::string>& args, Plan& plan) {
             if (!s) return refuse("a whole number from 0 to 4294967295");
             plan.seed = *s;
         } else if (option == "--jobs") {
-            auto n = Whole(value, 1, MAX_JOBS);
+            auto n = CommandLine::ParseCount(value, 1, MAX_JOBS);
             if (!n) return refuse("a whole number from 1 to 256");
             plan.jobs = *n;
         } else if (option == "--bot") {
