@@ -328,7 +328,8 @@ void RecordingWriter::Write(const JsonValue& line, bool flush) {
     if (flush) out_.flush();
 }
 
-std::optional<Recording> ReadRecording(const std::string& path, std::string& error) {
+std::optional<Recording> ReadRecording(const std::string& path, const std::string& version,
+                                       std::string& error) {
     std::ifstream in(path);
     if (!in) {
         error = "cannot read the recording '" + path + "'";
@@ -351,6 +352,11 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
         if (!line || !line->IsObject()) return fail("not a JSON object (" + why + ")");
         if (!started) {
             if (Text(*line, "recording") != "mergelane") return fail("not a recording's start");
+            if (const std::string made = Text(*line, "version"); made != version) {
+                error = "the recording was made by mergelane " + made +
+                        " and replays only there; this is mergelane " + version;
+                return std::nullopt;
+            }
             if (!ReadStart(*line, rec.start, why)) return fail(why);
             started = true;
             continue;

@@ -90,9 +90,12 @@ private:
     bool finished_ = false;
 };
 
-/// Reads a recording. Empty, with one line's reason in `error`, when it is not one (a line that
-/// is not JSON, a field of the wrong kind, no start line).
-std::optional<Recording> ReadRecording(const std::string& path, std::string& error);
+/// Reads a recording made by `version`. Empty, with one line's reason in `error`, when it is not
+/// one (a line that is not JSON, a field of the wrong kind, no start line) or another version
+/// made it; the version is read first, so another version's file is named as that whatever else
+/// it holds.
+std::optional<Recording> ReadRecording(const std::string& path, const std::string& version,
+                                       std::string& error);
 
 /// What the replay compares: the scene, what the player sees of the game and every preference
 /// (bests, coins, power-up counts), as one JSON object.

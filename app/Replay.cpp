@@ -78,14 +78,9 @@ bool FillDataFolder(const RecordingStart& start, const std::string& folder) {
 
 int RunReplay(const Options& opt, const std::string& program) {
     std::string error;
-    std::optional<Recording> rec = ReadRecording(opt.replay, error);
+    std::optional<Recording> rec = ReadRecording(opt.replay, MERGELANE_VERSION, error);
     if (!rec) {
         std::cerr << "mergelane: " << error << "\n";
-        return CommandLine::USAGE_ERROR;
-    }
-    if (rec->start.version != MERGELANE_VERSION) {
-        std::cerr << "mergelane: the recording was made by mergelane " << rec->start.version
-                  << " and replays only there; this is mergelane " << MERGELANE_VERSION << "\n";
         return CommandLine::USAGE_ERROR;
     }
     TemporaryFolder folder("mergelane-replay");

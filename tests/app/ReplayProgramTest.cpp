@@ -112,10 +112,12 @@ TEST_F(RecordedBotGame, AChangedThrowEndsElsewhere) {
 
 TEST_F(RecordedBotGame, RefusesWhatItCannotReplay) {
     const auto lines = ReadLines(Recording());
+    // Another version's file may differ in anything else too: it is still named as that.
     auto otherVersion = lines;
     const auto at = otherVersion[0].find("\"version\":\"");
     ASSERT_NE(at, std::string::npos);
     otherVersion[0].insert(at + 11, "9.");
+    otherVersion[0].replace(otherVersion[0].find("\"seed\":"), 7, "\"seed\":\"x\",\"was\":");
 
     auto notJson = lines;
     notJson[7] = "{\"f\":";
