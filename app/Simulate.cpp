@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -62,8 +63,9 @@ struct Plan {
     std::vector<std::pair<std::string, float>> settings;
     std::string csv;
     std::string assets;
-    /// Where the games' data folders go: a folder in memory where the system has one, since
-    /// every throw saves the board and a disk's flushes would pace the games.
+    /// Where the games' data folders go: unless TMPDIR names a folder, one in memory where the
+    /// system has one, since every throw saves the board and a disk's flushes would pace the
+    /// games.
     std::string folders;
 };
 
@@ -170,11 +172,14 @@ constexpr double SETTLE_SECONDS = 1.0;
 /// A Wednesday noon: outside the weekly tournament, the same for every game.
 constexpr platform::LocalDateTime GAME_CLOCK{2027, 1, 6, 12, 0, 0, 3};
 
-GameResult PlayGame(const Plan& plan, int index) {
+/// Plays game `index`; empty when it has no data folder to play in (a game without one would
+/// save its board in the working folder).
+std::optional<GameResult> PlayGame(const Plan& plan, int index) {
     GameResult result;
     result.seed = plan.seed + static_cast<std::uint32_t>(index);
     // A fresh folder a game: the board file of one game must not become the next one's board.
     TemporaryFolder folder("mergelane-simulate", plan.folders);
+    if (folder.Path().empty()) return std::nullopt;
     platform::EngineConfig config;
     config.seed = result.seed;
     config.clockStart = GAME_CLOCK;
@@ -302,7 +307,9 @@ int RunSimulate(const SubcommandCall& call) {
     Plan plan;
     if (auto failed = ReadPlan(call.args, plan)) return *failed;
     plan.assets = platform::Files::AssetsFolder(call.program);
-    if (std::error_code ec; std::filesystem::is_directory(MEMORY_FOLDER, ec))
+    // A temporary folder the user chose is kept to.
+    if (std::error_code ec;
+        !std::getenv("TMPDIR") && std::filesystem::is_directory(MEMORY_FOLDER, ec))
         plan.folders = MEMORY_FOLDER;
 #if defined(MERGELANE_ONE_THREAD)
     // A build for one thread plays every game on it.
@@ -313,11 +320,17 @@ int RunSimulate(const SubcommandCall& call) {
 
     std::vector<GameResult> results(static_cast<std::size_t>(plan.games));
     std::atomic<int> next{0};
+    std::atomic<bool> noFolder{false};
     int done = 0;
     std::mutex progress;
     auto work = [&] {
-        for (int i = next++; i < plan.games; i = next++) {
-            results[static_cast<std::size_t>(i)] = PlayGame(plan, i);
+        for (int i = next++; i < plan.games && !noFolder; i = next++) {
+            std::optional<GameResult> result = PlayGame(plan, i);
+            if (!result) {
+                noFolder = true;
+                break;
+            }
+            results[static_cast<std::size_t>(i)] = *result;
             std::lock_guard<std::mutex> lock(progress);
             std::fprintf(stderr, "\rsimulate: %d of %d games", ++done, plan.games);
             std::fflush(stderr);
@@ -332,6 +345,10 @@ int RunSimulate(const SubcommandCall& call) {
     for (std::thread& t : helpers) t.join();
 #endif
     std::fprintf(stderr, "\n");
+    if (noFolder) {
+        std::cerr << "mergelane: cannot make a data folder for the games in the temporary folder\n";
+        return 1;
+    }
 
     PrintTable(plan, results);
     if (!plan.csv.empty() && !WriteCsv(plan.csv, results)) {
