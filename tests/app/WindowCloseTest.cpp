@@ -160,4 +160,49 @@ TEST(WindowClose, QuittingAndAWindowDestroyedFromOutsideBothEndCleanly) {
     }
 }
 
+TEST(WindowRecording, AGamePlayedInAWindowReplaysHeadlessToItsHash) {
+    // Real frames of varying length, the mouse's drag as touches and the close at the end: the
+    // replay without a window ends in the same state.
+    TempDir scratch;
+    XServer x(scratch);
+    if (x.Env().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    if (!Output({"xdotool", "version"}, scratch, {x.Env()}))
+        GTEST_SKIP() << "xdotool is not installed (tools/install-deps.sh installs it)";
+    TempDir data;
+    const std::string recording = scratch.File("window.jsonl");
+    const std::string log = data.File("game.out");
+    Child game({MERGELANE_BINARY, "--data-dir", data.Path(), "--seed", "4", "--record", recording},
+               {x.Env()}, log);
+    ASSERT_GT(game.Pid(), 0);
+    auto window = Output({"xdotool", "search", "--sync", "--pid", std::to_string(game.Pid())},
+                         scratch, {x.Env()});
+    ASSERT_TRUE(window) << Read(log);
+    const std::string id = window->substr(0, window->find('\n'));
+    // Past the splash, then a drag of the waiting cube to the left and a let-go.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    for (const std::vector<std::string>& step :
+         {std::vector<std::string>{"mousemove", "--window", id, "270", "731"},
+          {"mousedown", "1"},
+          {"mousemove", "--window", id, "230", "731"},
+          {"mousemove", "--window", id, "200", "731"},
+          {"mouseup", "1"}}) {
+        std::vector<std::string> args{"xdotool"};
+        args.insert(args.end(), step.begin(), step.end());
+        ASSERT_TRUE(Output(args, scratch, {x.Env()}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    kill(game.Pid(), SIGTERM);
+    auto code = game.Wait(60);
+    ASSERT_TRUE(code) << Read(log);
+    ASSERT_EQ(*code, 0) << Read(log);
+
+    const std::string lines = Read(recording);
+    EXPECT_NE(lines.find("\"phase\":\"began\""), std::string::npos) << "the drag was recorded";
+    EXPECT_NE(lines.find("\"end\":"), std::string::npos);
+    auto replay = testing_support::RunProgram({"--replay", recording});
+    EXPECT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_NE(replay.out.find("\"match\":true"), std::string::npos) << replay.out;
+}
+
 }  // namespace
