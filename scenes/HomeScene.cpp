@@ -15,23 +15,13 @@
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Text.h"
 #include "scenes/FrontUi.h"
+#include "scenes/ServicePanels.h"
 
 namespace scenes {
 
 using platform::Color;
 using platform::SceneObject;
 using namespace scenes::ui;
-
-std::shared_ptr<platform::Template> AdvertisingObjectTemplate() {
-    auto t = std::make_shared<platform::Template>();
-    t->name = "AdNetworkManager";
-    t->build = [](SceneObject& o, const platform::Template&) {
-        o.SetTag(game::GameTags::ADMOB);
-        o.SetSurvivesSceneChange(true);
-        o.AddBehaviour<game::AdNetworkManager>();
-    };
-    return t;
-}
 
 void BuildHomeScene(platform::Scene& scene) {
     FrontCamera(scene, {0, 0, -10}, {0.36f, 0.55f, 0.85f, 1});

@@ -15,10 +15,6 @@ inline constexpr const char* START_BUTTON = "HomeStartButton";
 inline constexpr const char* HIGHSCORE_TEXT = "HomeHighscoreText";
 }  // namespace home
 
-/// The advertising object the home screen makes when none exists: the adapter, tagged "admob",
-/// surviving scene changes.
-std::shared_ptr<platform::Template> AdvertisingObjectTemplate();
-
 void BuildHomeScene(platform::Scene& scene);
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "game/ads/AdNetworkManager.h"
 #include "game/ads/AdvertinsingManager.h"
 #include "game/play/GameplayManager.h"
+#include "game/rules/GameTags.h"
 #include "game/services/GP_Manager.h"
 #include "game/services/Rate.h"
 #include "game/spawn/CubeSpawnController.h"
@@ -14,6 +15,7 @@
 #include "game/tuning/SettingManager.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/ui/Button.h"
 #include "platform/render/ui/Image.h"
@@ -315,13 +317,25 @@ void BuildTuningPanel(platform::Scene& scene, const FieldParts& parts, game::Cub
 
 }  // namespace
 
+std::shared_ptr<platform::Template> AdvertisingObjectTemplate() {
+    auto t = std::make_shared<platform::Template>();
+    t->name = "AdNetworkManager";
+    t->build = [](SceneObject& o, const platform::Template&) {
+        o.SetTag(game::GameTags::ADMOB);
+        o.SetSurvivesSceneChange(true);
+        o.AddBehaviour<game::AdNetworkManager>();
+        // Without its overlay a full-screen advertisement would have no close control. The
+        // overlay is a root of its own, so it wakes here as the adapter does.
+        platform::AdOverlay& overlay = platform::AdOverlay::Build(o.GetScene());
+        o.GetScene().Wake(overlay.Object());
+    };
+    return t;
+}
+
 void BuildSurvivingServices(platform::Scene& scene) {
-    if (!game::AdNetworkManager::instance) {
-        SceneObject& ads = scene.CreateObject("AdNetworkManager");
-        ads.SetTag("admob");
-        ads.AddBehaviour<game::AdNetworkManager>();
-        platform::AdOverlay::Build(scene);
-    }
+    if (!game::AdNetworkManager::instance)
+        scene.Instantiate(*AdvertisingObjectTemplate(), platform::Vec3::Zero(),
+                          platform::Quat::Identity());
     if (!game::GP_Manager::instance)
         scene.CreateObject("GP_Manager").AddBehaviour<game::GP_Manager>();
 }

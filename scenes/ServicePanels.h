@@ -2,9 +2,12 @@
 // outside services for the whole run.
 #pragma once
 
+#include <memory>
+
 namespace platform {
 class Scene;
-}
+struct Template;
+}  // namespace platform
 
 namespace game {
 class GameplayManager;
@@ -36,6 +39,10 @@ inline constexpr const char* SETTING_CLOSE = "SettingCloseButton";
 /// Each row "<Row>" has the buttons "<Row>Left" and "<Row>Right" and the label "<Row>Value":
 /// CameraY, CameraZ, CameraRot, CubeForce, CubeGravity, CubeUpForce, CubePush, CubeTimePush.
 }  // namespace panels
+
+/// The advertising object, made by whichever scene finds none: the adapter, tagged "admob", and
+/// the advertisement's overlay with its close control, both surviving scene changes.
+std::shared_ptr<platform::Template> AdvertisingObjectTemplate();
 
 /// The advertising adapter (tag "admob") with the advertisement's overlay, and the sign-in
 /// manager: made only when the run has none yet, since they survive scene changes.

@@ -62,6 +62,7 @@ void Cube::OnEnable() {
     cubeId = host ? host->NextCubeId() : 0;
     isShooted = false;
     isCollided = false;
+    outOfPlay = false;
     isFalling = false;
     isFly = false;
     crossCount = 0;
@@ -258,9 +259,9 @@ void Cube::OnCollisionEnter(const platform::Collision& collision) {
     }
     Tell({.kind = CubeEvent::Kind::TOUCHED, .cube = *this, .speed = collision.relativeSpeed});
 
-    if (!other->CompareTag(GameTags::CUBE) || isCollided) return;
+    if (!other->CompareTag(GameTags::CUBE) || isCollided || outOfPlay) return;
     Cube* otherCube = other->GetBehaviour<Cube>();
-    if (!otherCube || otherCube->isCollided) return;
+    if (!otherCube || otherCube->isCollided || otherCube->outOfPlay) return;
 
     switch (DecideContact({type, value}, {otherCube->type, otherCube->value})) {
         case ContactRule::NONE:

@@ -104,6 +104,10 @@ public:
     /// a script can follow one cube from frame to frame; 0 when no spawn controller numbered it.
     int CubeId() const { return cubeId; }
     bool IsCollided() const { return isCollided; }
+    /// Takes the cube out of play while its field slides away: its contacts still sound, but it
+    /// merges, explodes, upgrades and counts hits no more, so nothing it meets scores. The pool
+    /// handing it out again puts it back in play.
+    void LeaveGame() { outOfPlay = true; }
 
     /// The sideways bound of a dragged cube: the field's edges as the player sees them.
     static constexpr float DRAG_LIMIT_X = 4.0f;
@@ -136,6 +140,8 @@ private:
     float mZCoord = 0;
     bool isShooted = false;
     bool isCollided = false;
+    /// Set by LeaveGame(): contacts only sound.
+    bool outOfPlay = false;
     unsigned life = 0;
     int cubeId = 0;
     int value = 0;

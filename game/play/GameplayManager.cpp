@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/board/Cube.h"
 #include "game/board/CubeHost.h"
 #include "game/board/GameoverLine.h"
 #include "game/play/ScoreManager.h"
@@ -146,8 +147,13 @@ platform::Routine GameplayManager::ChangeField() {
         tween->MoveField();
         duration = tween->duration;
     }
-    for (const auto& cube : spawn->BoardCubes())
-        if (platform::SceneObject* c = cube.Get()) c->SetParent(oldField, true);
+    for (const auto& cube : spawn->BoardCubes()) {
+        platform::SceneObject* c = cube.Get();
+        if (!c) continue;
+        c->SetParent(oldField, true);
+        // The new game starts now: what the old field's cubes still do scores nothing in it.
+        if (Cube* inPlay = c->GetBehaviour<Cube>()) inPlay->LeaveGame();
+    }
     const platform::Vec3 at =
         pointSpawnField ? pointSpawnField->GetTransform().Position() : platform::Vec3{};
     platform::ObjectRef<platform::SceneObject> newField(

@@ -268,24 +268,26 @@ void CubeSpawnController::SpawnPowerUp(const std::shared_ptr<platform::Template>
     platform::SceneObject* point = cubeSpawnPoint.Get();
     if (!prefab || !point) return;
 
-    if (platform::SceneObject* waiting = tempCube.Get()) {
-        const Cube* cube = waiting->GetBehaviour<Cube>();
-        if (cube && cube->IsShooted()) {
-            // Pressed in the half second after a throw: the thrown cube is on its way down the
-            // field and stays there. The power-up takes the launch point in place of the cube
-            // that throw scheduled; the save that cube's spawn would have made is made now.
+    platform::SceneObject* waiting = tempCube.Get();
+    const Cube* waitingCube = waiting ? waiting->GetBehaviour<Cube>() : nullptr;
+    if (!waiting || (waitingCube && waitingCube->IsShooted())) {
+        // Pressed in the half second after a throw: the thrown cube is on its way down the field
+        // and stays there, or is gone already (a bomb that went off, a heart spent). The
+        // power-up takes the launch point in place of the cube that throw scheduled; the save
+        // that cube's spawn would have made is made now.
+        if (IsInvoking("SpawnCube")) {
             CancelInvoke("SpawnCube");
             SaveBoard(cubesSpawns);
-        } else {
-            RemoveFromSpawns(*waiting);
-            // Out of the physics at once: a power-up being replaced is only destroyed at the end
-            // of the frame, and would meet the new one on the same spot in between.
-            waiting->SetActive(false);
-            if (Pool_Manager* pool = Pool())
-                pool->DesactiveCube(*waiting);
-            else
-                Destroy(*waiting);
         }
+    } else {
+        RemoveFromSpawns(*waiting);
+        // Out of the physics at once: a power-up being replaced is only destroyed at the end of
+        // the frame, and would meet the new one on the same spot in between.
+        waiting->SetActive(false);
+        if (Pool_Manager* pool = Pool())
+            pool->DesactiveCube(*waiting);
+        else
+            Destroy(*waiting);
     }
 
     platform::SceneObject& placed =

@@ -26,11 +26,13 @@ ObjectRef<Fade>& Running() {
 }
 }  // namespace
 
-bool Fade::LoadScene(const std::string& name, Color color, float seconds) {
+void Fade::LoadScene(const std::string& name, Color color, float seconds) {
     if (IsFading()) {
-        Log::Info("Fade to '" + name + "' ignored: the fade to '" + Running()->SceneName() +
-                  "' is still running");
-        return false;
+        Fade& running = *Running();
+        Log::Info("Fade to '" + name + "' takes over the fade to '" + running.SceneName() + "'");
+        running.GetEngine().Service<TweenSystem>().CancelAll(running.Object());
+        running.Begin(name, color, seconds, running.Alpha());
+        return;
     }
     Scene& scene = EngineContext::Running().GetScene();
     SceneObject& o = scene.CreateObject("Fade");
@@ -45,9 +47,8 @@ bool Fade::LoadScene(const std::string& name, Color color, float seconds) {
     Fade& fade = o.AddBehaviour<Fade>();
     fade.image_ = image;
     scene.Wake(o);
-    fade.Begin(name, color, seconds);
+    fade.Begin(name, color, seconds, 0);
     Running() = fade;
-    return true;
 }
 
 bool Fade::IsFading() {
@@ -57,16 +58,17 @@ bool Fade::IsFading() {
     return running && !running->Object().IsQueuedForDestruction();
 }
 
-void Fade::Begin(std::string sceneName, Color color, float seconds) {
+void Fade::Begin(std::string sceneName, Color color, float seconds, float from) {
     sceneName_ = std::move(sceneName);
     seconds_ = std::max(0.0f, seconds);
-    color.a = 0;
+    color.a = from;
     image_->color = color;
     FitScreen();
     TweenSystem& tweens = GetEngine().Service<TweenSystem>();
     auto alpha = [this](float a) { SetAlpha(a); };
     TweenSettings in;
-    in.duration = seconds_;
+    // A fade taken over part way in covers the rest of the way at the same pace.
+    in.duration = seconds_ * (1 - from);
     in.ease = Ease::InOutSine;
     // The overlay survives the load, so its tweens (owned by it) run on into the new scene.
     in.onComplete = [this, alpha, &tweens] {
@@ -78,7 +80,7 @@ void Fade::Begin(std::string sceneName, Color color, float seconds) {
         out.onComplete = [this] { Destroy(Object()); };
         tweens.Value(Object(), 1, 0, alpha, std::move(out));
     };
-    tweens.Value(Object(), 0, 1, alpha, std::move(in));
+    tweens.Value(Object(), from, 1, alpha, std::move(in));
 }
 
 float Fade::Alpha() const {

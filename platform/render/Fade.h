@@ -23,9 +23,10 @@ public:
     static constexpr int LAYER = 10000;
 
     /// Changes to scene `name` behind a fade of `color` (its alpha is ignored). A request while
-    /// another fade runs is refused with a log line, as a fade in progress is not cancelled;
-    /// returns whether this one started.
-    static bool LoadScene(const std::string& name, Color color, float seconds = DEFAULT_SECONDS);
+    /// another fade runs takes that fade over, with a log line: the overlay turns to `color` and
+    /// fades in from where it stands to load `name`, so the latest scene asked for is the one that
+    /// opens, whether the earlier one has loaded already or not.
+    static void LoadScene(const std::string& name, Color color, float seconds = DEFAULT_SECONDS);
     /// True from a LoadScene until its overlay has gone.
     static bool IsFading();
 
@@ -36,7 +37,8 @@ public:
     void Update() override;
 
 private:
-    void Begin(std::string sceneName, Color color, float seconds);
+    /// Fades in from `from` to full cover, loads the scene, fades out and goes.
+    void Begin(std::string sceneName, Color color, float seconds, float from);
     void SetAlpha(float alpha);
     void FitScreen();
 

@@ -40,7 +40,7 @@ protected:
 }  // namespace
 
 TEST_F(Fades, LoadsTheSceneOnceBehindTheColourThenRemovesItsOverlay) {
-    ASSERT_TRUE(Fade::LoadScene("To", Color::Cyan()));
+    Fade::LoadScene("To", Color::Cyan());
     ASSERT_NE(Overlay(), nullptr);
     EXPECT_TRUE(Fade::IsFading());
     const Image* image = Overlay()->Object().GetBehaviour<Image>();
@@ -95,32 +95,40 @@ TEST_F(Fades, TheOverlayTakesTouchesMeantForButtonsOfTheSceneBeingLeft) {
     tap();
     ASSERT_EQ(clicks, 1) << "the button does not take a tap even without a fade";
 
-    ASSERT_TRUE(Fade::LoadScene("To", Color::White()));
+    Fade::LoadScene("To", Color::White());
     EXPECT_TRUE(EventSystem::IsPointerOverUi({1, 1})) << "a corner of the screen is left open";
     tap();
     EXPECT_EQ(clicks, 1) << "a button of the scene being left was pressed through the fade";
 }
 
-TEST_F(Fades, ARequestDuringAFadeIsRefusedAndTheFirstOneFinishes) {
-    ASSERT_TRUE(Fade::LoadScene("To", Color::White()));
-    world.Seconds(0.2);
-    Log::Clear();
-    EXPECT_FALSE(Fade::LoadScene("Elsewhere", Color::Red()));
-    EXPECT_EQ(Log::Lines().size(), 1u);
-    world.Seconds(0.6);
-    EXPECT_FALSE(Fade::LoadScene("Elsewhere", Color::Red())) << "still fading out";
-    world.Seconds(0.5);
-    EXPECT_EQ(builds["To"], 1);
-    EXPECT_EQ(builds["Elsewhere"], 0);
-
-    EXPECT_TRUE(Fade::LoadScene("Elsewhere", Color::Red())) << "a finished fade allows the next";
-    world.Seconds(1.2);
-    EXPECT_EQ(builds["Elsewhere"], 1);
+TEST_F(Fades, ARequestDuringAFadeTakesItOverAndItsSceneOpens) {
+    // Asked for while the first fade comes in (its scene not loaded yet) or goes out (loaded).
+    struct Case {
+        double after;
+        int firstBuilds;
+    };
+    for (const Case c : {Case{0.2, 0}, Case{0.7, 1}}) {
+        SCOPED_TRACE(c.after);
+        world.Load("From");
+        builds.clear();
+        Fade::LoadScene("To", Color::White());
+        world.Seconds(c.after);
+        Log::Clear();
+        Fade::LoadScene("Elsewhere", Color::Red());
+        EXPECT_EQ(Log::Lines().size(), 1u);
+        const Image* image = Overlay()->Object().GetBehaviour<Image>();
+        EXPECT_EQ((Color{image->color.r, image->color.g, image->color.b, 1}), Color::Red());
+        world.Seconds(1.2);
+        EXPECT_EQ(builds["To"], c.firstBuilds);
+        EXPECT_EQ(builds["Elsewhere"], 1);
+        EXPECT_EQ(world.Scene().Name(), "Elsewhere");
+        EXPECT_FALSE(Fade::IsFading());
+    }
 }
 
 TEST_F(Fades, AnUnknownSceneFadesBackOverTheSameScene) {
     Log::Clear();
-    ASSERT_TRUE(Fade::LoadScene("Nowhere", Color::White()));
+    Fade::LoadScene("Nowhere", Color::White());
     world.Seconds(1.2);
     EXPECT_EQ(world.Scene().Name(), "From");
     EXPECT_NE(world.Scene().Find("FromContent"), nullptr);

@@ -1,0 +1,163 @@
+// Flows a player walks through, played through the drive protocol: each one once left the player
+// stuck or the board wrong.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "game/automation/GameProbe.h"
+#include "game/play/GameplayManager.h"
+#include "platform/drive/DriveProtocol.h"
+#include "platform/render/Fade.h"
+#include "platform/storage/JsonValue.h"
+#include "scenes/SceneList.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using platform::JsonValue;
+using testing_support::TestWorld;
+
+struct Setup {
+    bool phone = false;
+    /// A Friday evening: the tournament is open.
+    platform::LocalDateTime clock{2027, 1, 8, 18, 0, 0, 5};
+};
+
+class PlayerFlow {
+public:
+    explicit PlayerFlow(Setup setup = {})
+        : world([&] {
+              TestWorld::Options o;
+              o.clock = setup.clock;
+              if (setup.phone) o.platform = platform::RuntimePlatform::Android;
+              return o;
+          }()) {
+        scenes::RegisterScenes(world.Engine(), {});
+    }
+
+    void Open(const std::string& scene) {
+        world.Load(scene);
+        world.Frames(1);
+    }
+    JsonValue Send(const std::string& line) {
+        auto answer = JsonValue::Parse(drive.Handle(line));
+        EXPECT_TRUE(answer) << line;
+        if (!answer) return JsonValue();
+        return std::move(*answer);
+    }
+    JsonValue State() { return Send(R"({"op":"state"})"); }
+    bool Ok(const std::string& line) { return Send(line).Find("ok")->AsBool().value_or(false); }
+    bool Click(const std::string& name) { return Ok(R"({"op":"click","name":")" + name + R"("})"); }
+    void Seconds(double s) { Send(R"({"op":"seconds","s":)" + std::to_string(s) + "}"); }
+    /// The next gameplay scene resumes this board (records as in the save file) in place of a
+    /// starting pattern.
+    void Board(const std::string& records) {
+        ASSERT_TRUE(Ok(R"({"op":"setpref","key":"first_time","value":0})"));
+        std::ofstream(world.DataDir() + "/CubeStorage.json") << R"({"Items":[)" << records << "]}";
+    }
+    static std::string Record(float x, float z, int value, float y = 0.81f) {
+        return R"({"position":{"x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) +
+               R"(,"z":)" + std::to_string(z) +
+               R"(},"quaternion":{"x":0,"y":0,"z":0,"w":1},"value":)" + std::to_string(value) + "}";
+    }
+
+    /// Throws the cube on the launch point down the field, by touch, `aside` pixels to the right.
+    void Throw(float aside = 0) {
+        const JsonValue launch = *State().Find("launch")->Find("position");
+        const JsonValue at =
+            Send(R"({"op":"screen","x":)" + std::to_string(*launch.Items()[0].AsDouble()) +
+                 R"(,"y":)" + std::to_string(*launch.Items()[1].AsDouble()) + R"(,"z":)" +
+                 std::to_string(*launch.Items()[2].AsDouble()) + "}");
+        const double x = *at.Find("x")->AsDouble(), y = *at.Find("y")->AsDouble();
+        const auto touch = [&](const char* phase, double atX) {
+            return Ok(R"({"op":"touch","phase":")" + std::string(phase) + R"(","x":)" +
+                      std::to_string(atX) + R"(,"y":)" + std::to_string(y) + "}");
+        };
+        ASSERT_TRUE(touch("began", x));
+        ASSERT_TRUE(touch("moved", x + aside));
+        ASSERT_TRUE(touch("ended", x + aside));
+    }
+
+    TestWorld world;
+    platform::DriveProtocol drive{world.Engine(), world.Input(), &game::GameProbe::Fill};
+};
+
+TEST(PlayerFlows, JoiningTheTournamentDuringTheOpeningFadeOpensItsGame) {
+    PlayerFlow p;
+    p.Open("Splash");
+    // The splash fades into "Main" at 2 s; near the end of the fade out the player joins.
+    p.Seconds(2.45);
+    ASSERT_EQ(p.State().Find("scene")->AsString(), "Main");
+    ASSERT_TRUE(platform::Fade::IsFading());
+
+    ASSERT_TRUE(p.Click("TournamentIcon"));
+    ASSERT_TRUE(p.Click("TournamentStartButton"));
+    p.Seconds(2);
+    const JsonValue state = p.State();
+    EXPECT_FALSE(platform::Fade::IsFading());
+    EXPECT_EQ(state.Find("mode")->AsString(), "TOURNAMENT");
+    EXPECT_EQ(state.Find("tournament")->Find("countingDown")->AsBool(), true);
+    // The reloaded game has run for some 1.5 s; the game the splash opened would show 2.45 s.
+    EXPECT_EQ(state.Find("elapsed")->AsString(), "00:00:01") << "the old game's timer runs on";
+}
+
+TEST(PlayerFlows, TheLegacyHomeScreensAdvertisementCanBeClosedOnThePhone) {
+    PlayerFlow p({.phone = true});
+    ASSERT_TRUE(p.Ok(R"({"op":"setpref","key":"one_time_rate","value":1})"));
+    // A 128 dropping onto a 128 as the game opens merges into 256, which offers a rewarded
+    // advertisement.
+    p.Board(PlayerFlow::Record(0, 5, 128) + "," + PlayerFlow::Record(0, 5, 128, 2.5f));
+    p.Open("home");
+    p.Seconds(1.6);  // the network loads
+    ASSERT_TRUE(p.Click("HomeStartButton"));
+    p.Seconds(2.5);
+    ASSERT_EQ(p.State().Find("scene")->AsString(), "zentrik");
+    ASSERT_FALSE(p.State().Find("rewardWindow")->IsNull());
+    ASSERT_TRUE(p.Click("RewardAcceptButton"));
+    p.Seconds(1.2);
+    ASSERT_EQ(p.State().Find("advertisement")->Find("fullScreen")->AsString(), "rewarded");
+    ASSERT_TRUE(p.Click("AdCloseButton"));
+    p.Send(R"({"op":"frames","n":3})");
+    const JsonValue state = p.State();
+    EXPECT_TRUE(state.Find("advertisement")->Find("fullScreen")->IsNull());
+    EXPECT_EQ(state.Find("loading")->AsBool(), false);
+}
+
+TEST(PlayerFlows, APowerUpPressedAfterABombWentOffKeepsTheLaunchPointToItself) {
+    PlayerFlow p;
+    p.Board(PlayerFlow::Record(0, -6, 64));  // close in front of the launch point
+    for (const char* key : {"counter_bomb", "counter_heart"})
+        ASSERT_TRUE(p.Ok(R"({"op":"setpref","key":")" + std::string(key) + R"(","value":3})"));
+    p.Open("Main");
+    ASSERT_TRUE(p.Click("BombButton"));
+    p.Throw();
+    p.Send(R"({"op":"frames","n":12})");  // the bomb has gone off, the next cube not yet due
+    ASSERT_TRUE(p.State().Find("cubes")->Items().empty()) << "the bomb has not gone off yet";
+    ASSERT_TRUE(p.Click("HeartButton"));
+    p.Seconds(1);
+    const JsonValue state = p.State();
+    EXPECT_EQ(state.Find("launch")->Find("type")->AsString(), "HEART");
+    for (const JsonValue& cube : state.Find("cubes")->Items())
+        EXPECT_NE(cube.Find("type")->AsString(), "PLAYER") << "a cube was put on the heart";
+}
+
+TEST(PlayerFlows, TheOldFieldsMergesScoreNothingInTheNewGame) {
+    PlayerFlow p;
+    p.Board(PlayerFlow::Record(0, -4, 2));
+    p.Open("Main");
+    ASSERT_EQ(p.State().Find("launch")->Find("value")->AsInt64(), 2);
+    p.Throw();  // the 2 flies at the board's 2
+    // The game ends as it flies (a cube over the line), and the player asks for a new field.
+    game::GameplayManager::instance->SetGameOver(false);
+    ASSERT_TRUE(p.Click("NewFieldButton"));
+    p.Seconds(0.5);
+    const JsonValue state = p.State();
+    EXPECT_EQ(state.Find("score")->AsInt64(), 0);
+    EXPECT_EQ(state.Find("best")->AsInt64(), 0);
+    EXPECT_EQ(state.Find("coins")->AsInt64(), 1000);
+}
+
+}  // namespace
