@@ -1,6 +1,8 @@
 // Board file store: saving after every throw, restoring at a resume, emptying at a mode choice.
 #include "game/persistence/StorageManager.h"
 
+#include <cmath>
+
 #include "game/board/Cube.h"
 #include "game/board/CubeHost.h"
 #include "game/board/Pool_Manager.h"
@@ -12,6 +14,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/storage/Files.h"
 
 namespace game {
@@ -19,6 +22,34 @@ namespace game {
 platform::Instance<StorageManager> StorageManager::instance;
 
 namespace {
+
+/// A cube saved lying flat on the floor comes back at rest where it lay, until something reaches
+/// it: left to the solver, its first contacts (the floor, a neighbour, a wall) would push it a
+/// few millimetres, and the board would shift as the game opens. A cube saved while it still
+/// fell or tipped over is left to move on.
+void PutToRestIfLying(platform::SceneObject& cube) {
+    auto* body = cube.GetBehaviour<platform::RigidBody>();
+    const auto* box = cube.GetBehaviour<platform::BoxCollider>();
+    if (!body || !box) return;
+    const platform::Transform& t = cube.GetTransform();
+    const platform::Vec3 scale = t.LossyScale();
+    // Lying: one of its edges stands upright within a hundredth of a radian, and the face under
+    // it is on the floor's top (y = 0) within a centimetre.
+    constexpr float CLOSE = 0.01f;
+    const struct {
+        platform::Vec3 axis;
+        float edge;
+    } edges[] = {{{1, 0, 0}, box->size.x * scale.x},
+                 {{0, 1, 0}, box->size.y * scale.y},
+                 {{0, 0, 1}, box->size.z * scale.z}};
+    for (const auto& e : edges) {
+        const float upright = std::abs((t.Rotation() * e.axis).y);
+        if (upright > 1 - CLOSE * CLOSE / 2 && std::abs(t.Position().y - e.edge / 2) < CLOSE) {
+            body->Sleep();
+            return;
+        }
+    }
+}
 
 CubeHost* Host() {
     return CubeHost::instance.Get();
@@ -179,6 +210,7 @@ void StorageManager::LoadCubes() {
                 if (cube->aimLine) cube->aimLine->SetActive(false);
                 cube->SetValue(record.value);
             }
+            PutToRestIfLying(*object);
             continue;
         }
         // Nothing in the file says which kind a heavy cube was or how many hits it had left: it
@@ -191,6 +223,7 @@ void StorageManager::LoadCubes() {
             if (heavy->aimLine) heavy->aimLine->SetActive(false);
             heavy->SetSpecial(r == 0 ? Cube::HEAVY_TYPE::IRON : Cube::HEAVY_TYPE::WOOD);
         }
+        PutToRestIfLying(*object);
         host->JoinBoard(*object);
     }
 }

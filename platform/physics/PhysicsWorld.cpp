@@ -429,10 +429,14 @@ void Impl::MoveToTransform(Body& b, bool teleport) {
 }
 
 void Impl::MoveToTransform(Collider& c) {
+    const btTransform placement = PlacementOf(c.transform);
+    Vec3 scale = c.transform.LossyScale();
+    // A transform written with the placement it had (a tween holding a field where it is) moves
+    // nothing, and wakes nothing that rests on it.
+    if (placement == c.object.getWorldTransform() && scale == c.shape.scale) return;
     btVector3 oldMin, oldMax;
     c.object.getCollisionShape()->getAabb(c.object.getWorldTransform(), oldMin, oldMax);
-    c.object.setWorldTransform(PlacementOf(c.transform));
-    Vec3 scale = c.transform.LossyScale();
+    c.object.setWorldTransform(placement);
     if (!(scale == c.shape.scale)) {
         c.shape.Rescale(scale);
         broadphase.getOverlappingPairCache()->cleanProxyFromPairs(c.object.getBroadphaseHandle(),

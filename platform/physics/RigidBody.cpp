@@ -143,4 +143,12 @@ void RigidBody::WakeUp() {
     if (auto* b = InWorld(*this)) b->impl.Wake(*b);
 }
 
+void RigidBody::Sleep() {
+    auto* b = InWorld(*this);
+    if (!b || settings_.isKinematic) return;
+    // Placed where its transform says first: a placement left for the next step would wake it.
+    MoveNow(*this);
+    b->impl.Freeze(*b);
+}
+
 }  // namespace platform

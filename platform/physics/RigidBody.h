@@ -53,6 +53,10 @@ public:
     /// True while Bullet considers the body at rest.
     bool IsSleeping() const;
     void WakeUp();
+    /// Puts the body at rest now, as if it had settled where it is: its velocities go to zero and
+    /// it stays put, touching nothing that rests too, until something moving reaches it, a
+    /// velocity is set or WakeUp is called. Only a body in a world can be put to rest.
+    void Sleep();
 
     void OnEnable() override;
     void OnDisable() override;

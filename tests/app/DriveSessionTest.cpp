@@ -39,6 +39,11 @@ protected:
     /// Drags the launch cube to world x = `x` and lets it go, as a finger would.
     void ThrowAt(float x) {
         JsonValue launch = *State().Find("launch");
+        // A cube knocked back onto the launch point can hold the next one up for a moment.
+        for (int wait = 0; wait < 20 && !launch.IsObject(); ++wait) {
+            Send(R"({"op":"seconds","s":0.1})");
+            launch = *State().Find("launch");
+        }
         ASSERT_TRUE(launch.IsObject()) << "no cube on the launch point";
         const JsonValue& pos = *launch.Find("position");
         auto from = Screen(At(pos, 0), At(pos, 1), At(pos, 2));

@@ -7,9 +7,12 @@
 #include <string>
 #include <utility>
 
+#include <iostream>
 #include "game/automation/GameProbe.h"
 #include "game/play/GameplayManager.h"
 #include "platform/drive/DriveProtocol.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Fade.h"
 #include "platform/storage/JsonValue.h"
 #include "scenes/SceneList.h"
@@ -158,6 +161,53 @@ TEST(PlayerFlows, TheOldFieldsMergesScoreNothingInTheNewGame) {
     EXPECT_EQ(state.Find("score")->AsInt64(), 0);
     EXPECT_EQ(state.Find("best")->AsInt64(), 0);
     EXPECT_EQ(state.Find("coins")->AsInt64(), 1000);
+}
+
+TEST(PlayerFlows, ARestoredBoardLiesStillUntilSomethingTouchesIt) {
+    // A board as a game leaves it once every cube has come to rest: a starting pattern and a few
+    // throws, saved with the placements the physics gave them (tilts of a ten-millionth of a
+    // radian, a hair into the floor).
+    std::string records;
+    std::size_t restored = 0;
+    {
+        PlayerFlow first;
+        first.Open("Main");
+        first.Seconds(12);
+        for (int i = 0; i < 4; ++i) {
+            first.Throw(static_cast<float>(i - 2) * 40);
+            first.Seconds(3);
+        }
+        first.Seconds(6);
+        const JsonValue state = first.State();
+        const std::int64_t launch = *state.Find("launch")->Find("id")->AsInt64();
+        for (const JsonValue& c : state.Find("cubes")->Items()) {
+            if (c.Find("id")->AsInt64() == launch) continue;
+            const auto& at = c.Find("position")->Items();
+            const auto& q = c.Find("rotation")->Items();  // w, x, y, z
+            records += std::string(restored++ ? "," : "") + R"({"position":{"x":)" + at[0].Dump() +
+                       R"(,"y":)" + at[1].Dump() + R"(,"z":)" + at[2].Dump() +
+                       R"(},"quaternion":{"x":)" + q[1].Dump() + R"(,"y":)" + q[2].Dump() +
+                       R"(,"z":)" + q[3].Dump() + R"(,"w":)" + q[0].Dump() + R"(},"value":)" +
+                       c.Find("value")->Dump() + "}";
+        }
+    }
+    ASSERT_GE(restored, 8u);
+    PlayerFlow p;
+    p.Board(records);
+    p.Open("Main");
+    const JsonValue before = p.State();
+    p.Seconds(1);
+    const JsonValue after = p.State();
+    const auto& was = before.Find("cubes")->Items();
+    const auto& is = after.Find("cubes")->Items();
+    ASSERT_EQ(was.size(), restored + 1);  // and the launch cube, the first
+    ASSERT_EQ(is.size(), was.size());
+    for (std::size_t i = 1; i < was.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(*is[i].Find("position")->Items()[k].AsDouble(),
+                        *was[i].Find("position")->Items()[k].AsDouble(), 1e-5);
+    }
 }
 
 }  // namespace
