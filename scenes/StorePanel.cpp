@@ -73,20 +73,22 @@ platform::ObjectRef<SceneObject> BuildStore(platform::Scene& scene) {
         SceneObject& icon = Element(scene, std::string(offer.name) + "Icon", &row, {0, 0.5f},
                                     {0, 0.5f}, {30, 0}, {130, 130});
         AddImage(icon, offer.sprite, Color::White());
+        // One size per role: every title at one size, every line under it at another, and the
+        // count beside its label.
         SceneObject& name = Element(scene, std::string(offer.name) + "Title", &row, {0, 0}, {0, 0},
-                                    {190, 34}, {380, 70});
-        AddText(name, std::string(offer.title) + " x" + std::to_string(offer.amount), 52, INK,
+                                    {190, 36}, {390, 66});
+        AddText(name, std::string(offer.title) + " x" + std::to_string(offer.amount), 46, INK,
                 platform::Text::Align::Left);
         SceneObject& have = Element(scene, std::string(offer.name) + "Have", &row, {0, 0}, {0, 0},
-                                    {190, 112}, {380, 60});
+                                    {190, 112}, {i < 3 ? 250.0f : 390.0f, 56});
         if (i < 3) {
-            AddText(have, "You have:", 40, MUTED, platform::Text::Align::Left);
+            AddText(have, "You have:", 38, MUTED, platform::Text::Align::Left);
             SceneObject& count =
-                Element(scene, countNames[i], &row, {0, 0}, {0, 0}, {380, 112}, {150, 60});
-            platform::Text& t = AddText(count, "0", 40, INK, platform::Text::Align::Left);
+                Element(scene, countNames[i], &row, {0, 0}, {0, 0}, {445, 112}, {120, 56});
+            platform::Text& t = AddText(count, "0", 38, INK, platform::Text::Align::Left);
             (i == 0 ? manager.bombText : i == 1 ? manager.heartText : manager.tornadoText) = t;
         } else {
-            AddText(have, "One price for the three", 40, MUTED, platform::Text::Align::Left);
+            AddText(have, "Every power-up", 38, MUTED, platform::Text::Align::Left);
         }
         platform::Button& buy =
             TextButton(scene, offer.name, &row, {1, 0.5f}, {-150, 0}, {240, 120},

@@ -134,6 +134,32 @@ TEST_F(GameOnScreen, AGameOverPutsItsPanelOnTheScreen) {
     EXPECT_GT(letters, 100) << "the heading's letters show";
 }
 
+TEST_F(GameOnScreen, AnOpenPanelsCardHidesTheGameBehindIt) {
+    world_.Seconds(1);
+    ASSERT_TRUE(
+        platform::JsonValue::Parse(drive_.Handle(R"({"op":"click","name":"HudStoreButton"})"))
+            ->Find("ok")
+            ->AsBool()
+            .value_or(false));
+    const Pixmap frame = Draw();
+    ASSERT_FALSE(frame.Empty());
+    // The strip of card between two offers, over the board and its cubes: the card's own colour
+    // and nothing of what lies behind.
+    auto rect = [&](const char* name) {
+        return world_.Scene().Find(name)->GetBehaviour<platform::UiRect>()->ScreenRect(
+            frame.width, frame.height);
+    };
+    const auto upper = rect("OfferBombRow"), lower = rect("OfferHeartRow");
+    const int y = int((upper.y + upper.h + lower.y) / 2);
+    int seen = 0, other = 0;
+    for (int x = int(upper.x); x < int(upper.x + upper.w); ++x, ++seen) {
+        const std::uint8_t* p = frame.At(x, y);
+        if (p[0] < 253 || p[1] < 253 || p[2] < 253) ++other;
+    }
+    EXPECT_GT(seen, 100);
+    EXPECT_EQ(other, 0) << "the game shows through the card";
+}
+
 // What only drawing needs (trails, the renderer's own state) is skipped in a game that draws
 // nothing; the game must come out the same either way.
 TEST(GameWithAndWithoutDrawing, TheBotPlaysTheSameGameBitForBit) {

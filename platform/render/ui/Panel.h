@@ -10,7 +10,8 @@ namespace platform {
 /// it darkens and stops touches, so nothing behind an open panel can be pressed.
 class Panel : public Behaviour {
 public:
-    Color color{1, 1, 1, 0.96f};
+    /// Opaque: nothing of the scene behind shows through the card.
+    Color color{1, 1, 1, 1};
     bool dimBackground = true;
     float cornerRadius = 48;
     /// How dark the dimmed screen is, 0 to 1.
