@@ -11,12 +11,17 @@
 
 namespace game {
 
+platform::PerEngine<bool> BackKeyManager::pending{false};
+
 void BackKeyManager::Update() {
     if (platform::Input::GetKeyDown(platform::Key::Escape)) Back();
+    if (pending && !platform::Fade::IsFading()) Back();
 }
 
 void BackKeyManager::Back() {
-    if (platform::Fade::IsFading()) return;
+    // A screen on its way out takes no press; the one the fade leads to does, once it is in.
+    pending = platform::Fade::IsFading();
+    if (pending) return;
     for (const auto& ref : panels) {
         platform::SceneObject* panel = ref.Get();
         if (panel && panel->ActiveInHierarchy()) {

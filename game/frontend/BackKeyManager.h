@@ -5,6 +5,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ObjectRef.h"
+#include "platform/engine/PerEngine.h"
 
 namespace platform {
 class SceneObject;
@@ -13,7 +14,8 @@ class SceneObject;
 namespace game {
 
 /// On the back key, closes the first open panel of `panels`; with none open, leaves the screen
-/// the way `action` says. Ignored while a scene change fades.
+/// the way `action` says. A press while a scene change fades is kept until the fade has gone,
+/// and then goes back from the screen the fade led to.
 class BackKeyManager : public platform::Behaviour {
 public:
     enum class Action {
@@ -30,8 +32,12 @@ public:
     std::vector<platform::ObjectRef<platform::SceneObject>> panels;
 
     void Update() override;
-    /// What one back press does.
+    /// What one back press does (kept for later while a fade runs).
     void Back();
+
+private:
+    /// A press made during a fade; per engine, so it outlives the scene the fade leaves.
+    static platform::PerEngine<bool> pending;
 };
 
 }  // namespace game

@@ -80,11 +80,13 @@ void ScoreManager::UIScore(platform::Transform& pos, int value) {
     if (!pointsText) return;
     platform::SceneObject& popup =
         Instantiate(*pointsText, pos.Position(), platform::Quat::Identity());
-    // The number comes first and the plus sign after it, unlike the coin gain label.
+    // A gain reads as one, plus sign first, as the coin gain label does: a merge into 64 shows
+    // "+64".
+    const std::string gain = "+" + std::to_string(value);
     if (auto* label = popup.GetBehaviourInChildren<platform::TextLabel>())
-        label->text = std::to_string(value) + "+";
+        label->text = gain;
     else if (auto* text = popup.GetBehaviourInChildren<platform::Text>())
-        text->text = std::to_string(value) + "+";
+        text->text = gain;
 }
 
 void ScoreManager::ResetScore() {

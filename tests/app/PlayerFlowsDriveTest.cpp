@@ -107,6 +107,19 @@ TEST(PlayerFlows, JoiningTheTournamentDuringTheOpeningFadeOpensItsGame) {
     EXPECT_EQ(state.Find("elapsed")->AsString(), "00:00:01") << "the old game's timer runs on";
 }
 
+TEST(PlayerFlows, TheBackKeyPressedDuringAFadeGoesBackFromTheScreenItLeadsTo) {
+    PlayerFlow p;
+    p.Open("Start");
+    ASSERT_TRUE(p.Click("NormalButton"));  // a cyan fade into a game
+    p.Seconds(0.2);
+    ASSERT_TRUE(platform::Fade::IsFading());
+    ASSERT_TRUE(p.Ok(R"({"op":"key","key":"Escape"})"));
+    p.Seconds(1);
+    EXPECT_EQ(p.State().Find("scene")->AsString(), "Main");
+    p.Seconds(1.5);  // the game's fade has gone, and the press leaves the game
+    EXPECT_EQ(p.State().Find("scene")->AsString(), "Start");
+}
+
 TEST(PlayerFlows, TheLegacyHomeScreensAdvertisementCanBeClosedOnThePhone) {
     PlayerFlow p({.phone = true});
     ASSERT_TRUE(p.Ok(R"({"op":"setpref","key":"one_time_rate","value":1})"));

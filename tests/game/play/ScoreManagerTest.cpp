@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "game/play/ScoreManager.h"
@@ -10,6 +11,8 @@
 #include "game/rules/Wallet.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "platform/render/TextLabel.h"
 #include "platform/render/ui/Text.h"
 #include "platform/storage/PreferenceStore.h"
 #include "tests/support/TestWorld.h"
@@ -99,6 +102,24 @@ TEST(Score, SaturatesAtTheLargestIntegerInsteadOfWrapping) {
     EXPECT_EQ(world.Engine().GetPrefs().GetInt(GamePrefs::HIGHSCORE, 0), INT_MAX_VALUE);
     score->AddScore(2);
     EXPECT_EQ(score->score, INT_MAX_VALUE);
+}
+
+TEST(Score, AMergesFloatingNumberReadsAsAGain) {
+    TestWorld world;
+    ScoreScene score(world);
+    auto points = std::make_shared<platform::Template>();
+    points->name = "PointsText";
+    points->build = [](platform::SceneObject& o, const platform::Template&) {
+        o.AddBehaviour<platform::TextLabel>();
+    };
+    score->pointsText = points;
+    platform::SceneObject& cube = world.Scene().CreateObject("Cube");
+    cube.GetTransform().SetPosition({1, 2, 3});
+    score->UIScore(cube.GetTransform(), 64);
+    const platform::SceneObject* shown = world.Scene().Find("PointsText");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetBehaviour<platform::TextLabel>()->text, "+64");
+    EXPECT_EQ(shown->GetTransform().Position(), (platform::Vec3{1, 2, 3}));
 }
 
 TEST(Coins, AChainPaymentIsCreditedTwoSecondsLater) {
