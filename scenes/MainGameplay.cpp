@@ -16,6 +16,7 @@
 #include "game/play/TimeManager.h"
 #include "game/presentation/ColorFactory.h"
 #include "game/presentation/FloatingScoreText.h"
+#include "game/presentation/PowerUpStockLook.h"
 #include "game/presentation/SoundManager.h"
 #include "game/services/ArchivmentManager.h"
 #include "game/services/NotificationManager.h"
@@ -86,6 +87,7 @@ struct PowerUpControls {
     platform::Button* button;
     platform::Image* coolDown;
     platform::Text* count;
+    game::PowerUpStockLook* look;
 };
 
 PowerUpControls PowerUpButton(platform::Scene& scene, const std::string& name,
@@ -96,17 +98,18 @@ PowerUpControls PowerUpButton(platform::Scene& scene, const std::string& name,
     ui::AddImage(o, "circle", Color{1, 1, 1, 0.92f});
     auto& button = o.AddBehaviour<platform::Button>();
     SceneObject& icon = Ui(scene, name + "Icon", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {120, 120});
-    ui::AddImage(icon, sprite, Color::White());
+    auto& look = o.AddBehaviour<game::PowerUpStockLook>();
+    look.icon = ui::AddImage(icon, sprite, Color::White());
     SceneObject& overlay =
         Ui(scene, name + "ColdDown", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {SIZE, SIZE});
     auto& fill = ui::AddImage(overlay, "circle", Color{0.05f, 0.07f, 0.12f, 0.55f});
     fill.radialFill = true;
     SceneObject& badge = Ui(scene, name + "Count", &o, {1, 0}, {0.5f, 0.5f}, {-24, 24}, {76, 76});
-    ui::AddImage(badge, "circle", Color{0.93f, 0.27f, 0.30f, 1});
+    look.badge = ui::AddImage(badge, "circle", Color{0.93f, 0.27f, 0.30f, 1});
     SceneObject& badgeText =
         Ui(scene, name + "CountText", &badge, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {76, 76});
     auto& count = ui::AddText(badgeText, "0", 40, Color::White());
-    return {&button, &fill, &count};
+    return {&button, &fill, &count, &look};
 }
 
 /// The floating "<N>+" of a merge: rises, fades and removes itself. Gold and turned to the
@@ -283,8 +286,9 @@ void BuildCoinCounter(platform::Scene& scene, game::ScoreManager& score) {
 }
 
 /// Under the coin counter: the store, open during play; the back key closes an open store or
-/// tournament panel, else goes home.
-void BuildStoreAndBackKey(platform::Scene& scene, game::TournamentManager& tournament) {
+/// tournament panel, else goes home. Returns the store panel.
+platform::ObjectRef<SceneObject> BuildStoreAndBackKey(platform::Scene& scene,
+                                                      game::TournamentManager& tournament) {
     const platform::ObjectRef<SceneObject> storePanel = BuildStore(scene);
     SceneObject& storeButton = Ui(scene, hud::HUD_STORE_BUTTON, nullptr, {1, 0}, {1, 0},
                                   {-MARGIN - 10, MARGIN + 380}, {110, 110});
@@ -300,10 +304,13 @@ void BuildStoreAndBackKey(platform::Scene& scene, game::TournamentManager& tourn
     back.panels.push_back(storePanel);
     if (game::TournamentElement* t = tournament.tournamentElement.Get())
         back.panels.emplace_back(t->Object());
+    return storePanel;
 }
 
-/// Bottom: the three power-ups, each placing its cube and then arming its cool-down.
-void BuildPowerUps(platform::Scene& scene, game::CubeSpawnController& spawn) {
+/// Bottom: the three power-ups, each placing its cube and then arming its cool-down; an empty
+/// one shows empty, and its press offers the power-up from the store.
+void BuildPowerUps(platform::Scene& scene, game::CubeSpawnController& spawn,
+                   const platform::ObjectRef<SceneObject>& storePanel) {
     const platform::ObjectRef<game::CubeSpawnController> sc(spawn);
     PowerUpControls bomb = PowerUpButton(scene, hud::BOMB_BUTTON, "bomb", -260);
     PowerUpControls heart = PowerUpButton(scene, hud::HEART_BUTTON, "heart", 0);
@@ -317,22 +324,31 @@ void BuildPowerUps(platform::Scene& scene, game::CubeSpawnController& spawn) {
     spawn.tornadoButton = tornado.button;
     spawn.coldDownTornado = tornado.coolDown;
     spawn.counterTextTornado = tornado.count;
+    heart.look->item = game::Wallet::PowerUp::HEART;
+    tornado.look->item = game::Wallet::PowerUp::TORNADO;
     // Placing comes before arming, so the last unit leaves no cool-down behind it.
-    bomb.button->AddListener([sc] {
-        if (!sc) return;
-        sc->SpawnBomb();
-        sc->SetBomb(true);
-    });
-    heart.button->AddListener([sc] {
-        if (!sc) return;
-        sc->SpawnHeart();
-        sc->SetHeart(true);
-    });
-    tornado.button->AddListener([sc] {
-        if (!sc) return;
-        sc->SpawnTornado();
-        sc->SetTornado(true);
-    });
+    const auto press = [sc, storePanel](game::PowerUpStockLook* look, auto use) {
+        return [sc, storePanel, look = platform::ObjectRef<game::PowerUpStockLook>(look), use] {
+            if (!sc) return;
+            if (look && look->IsEmpty()) {
+                OpenStore(storePanel);
+                return;
+            }
+            use(*sc);
+        };
+    };
+    bomb.button->AddListener(press(bomb.look, [](game::CubeSpawnController& c) {
+        c.SpawnBomb();
+        c.SetBomb(true);
+    }));
+    heart.button->AddListener(press(heart.look, [](game::CubeSpawnController& c) {
+        c.SpawnHeart();
+        c.SetHeart(true);
+    }));
+    tornado.button->AddListener(press(tornado.look, [](game::CubeSpawnController& c) {
+        c.SpawnTornado();
+        c.SetTornado(true);
+    }));
 }
 
 /// The arcade countdown: a ring under the coin counter, and the next-wave call under the wave
@@ -368,12 +384,19 @@ void BuildGameOverPanel(platform::Scene& scene, game::GameplayManager& gameplay)
     SceneObject& failed =
         Ui(scene, "FailedObject", &panel, {0.5f, 0}, {0.5f, 0}, {0, 70}, {800, 90});
     ui::AddText(failed, "GAME OVER", 72, INK);
+    // This game's score first, then the best.
+    SceneObject& caption =
+        Ui(scene, "GameScoreCaption", &panel, {0.5f, 0}, {0.5f, 0}, {0, 180}, {800, 60});
+    ui::AddText(caption, "SCORE", 46, ui::MUTED);
+    SceneObject& gameScore =
+        Ui(scene, "GameScoreText", &panel, {0.5f, 0}, {0.5f, 0}, {0, 232}, {800, 130});
+    gameplay.gameScoreText = ui::AddText(gameScore, "0", 120, INK);
     SceneObject& heading =
-        Ui(scene, "NewHighScoreText", &panel, {0.5f, 0}, {0.5f, 0}, {0, 200}, {800, 70});
-    gameplay.newhighscore = ui::AddText(heading, "HIGH SCORE", 54, PRIMARY);
+        Ui(scene, "NewHighScoreText", &panel, {0.5f, 0}, {0.5f, 0}, {0, 370}, {800, 56});
+    gameplay.newhighscore = ui::AddText(heading, "HIGH SCORE", 44, PRIMARY);
     SceneObject& best =
-        Ui(scene, "HighScoreText", &panel, {0.5f, 0}, {0.5f, 0}, {0, 280}, {800, 180});
-    gameplay.highscore = ui::AddText(best, "0", 150, INK);
+        Ui(scene, "HighScoreText", &panel, {0.5f, 0}, {0.5f, 0}, {0, 420}, {800, 80});
+    gameplay.highscore = ui::AddText(best, "0", 72, INK);
     gameplay.restartButton = PanelButton(scene, hud::RESTART_BUTTON, panel, 0, 560, {640, 150},
                                          "RESTART", PRIMARY, Color::White());
     PanelButton(scene, hud::NEW_FIELD_BUTTON, panel, 0, 740, {640, 130}, "NEW FIELD", SECONDARY,
@@ -452,8 +475,8 @@ void BuildGameplay(platform::Scene& scene, const FieldParts& parts) {
     BuildScoreLines(scene, m.score);
     game::TournamentManager& tournament = BuildHomeAndTimer(scene, m.gameplay, m.time);
     BuildCoinCounter(scene, m.score);
-    BuildStoreAndBackKey(scene, tournament);
-    BuildPowerUps(scene, m.spawn);
+    const platform::ObjectRef<SceneObject> storePanel = BuildStoreAndBackKey(scene, tournament);
+    BuildPowerUps(scene, m.spawn, storePanel);
     BuildWaveIndicator(scene, m.spawn);
     BuildGameOverPanel(scene, m.gameplay);
     WireSpawn(m, parts);

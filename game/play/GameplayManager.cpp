@@ -73,6 +73,7 @@ void GameplayManager::SetGameOver(bool isGoalAchived) {
     const bool beaten = platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE, 0) < s;
     if (platform::Text* heading = newhighscore.Get())
         heading->text = beaten ? "NEW HIGH SCORE" : "HIGH SCORE";
+    if (platform::Text* game = gameScoreText.Get()) game->text = std::to_string(s);
     if (beaten) platform::PlayerPrefs::RaiseInt(GamePrefs::HIGHSCORE, s);
     if (platform::Text* best = highscore.Get())
         best->text = std::to_string(platform::PlayerPrefs::GetInt(GamePrefs::HIGHSCORE, 0));

@@ -49,6 +49,8 @@ public:
     platform::ObjectRef<platform::Text> newhighscore;
     /// The stored best score, digits only.
     platform::ObjectRef<platform::Text> highscore;
+    /// The score of the game that just ended, digits only; shown above the best.
+    platform::ObjectRef<platform::Text> gameScoreText;
     /// The play field: a depth-move tween, children "CUBE_SPAWN_POINT" and "GAMEOVER_LINE", and
     /// a game-over line behaviour among its children.
     std::shared_ptr<platform::Template> fieldPrefab;

@@ -120,6 +120,24 @@ TEST(PlayerFlows, TheBackKeyPressedDuringAFadeGoesBackFromTheScreenItLeadsTo) {
     EXPECT_EQ(p.State().Find("scene")->AsString(), "Start");
 }
 
+TEST(PlayerFlows, AnEmptyPowerUpButtonOffersThePowerUpFromTheStore) {
+    PlayerFlow p;
+    p.Board("");
+    ASSERT_TRUE(p.Ok(R"({"op":"setpref","key":"counter_bomb","value":0})"));
+    p.Open("Main");
+    ASSERT_TRUE(p.Click("BombButton"));
+    JsonValue state = p.State();
+    EXPECT_NE(state.Find("launch")->Find("type")->AsString(), "BOMB");
+    ASSERT_EQ(state.Find("panels")->Items().size(), 1u);
+    EXPECT_EQ(state.Find("panels")->Items()[0].Find("name")->AsString(), "StorePanel");
+    ASSERT_TRUE(p.Click("OfferBomb"));
+    ASSERT_TRUE(p.Click("StoreCloseButton"));
+    ASSERT_TRUE(p.Click("BombButton"));
+    state = p.State();
+    EXPECT_EQ(state.Find("launch")->Find("type")->AsString(), "BOMB") << "bought, then placed";
+    EXPECT_EQ(state.Find("powerUps")->Find("bomb")->Find("count")->AsInt64(), 2);
+}
+
 TEST(PlayerFlows, TheLegacyHomeScreensAdvertisementCanBeClosedOnThePhone) {
     PlayerFlow p({.phone = true});
     ASSERT_TRUE(p.Ok(R"({"op":"setpref","key":"one_time_rate","value":1})"));

@@ -56,7 +56,7 @@ TEST(PowerUpStock, AFreshBoardResetsItAndAResumedBoardKeepsIt) {
     }
 }
 
-TEST(GameOver, PanelShowsTheHeadingAndTheStoredBest) {
+TEST(GameOver, PanelShowsThisGamesScoreThenTheHeadingAndTheStoredBest) {
     const struct {
         const char* name;
         GAME_MODE mode;
@@ -88,6 +88,7 @@ TEST(GameOver, PanelShowsTheHeadingAndTheStoredBest) {
         EXPECT_TRUE(g.Shown("GameOverPanel"));
         EXPECT_EQ(g.Shown("SuccessObject"), c.achieved);
         EXPECT_EQ(g.Shown("FailedObject"), !c.achieved);
+        EXPECT_EQ(g.TextOf("GameScoreText"), std::to_string(c.score));
         EXPECT_EQ(g.TextOf("NewHighScoreText"), c.heading);
         EXPECT_EQ(g.TextOf("HighScoreText"), c.best);
         EXPECT_EQ(std::to_string(g.Prefs().GetInt(GamePrefs::HIGHSCORE, 0)), c.best);

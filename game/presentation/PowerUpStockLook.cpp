@@ -1,0 +1,20 @@
+// An empty power-up button: faded icon, grey badge.
+#include "game/presentation/PowerUpStockLook.h"
+
+#include "platform/render/ui/Image.h"
+
+namespace game {
+
+namespace {
+constexpr platform::Color BADGE_FULL{0.93f, 0.27f, 0.30f, 1};
+constexpr platform::Color BADGE_EMPTY{0.62f, 0.64f, 0.68f, 1};
+constexpr float ICON_EMPTY_ALPHA = 0.35f;
+}  // namespace
+
+void PowerUpStockLook::Update() {
+    const bool empty = IsEmpty();
+    if (platform::Image* i = icon.Get()) i->color.a = empty ? ICON_EMPTY_ALPHA : 1;
+    if (platform::Image* b = badge.Get()) b->color = empty ? BADGE_EMPTY : BADGE_FULL;
+}
+
+}  // namespace game
