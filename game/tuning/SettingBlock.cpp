@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/engine/ObjectRef.h"
 #include "platform/render/ui/Button.h"
 #include "platform/render/ui/Text.h"
 
@@ -18,10 +19,21 @@ std::string SettingBlock::Format(float v) {
 }
 
 void SettingBlock::SetMethod(std::function<void()> actionLeft, std::function<void()> actionRight,
-                             float v) {
-    if (platform::Button* b = btnLeft.Get()) b->AddListener(std::move(actionLeft));
-    if (platform::Button* b = btnRight.Get()) b->AddListener(std::move(actionRight));
-    value = v;
+                             std::function<float()> read) {
+    read_ = std::move(read);
+    const platform::ObjectRef<SettingBlock> self(this);
+    auto then = [self](std::function<void()> action) {
+        return [self, action = std::move(action)] {
+            action();
+            if (SettingBlock* row = self.Get(); row && row->read_) {
+                row->value = row->read_();
+                row->Show();
+            }
+        };
+    };
+    if (platform::Button* b = btnLeft.Get()) b->AddListener(then(std::move(actionLeft)));
+    if (platform::Button* b = btnRight.Get()) b->AddListener(then(std::move(actionRight)));
+    if (read_) value = read_();
     Show();
 }
 

@@ -20,9 +20,10 @@ public:
     platform::ObjectRef<platform::Button> btnLeft;
     platform::ObjectRef<platform::Button> btnRight;
 
-    /// Adds the two actions to the buttons' handlers and shows `value`.
+    /// Adds the two actions to the buttons' handlers and shows what `read` gives, now and after
+    /// every press, so the row follows the value it changes.
     void SetMethod(std::function<void()> actionLeft, std::function<void()> actionRight,
-                   float value);
+                   std::function<float()> read);
     void Up(float up);
     void Down(float down);
 
@@ -31,6 +32,8 @@ public:
 
 private:
     void Show();
+
+    std::function<float()> read_;
 };
 
 }  // namespace game

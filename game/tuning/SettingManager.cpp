@@ -36,11 +36,15 @@ void SettingManager::Start() {
             if (SettingManager* m = self.Get()) fn(*m);
         };
     };
-    const platform::Camera* camera = mainCamera.Get();
-    const platform::Transform* view = camera ? &camera->GetTransform() : nullptr;
+    const platform::ObjectRef<platform::Camera> camera = mainCamera;
+    auto view = [camera]() -> const platform::Transform* {
+        const platform::Camera* c = camera.Get();
+        return c ? &c->GetTransform() : nullptr;
+    };
     auto wire = [](const platform::ObjectRef<SettingBlock>& row, std::function<void()> left,
-                   std::function<void()> right, float shown) {
-        if (SettingBlock* r = row.Get()) r->SetMethod(std::move(left), std::move(right), shown);
+                   std::function<void()> right, std::function<float()> read) {
+        if (SettingBlock* r = row.Get())
+            r->SetMethod(std::move(left), std::move(right), std::move(read));
     };
     wire(cameraY, act([](SettingManager& m) {
              m.MoveCamera({0, -1, 0});
@@ -48,34 +52,38 @@ void SettingManager::Start() {
          act([](SettingManager& m) {
              m.MoveCamera({0, 1, 0});
          }),
-         view ? view->Position().y : 0);
+         [view] { return view() ? view()->Position().y : 0.0f; });
     wire(cameraZ, act([](SettingManager& m) {
              m.MoveCamera({0, 0, -1});
          }),
          act([](SettingManager& m) {
              m.MoveCamera({0, 0, 1});
          }),
-         view ? view->Position().z : 0);
+         [view] { return view() ? view()->Position().z : 0.0f; });
     wire(cameraRot, act([](SettingManager& m) {
              m.RotCamera({-1, 0, 0});
          }),
          act([](SettingManager& m) {
              m.RotCamera({1, 0, 0});
          }),
-         view ? view->Rotation().x : 0);
+         [view] { return view() ? view()->Rotation().x : 0.0f; });
     wire(cubeForce, act([](SettingManager& m) { m.VelocityCube(-1); }),
          act([](SettingManager& m) { m.VelocityCube(1); }),
-         GameConstants::FORWARD_FORCE_STRENGTH_FOR_CUBE);
-    const platform::Template* cube = CubeTemplate();
+         [] { return float{GameConstants::FORWARD_FORCE_STRENGTH_FOR_CUBE}; });
     wire(cubeGravity, act([](SettingManager& m) { m.GravityCube(-1); }),
-         act([](SettingManager& m) { m.GravityCube(1); }), cube ? cube->body.mass : 0);
+         act([](SettingManager& m) { m.GravityCube(1); }), [] {
+             const platform::Template* cube = CubeTemplate();
+             return cube ? cube->body.mass : 0.0f;
+         });
     wire(cubeUpForce, act([](SettingManager& m) { m.ForceCube(-1); }),
-         act([](SettingManager& m) { m.ForceCube(1); }), GameConstants::UP_FORCE_STRENGTH_FOR_CUBE);
+         act([](SettingManager& m) { m.ForceCube(1); }),
+         [] { return float{GameConstants::UP_FORCE_STRENGTH_FOR_CUBE}; });
     wire(cubePush, act([](SettingManager& m) { m.PushForce(-1); }),
          act([](SettingManager& m) { m.PushForce(1); }),
-         GameConstants::PUSH_FORCE_STRENGTH_FOR_CUBE);
+         [] { return float{GameConstants::PUSH_FORCE_STRENGTH_FOR_CUBE}; });
     wire(cubeTimePush, act([](SettingManager& m) { m.TimePush(-0.1f); }),
-         act([](SettingManager& m) { m.TimePush(0.1f); }), GameConstants::TIME_TO_PUSH);
+         act([](SettingManager& m) { m.TimePush(0.1f); }),
+         [] { return float{GameConstants::TIME_TO_PUSH}; });
 }
 
 void SettingManager::MoveCamera(platform::Vec3 move) {

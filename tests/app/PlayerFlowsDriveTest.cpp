@@ -25,6 +25,8 @@ using testing_support::TestWorld;
 
 struct Setup {
     bool phone = false;
+    /// The tuning panel's button is shown.
+    bool developer = false;
     /// A Friday evening: the tournament is open.
     platform::LocalDateTime clock{2027, 1, 8, 18, 0, 0, 5};
 };
@@ -38,7 +40,9 @@ public:
               if (setup.phone) o.platform = platform::RuntimePlatform::Android;
               return o;
           }()) {
-        scenes::RegisterScenes(world.Engine(), {});
+        scenes::SceneSettings settings;
+        settings.developer = setup.developer;
+        scenes::RegisterScenes(world.Engine(), settings);
     }
 
     void Open(const std::string& scene) {
@@ -136,6 +140,25 @@ TEST(PlayerFlows, AnEmptyPowerUpButtonOffersThePowerUpFromTheStore) {
     state = p.State();
     EXPECT_EQ(state.Find("launch")->Find("type")->AsString(), "BOMB") << "bought, then placed";
     EXPECT_EQ(state.Find("powerUps")->Find("bomb")->Find("count")->AsInt64(), 2);
+}
+
+TEST(PlayerFlows, TheTuningPanelsRowsShowTheValueAPressLeaves) {
+    PlayerFlow p({.developer = true});
+    p.Open("Main");
+    ASSERT_TRUE(p.Click("DevelopButton"));
+    auto texts = [&p] {
+        const JsonValue state = p.State();
+        for (const JsonValue& panel : state.Find("panels")->Items())
+            if (panel.Find("name")->AsString() == "SettingPanel")
+                return panel.Find("texts")->Dump();
+        return std::string();
+    };
+    ASSERT_NE(texts().find("\"0.25\""), std::string::npos) << texts();
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(p.Click("CubeTimePushRight"));
+    ASSERT_TRUE(p.Click("CubeForceLeft"));
+    const std::string shown = texts();
+    EXPECT_NE(shown.find("\"0.45\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"44\""), std::string::npos) << shown;
 }
 
 TEST(PlayerFlows, TheLegacyHomeScreensAdvertisementCanBeClosedOnThePhone) {

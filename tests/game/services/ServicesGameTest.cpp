@@ -337,7 +337,8 @@ TEST(TuningPanel, RowsChangeTheValuesTheNextThrowAndMergeUse) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.Click("CubeTimePushRight"));
     EXPECT_NEAR(game::GameConstants::TIME_TO_PUSH, 0.55f, 1e-5f);
     ASSERT_TRUE(w.Click("CubeForceRight"));
-    EXPECT_EQ(w.TextOf("CubeForceValue"), "45") << "the row keeps its number";
+    EXPECT_EQ(w.TextOf("CubeForceValue"), "46") << "the row shows what the press left";
+    EXPECT_EQ(w.TextOf("CubeTimePushValue"), "0.55");
 
     // The next throw flies at the new speed.
     w.world.Seconds(1);
