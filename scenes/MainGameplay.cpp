@@ -207,7 +207,9 @@ Managers BuildManagers(platform::Scene& scene, const FieldParts& parts) {
     colors.mainCamera = parts.mainCamera;
     BuildStartingPatterns(
         scene, scene.CreateObject("PatternManager").AddBehaviour<game::PatternManager>());
-    scene.CreateObject("ArchivmentManager").AddBehaviour<game::ArchivmentManager>();
+    scene.CreateObject("ArchivmentManager")
+        .AddBehaviour<game::ArchivmentManager>()
+        .SoundManagerRef = sound;
     scene.CreateObject("NotificationManager").AddBehaviour<game::NotificationManager>();
     return {gameplay, spawn, score, time, sound, colors};
 }

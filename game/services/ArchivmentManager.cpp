@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "game/presentation/SoundManager.h"
 #include "game/services/GP_Manager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineContext.h"
@@ -64,6 +65,9 @@ void ArchivmentManager::Counters(const std::string& ID, const std::string& count
 
 void ArchivmentManager::DisplayAchivment(const std::string& ID) {
     if (OnPhone()) Report(ID);
+    // Once: every merge into 512 reports CUBE_512 again, and a fanfare each time would be noise.
+    if (SoundManager* sound = SoundManagerRef.Get(); sound && announced_.insert(ID).second)
+        sound->PlayArchivment();
 }
 
 void ArchivmentManager::UnlockAchievement(const std::string& ID) {

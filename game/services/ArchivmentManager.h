@@ -1,6 +1,7 @@
 // Achievements and the leaderboard of the game-services client.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "platform/engine/Behaviour.h"
@@ -8,6 +9,8 @@
 #include "platform/engine/ObjectRef.h"
 
 namespace game {
+
+class SoundManager;
 
 /// Reports unlocked achievements and the normal mode's best score, and keeps the persistent
 /// counts of the counted achievements.
@@ -52,7 +55,8 @@ public:
     void CubeCheckValue(int value);
     /// Counts one event under the preference `counter`; past `limit` the achievement is reported.
     void Counters(const std::string& ID, const std::string& counter, int limit);
-    /// Reports the achievement as complete (on the phone).
+    /// Reports the achievement as complete (on the phone), and the first time in the scene that
+    /// it is reached, plays the unlock sound (everywhere: the player has reached it either way).
     void DisplayAchivment(const std::string& ID);
     /// Posts a new best score of the normal mode to the leaderboard (on the phone).
     void SetHighScore(int score);
@@ -61,9 +65,15 @@ public:
     void ShowAchievementsUI();
     void ShowLeaderboardUI();
 
+    /// Scene-set: plays the unlock sound.
+    platform::ObjectRef<SoundManager> SoundManagerRef;
+
 private:
     /// Progress 100 for the achievement named `ID`, under its configured identifier.
     void Report(const std::string& ID);
+
+    /// The achievements whose sound has played in this scene.
+    std::set<std::string> announced_;
 };
 
 }  // namespace game

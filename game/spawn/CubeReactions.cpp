@@ -114,6 +114,7 @@ void CubeSpawnController::OnCubeEvent(const CubeEvent& event) {
         case Kind::BOMBED:
             ExplotionSmokeParticle(at);
             ExplotionParticle(at);
+            if (sounds) sounds->PlayExplotion();
             CountAchievement(ArchivmentManager::BOMBERMAN, ArchivmentManager::BOMBERMAN_COUNTER,
                              ArchivmentManager::BOMBERMAN_COUNTER_LIMIT);
             MakeInteractable(bombButton);

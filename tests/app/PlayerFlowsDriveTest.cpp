@@ -71,6 +71,12 @@ public:
                R"(},"quaternion":{"x":0,"y":0,"z":0,"w":1},"value":)" + std::to_string(value) + "}";
     }
 
+    /// How often the clip was played, as the audio system recorded it.
+    int Heard(const std::string& clip) {
+        int n = 0;
+        for (const auto& play : world.Engine().GetAudio().History()) n += play.clip == clip;
+        return n;
+    }
     /// Throws the cube on the launch point down the field, by touch, `aside` pixels to the right.
     void Throw(float aside = 0) {
         const JsonValue launch = *State().Find("launch")->Find("position");
@@ -195,6 +201,7 @@ TEST(PlayerFlows, APowerUpPressedAfterABombWentOffKeepsTheLaunchPointToItself) {
     ASSERT_TRUE(p.State().Find("cubes")->Items().empty()) << "the bomb has not gone off yet";
     ASSERT_TRUE(p.Click("HeartButton"));
     p.Seconds(1);
+    EXPECT_EQ(p.Heard("explosion"), 1) << "the bomb went off without a sound";
     const JsonValue state = p.State();
     EXPECT_EQ(state.Find("launch")->Find("type")->AsString(), "HEART");
     for (const JsonValue& cube : state.Find("cubes")->Items())

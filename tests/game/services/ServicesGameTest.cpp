@@ -96,6 +96,11 @@ TEST(Achievements, MergedValuesReportTheirCubeAchievement) {
     // A real merge reaches it too.
     w.Merge(256);
     EXPECT_EQ(Progress(w, ArchivmentManager::CUBE_512), 100);
+    // Each achievement reached sounds once in the scene, however often it is reported again.
+    int fanfares = 0;
+    for (const auto& play : w.world.Engine().GetAudio().History())
+        fanfares += play.clip == "achievement";
+    EXPECT_EQ(fanfares, 3);
 }
 
 TEST(Achievements, AChainReportsKillerAtItsThirdMergeAndWizardAtItsFifth) {
