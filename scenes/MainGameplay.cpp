@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/ads/AdvertinsingManager.h"
+#include "game/ads/BannerClearance.h"
 #include "game/board/GameoverLine.h"
 #include "game/board/Pool_Manager.h"
 #include "game/frontend/BackKeyManager.h"
@@ -317,6 +318,9 @@ void BuildPowerUps(platform::Scene& scene, game::CubeSpawnController& spawn,
     PowerUpControls bomb = PowerUpButton(scene, hud::BOMB_BUTTON, "bomb", -260);
     PowerUpControls heart = PowerUpButton(scene, hud::HEART_BUTTON, "heart", 0);
     PowerUpControls tornado = PowerUpButton(scene, hud::TORNADO_BUTTON, "tornado", 260);
+    auto& clearance = scene.CreateObject("BannerClearance").AddBehaviour<game::BannerClearance>();
+    for (const PowerUpControls* p : {&bomb, &heart, &tornado})
+        clearance.Keep(*p->button->Object().GetBehaviour<platform::UiRect>());
     spawn.bombButton = bomb.button;
     spawn.coldDownBomb = bomb.coolDown;
     spawn.counterTextBomb = bomb.count;

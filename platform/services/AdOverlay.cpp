@@ -77,7 +77,7 @@ AdOverlay& AdOverlay::Build(Scene& scene) {
     full.SetActive(false);
     overlay.fullScreen = full;
 
-    SceneObject& strip = Element(scene, "AdBanner", &root, {0.5f, 1}, {}, {1080, 90});
+    SceneObject& strip = Element(scene, "AdBanner", &root, {0.5f, 1}, {}, {1080, BANNER_HEIGHT});
     strip.GetBehaviour<UiRect>()->layer = AD_LAYER;
     auto& stripImage = strip.AddBehaviour<Image>();
     stripImage.sprite = "square";

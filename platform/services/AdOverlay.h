@@ -17,6 +17,9 @@ class AdOverlay : public Behaviour {
 public:
     /// Names of the controls, for whoever clicks them by name.
     static constexpr const char* CLOSE_BUTTON = "AdCloseButton";
+    /// The banner's height along the bottom edge, in reference pixels; what is laid out at the
+    /// bottom moves up by this while a banner shows.
+    static constexpr float BANNER_HEIGHT = 90;
 
     ObjectRef<SceneObject> fullScreen;
     ObjectRef<SceneObject> banner;

@@ -8,6 +8,7 @@
 #include <iomanip>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "game/automation/AutoPlayer.h"
 #include "game/automation/GameProbe.h"
@@ -158,6 +159,43 @@ TEST_F(GameOnScreen, AnOpenPanelsCardHidesTheGameBehindIt) {
     }
     EXPECT_GT(seen, 100);
     EXPECT_EQ(other, 0) << "the game shows through the card";
+}
+
+TEST(GameOnThePhoneScreen, ThePowerUpButtonsStandClearOfTheBanner) {
+    std::string error;
+    platform::Window* window = testing_support::SharedWindow(error);
+    if (!window) GTEST_SKIP() << "no OpenGL here (" << error << ")";
+    testing_support::TestWorld::Options o;
+    o.platform = platform::RuntimePlatform::Android;
+    testing_support::TestWorld world(std::move(o));
+    scenes::RegisterScenes(world.Engine(), {});
+    world.Load("Splash");  // where the advertising adapter and its overlay are made
+    world.Engine().LoadSceneNow("Main");
+    world.Seconds(2.5);  // the network loads and shows its banner
+    world.Engine().SetRenderBackend(window->CreateRenderer());
+    world.Frames(10);
+    auto frame = window->ReadPixels();
+    world.Engine().SetRenderBackend(nullptr);
+    ASSERT_TRUE(frame);
+    auto bannerColoured = [](const std::uint8_t* p) {
+        return p[0] > 230 && p[1] > 170 && p[1] < 215 && p[2] < 90;
+    };
+    const platform::SceneObject* banner = world.Scene().Find("AdBanner");
+    ASSERT_NE(banner, nullptr) << "no banner up";
+    const auto strip =
+        banner->GetBehaviour<platform::UiRect>()->ScreenRect(frame->width, frame->height);
+    ASSERT_TRUE(bannerColoured(frame->At(4, int(strip.y + strip.h / 2)))) << "no banner drawn";
+    for (const char* name : {"BombButton", "HeartButton", "TornadoButton"}) {
+        SCOPED_TRACE(name);
+        const auto button = world.Scene().Find(name)->GetBehaviour<platform::UiRect>()->ScreenRect(
+            frame->width, frame->height);
+        EXPECT_LE(button.y + button.h, strip.y);
+        // The button's whole lower half is drawn, none of it covered by the banner.
+        int covered = 0;
+        for (int y = int(button.y + button.h / 2); y < int(button.y + button.h) - 1; ++y)
+            covered += bannerColoured(frame->At(int(button.x + button.w / 2), y));
+        EXPECT_EQ(covered, 0);
+    }
 }
 
 // What only drawing needs (trails, the renderer's own state) is skipped in a game that draws
