@@ -25,14 +25,20 @@ game::TournamentManager& BuildTournament(platform::Scene& scene, platform::Vec2 
     platform::Button& icon = IconButton(scene, tournament::ICON, nullptr, anchor, pivot, position,
                                         ICON_SIZE, "trophy", platform::Color{1, 1, 1, 0.92f}, GOLD);
     manager.iconTournament = icon.Object();
-    // The count-down sits just under the icon, centred on it.
+    // The count-down sits just under the icon, flush with the icon's edge on the screen's side
+    // so it never runs off the screen, and says what it counts: the time left, unlike the
+    // game's own timer. The caption is the pill's child, so it shows and hides with it.
     const float below = (1 - pivot.y) * ICON_SIZE + 14;
-    const float centre = (0.5f - pivot.x) * ICON_SIZE;
-    SceneObject& timer = Element(scene, tournament::TIMER, nullptr, anchor, {0.5f, 0},
-                                 {position.x + centre, position.y + below}, {230, 60});
+    const float edge = (anchor.x - pivot.x) * ICON_SIZE;
+    SceneObject& timer = Element(scene, tournament::TIMER, nullptr, anchor, {anchor.x, 0},
+                                 {position.x + edge, position.y + below}, {240, 120});
     AddImage(timer, "rounded", BACKDROP).cornerRadius = 30;
     manager.timerText = AddText(timer, "00:00:00", 40, platform::Color::White(),
                                 platform::Text::Align::Center, true);
+    SceneObject& caption =
+        Element(scene, "TournamentTimerCaption", &timer, {0.5f, 0}, {0.5f, 0}, {0, 8}, {220, 30});
+    AddText(caption, "TIME LEFT", 26, platform::Color{1, 1, 1, 0.85f},
+            platform::Text::Align::Center, true);
 
     SceneObject& panel = Card(scene, tournament::PANEL, {900, 980});
     auto& element = panel.AddBehaviour<game::TournamentElement>();

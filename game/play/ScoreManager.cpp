@@ -50,11 +50,15 @@ void ScoreManager::Awake() {
     const GAME_MODE mode = GameConstants::gameMode();
     if (platform::SceneObject* w = waveObject.Get())
         w->SetActive(mode != GAME_MODE::NORMAL && mode != GAME_MODE::TOURNAMENT);
-    if (const auto best = scoring::BestLineOf(mode))
-        SetText(higScoreText,
-                best->label + std::to_string(platform::PlayerPrefs::GetInt(best->key, 0)));
+    ShowBest();
     if (mode == GAME_MODE::ARCADE) SetText(waveText, "Wave: " + std::to_string(wave));
     SetUICoin();
+}
+
+void ScoreManager::ShowBest() {
+    if (const auto best = scoring::BestLineOf(GameConstants::gameMode()))
+        SetText(higScoreText,
+                best->label + std::to_string(platform::PlayerPrefs::GetInt(best->key, 0)));
 }
 
 void ScoreManager::Update() {

@@ -55,6 +55,10 @@ public:
 
     /// Adds a merge's value to the score and keeps the current mode's best.
     void AddScore(int valueToAdd);
+    /// Writes the best line of the mode now played ("Best: ", "Best Arcade: ", "Tournament: "
+    /// and the stored best): at set-up, and when a game changes mode under way (a tournament
+    /// that ends hands its player back to the normal mode).
+    void ShowBest();
     /// A floating "<value>+" at the merged cube.
     void UIScore(platform::Transform& pos, int value);
     /// Score back to 0 (a field change).

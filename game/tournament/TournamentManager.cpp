@@ -174,7 +174,10 @@ void TournamentManager::EndGame(const std::string& text, int reward) {
     TournamentState::SetJoined(false);
     TournamentState::SetFinished(true);
     if (panel) SetShown(ObjectOf(panel->finishButton), true);
-    if (joined) GameConstants::gameMode(GameConstants::GAME_MODE::NORMAL);
+    if (joined) {
+        GameConstants::gameMode(GameConstants::GAME_MODE::NORMAL);
+        if (ScoreManager* score = ScoreManager::instance.Get()) score->ShowBest();
+    }
     if (panel) panel->Show(text + std::to_string(reward) + " coins");
     // One payment per result, whichever button collects it and however often it is pressed.
     pendingReward_ = reward;

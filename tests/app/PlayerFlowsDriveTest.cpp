@@ -14,8 +14,11 @@
 #include "platform/engine/Log.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Fade.h"
+#include "platform/render/ui/Text.h"
+#include "platform/render/ui/UiRect.h"
 #include "platform/storage/JsonValue.h"
 #include "scenes/SceneList.h"
+#include "scenes/TournamentPanel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -165,6 +168,30 @@ TEST(PlayerFlows, TheTuningPanelsRowsShowTheValueAPressLeaves) {
     const std::string shown = texts();
     EXPECT_NE(shown.find("\"0.45\""), std::string::npos) << shown;
     EXPECT_NE(shown.find("\"44\""), std::string::npos) << shown;
+}
+
+TEST(PlayerFlows, WhenTheTournamentEndsTheBestLineIsTheNormalModesAgain) {
+    PlayerFlow p({.clock = {2027, 1, 9, 11, 59, 0, 6}});  // a minute before it closes
+    ASSERT_TRUE(p.Ok(R"({"op":"setpref","key":"highscore","value":77})"));
+    p.Open("Main");
+    ASSERT_TRUE(p.Click("TournamentIcon"));
+    ASSERT_TRUE(p.Click("TournamentStartButton"));
+    p.Seconds(1.5);
+    auto bestLine = [&p] {
+        return p.world.Scene().Find("BestText")->GetBehaviour<platform::Text>()->text;
+    };
+    ASSERT_EQ(bestLine(), "Tournament: 0");
+    // The count-down pill lies wholly on the screen.
+    const auto pill =
+        p.world.Scene()
+            .Find(scenes::tournament::TIMER)
+            ->GetBehaviour<platform::UiRect>()
+            ->ScreenRect(p.world.Engine().ScreenWidth(), p.world.Engine().ScreenHeight());
+    EXPECT_GE(pill.x, 0);
+    EXPECT_LE(pill.x + pill.w, static_cast<float>(p.world.Engine().ScreenWidth()));
+    p.Seconds(60);
+    EXPECT_EQ(p.State().Find("mode")->AsString(), "NORMAL");
+    EXPECT_EQ(bestLine(), "Best: 77");
 }
 
 TEST(PlayerFlows, TheLegacyHomeScreensAdvertisementCanBeClosedOnThePhone) {
