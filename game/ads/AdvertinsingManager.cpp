@@ -209,6 +209,11 @@ void AdvertinsingManager::SetType(int typeReward) {
                             ? rewardSprites[static_cast<std::size_t>(chosen)]
                             : std::string();
     SetText(counterRewardText, "x" + std::to_string(counter));
+    // The cheese window gives the skin and leads to the rate panel; it pays no power-up, so it
+    // shows none.
+    const bool offersPowerUp = !rateWindow;
+    if (platform::Image* image = rewardImageCube.Get()) image->Object().SetActive(offersPowerUp);
+    if (platform::Text* text = counterRewardText.Get()) text->Object().SetActive(offersPowerUp);
     if (platform::SceneObject* values = valueText.Get())
         for (platform::Text* label : values->GetBehavioursInChildren<platform::Text>(true))
             label->text = std::to_string(valueCube);

@@ -53,6 +53,8 @@ TEST(RewardWindow, AFreshInstallMergingInto128OpensTheCheeseWindowWhoseAcceptOpe
     EXPECT_FALSE(w.Shown("RewardCheeseWatch")) << "only the first child of the button shows";
     EXPECT_EQ(w.TextOf("TitleText"), "Cube Create!");
     EXPECT_EQ(w.TextOf("ValueTextLabel"), "128");
+    EXPECT_FALSE(w.Shown("RewardImageCube")) << "it pays no power-up, so it shows none";
+    EXPECT_FALSE(w.Shown("CounterRewardText"));
 
     ASSERT_TRUE(w.Click(panels::CHEESE_ACCEPT));
     w.world.Frames(2);
@@ -274,6 +276,8 @@ TEST(DriveProtocol, StateShowsTheWindowTheAdvertisementAndTheRecordsAndAnOpClose
         return parsed ? *parsed : platform::JsonValue();
     };
     OpenRegularWindow(w);
+    EXPECT_TRUE(w.Shown("RewardImageCube")) << "the power-up on offer";
+    EXPECT_TRUE(w.Shown("CounterRewardText"));
     platform::JsonValue s = state();
     ASSERT_TRUE(s.Find("rewardWindow") && s.Find("rewardWindow")->Find("kind"));
     EXPECT_EQ(s.Find("rewardWindow")->Find("kind")->AsString().value_or(""), "regular");
