@@ -200,6 +200,9 @@ void BuildLoadingOverlay(platform::Scene& scene, game::AdvertinsingManager& flow
     card.dimAmount = 0.7f;
     SceneObject& text = Ui(scene, "LoadingText", &load, {0.5f, 0}, {0, 50}, {640, 90});
     Label(text, "Loading...", 64, INK);
+    // A faint track under the filling ring, so the ring reads as progress from the start.
+    SceneObject& track = Ui(scene, "LoadTrack", &load, {0.5f, 1}, {0, -70}, {150, 150});
+    Picture(track, "circle", Color{0.20f, 0.62f, 0.98f, 0.18f});
     SceneObject& bar = Ui(scene, "LoadBar", &load, {0.5f, 1}, {0, -70}, {150, 150});
     auto& fill = Picture(bar, "circle", PRIMARY);
     fill.radialFill = true;
@@ -221,7 +224,7 @@ void BuildLoadingOverlay(platform::Scene& scene, game::AdvertinsingManager& flow
 }
 
 void BuildRatePanel(platform::Scene& scene, game::GameplayManager& gameplay) {
-    SceneObject& panel = PanelCard(scene, panels::RATE_PANEL, {900, 900}, RATE_LAYER);
+    SceneObject& panel = PanelCard(scene, panels::RATE_PANEL, {900, 800}, RATE_LAYER);
     auto& rate = panel.AddBehaviour<game::Rate>();
     const platform::ObjectRef<game::Rate> rateRef(rate);
     SceneObject& title = Ui(scene, "RateTitle", &panel, {0.5f, 0}, {0, 70}, {820, 100});
@@ -230,23 +233,23 @@ void BuildRatePanel(platform::Scene& scene, game::GameplayManager& gameplay) {
     Label(ask, "Tap the stars to rate it", 44, INK);
     for (int i = 1; i <= 5; ++i) {
         SceneObject& star = Ui(scene, panels::RATE_STAR + std::to_string(i), &panel, {0.5f, 0},
-                               {static_cast<float>((i - 3) * 150), 300}, {130, 130});
-        rate.rateStars.emplace_back(Picture(star, "star", Color{0, 0, 0, 1}));
+                               {static_cast<float>((i - 3) * 150), 280}, {130, 130});
+        rate.rateStars.emplace_back(Picture(star, "star", Color::White()));
         star.AddBehaviour<platform::Button>().AddListener([rateRef, i] {
             if (game::Rate* r = rateRef.Get()) r->RateStar(i);
         });
     }
-    SceneObject& thanks = Ui(scene, panels::RATE_THANKS, &panel, {0.5f, 0}, {0, 470}, {820, 80});
+    SceneObject& thanks = Ui(scene, panels::RATE_THANKS, &panel, {0.5f, 0}, {0, 424}, {820, 60});
     Label(thanks, "Thank you for your rating!", 50, GREEN);
     thanks.SetActive(false);
     rate.rateThanks = thanks;
-    TextButton(scene, panels::RATE_BUTTON, panel, {0.5f, 1}, {0, -190}, {560, 140}, "RATE", PRIMARY,
+    TextButton(scene, panels::RATE_BUTTON, panel, {0.5f, 1}, {0, -170}, {560, 140}, "RATE", PRIMARY,
                Color::White())
         .AddListener([rateRef] {
             if (game::Rate* r = rateRef.Get()) r->ButtonRate();
         });
     const platform::ObjectRef<SceneObject> panelRef(panel);
-    TextButton(scene, panels::NOT_RATE_BUTTON, panel, {0.5f, 1}, {0, -50}, {400, 110}, "NOT NOW",
+    TextButton(scene, panels::NOT_RATE_BUTTON, panel, {0.5f, 1}, {0, -40}, {400, 110}, "NOT NOW",
                SECONDARY, INK)
         .AddListener([rateRef, panelRef] {
             if (game::Rate* r = rateRef.Get()) r->NotRate();

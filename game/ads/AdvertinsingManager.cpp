@@ -102,6 +102,12 @@ void AdvertinsingManager::LoadingWindow() {
     SetShown(loadWindow, true);
     SetShown(loadingCameraWindow, true);
     const float threshold = GameConstants::DrawAdvertisingLoadSeconds();
+    // The ring fills and the percentage counts while the wait runs, so the overlay shows work;
+    // the wait is drawn anew every frame, so the ring measures the longest one, 1 s.
+    constexpr float LONGEST_WAIT = 1.0f;
+    const float done = std::min(1.0f, timingToLoading / LONGEST_WAIT);
+    if (platform::Image* bar = loadBar.Get()) bar->fillAmount = done;
+    SetText(loadText, Percent(done * 100.0));
     AdNetworkManager* ads = Network();
     if (timingToLoading <= threshold || !ads ||
         !(ads->isLoadedInterstitialAd() || ads->isLoadedVideoAd()))

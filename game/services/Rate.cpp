@@ -14,11 +14,15 @@ namespace game {
 
 namespace {
 
+// An unlit star is its own shape faded out, a lit one its full gold: a black tint would read as
+// a hole, not as a star still to be given.
+constexpr platform::Color UNLIT{1, 1, 1, 0.28f};
+
 void ColourStars(const std::vector<platform::ObjectRef<platform::Image>>& stars, int lit) {
     int i = 0;
     for (const auto& ref : stars) {
         if (platform::Image* star = ref.Get())
-            star->color = i < lit ? platform::Color::White() : platform::Color{0, 0, 0, 1};
+            star->color = i < lit ? platform::Color::White() : UNLIT;
         ++i;
     }
 }

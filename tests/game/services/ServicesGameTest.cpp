@@ -316,7 +316,9 @@ TEST(RatePrompt, StarsLightUpToTheChoice) {
     for (int i = 1; i <= 5; ++i) {
         const auto* star =
             w.Named(panels::RATE_STAR + std::to_string(i)).GetBehaviour<platform::Image>();
-        EXPECT_EQ(star->color.r, i <= 3 ? 1.0f : 0.0f) << i;
+        // Lit: the star's own colours; unlit: a pale star, never a black hole.
+        EXPECT_EQ(star->color == platform::Color::White(), i <= 3) << i;
+        EXPECT_GT(star->color.r, 0.5f) << i;
     }
     ASSERT_TRUE(w.Click(panels::NOT_RATE_BUTTON));
     EXPECT_FALSE(w.Shown(panels::RATE_PANEL));
