@@ -5,6 +5,7 @@
 
 #include "game/frontend/SplashManager.h"
 #include "game/presentation/ColorFactory.h"
+#include "game/presentation/SoundButton.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -26,6 +27,8 @@ void BuildSurvivingObjects(platform::Scene& scene) {
 
 void BuildSplashScene(platform::Scene& scene) {
     BuildSurvivingObjects(scene);
+    // The stored master sound switch holds from the first frame, whatever scene follows.
+    scene.CreateObject("SoundButton").AddBehaviour<game::SoundButton>();
     platform::Camera& camera = FrontCamera(scene, {0, 0, -10}, {0.62f, 0.80f, 0.93f, 1});
     // The colour factory paints the sky of the hour, so the picture matches the game it opens.
     SceneObject& colorObject = scene.CreateObject("ColorFactory");

@@ -9,6 +9,7 @@
 #include "game/frontend/StartSceneManager.h"
 #include "game/persistence/StorageManager.h"
 #include "game/presentation/ColorFactory.h"
+#include "game/presentation/SoundButton.h"
 #include "game/presentation/SoundManager.h"
 #include "game/services/NotificationManager.h"
 #include "game/tournament/TournamentElement.h"
@@ -214,6 +215,19 @@ void BuildStartScene(platform::Scene& scene) {
         game::StartSceneManager::SoundToogle(on);
         if (on && sound_) sound_->PlayButtonTapSound();
     });
+
+    // Top left: the master switch, all sound at once, with the icon of where it stands.
+    platform::Button& master =
+        IconButton(scene, start::MASTER_SOUND_BUTTON, nullptr, {0, 0}, {0, 0},
+                   {MARGIN, MARGIN + 30}, 120, "sound_on", ROUND, PRIMARY);
+    SceneObject& mutedIcon = Element(scene, std::string(start::MASTER_SOUND_BUTTON) + "OffIcon",
+                                     &master.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {72, 72});
+    AddImage(mutedIcon, "sound_off", MUTED);
+    auto& masterSwitch = master.Object().AddBehaviour<game::SoundButton>();
+    masterSwitch.soundButton = master;
+    masterSwitch.soundOnObject =
+        master.Object().FindChild(std::string(start::MASTER_SOUND_BUTTON) + "Icon");
+    masterSwitch.soundOffObject = mutedIcon;
 
     // Top right: the tournament while its window is open.
     game::TournamentManager& tournament =

@@ -85,6 +85,26 @@ TEST_F(FrontDrive, TheStartScreensControlsAndStateThroughTheProtocol) {
     EXPECT_EQ(state.Find("store")->Find("bombs")->AsDouble(), 3);
 }
 
+TEST_F(FrontDrive, TheMasterSoundSwitchSilencesEverythingAndIsKept) {
+    Open("Start");
+    ASSERT_TRUE(Lists(*State().Find("controls"), "SoundButton"));
+    EXPECT_EQ(world.Engine().GetAudio().MasterVolume(), 1.0f);
+    ASSERT_TRUE(Click("SoundButton"));
+    EXPECT_EQ(world.Engine().GetAudio().MasterVolume(), 0.0f);
+    EXPECT_EQ(Send(R"({"op":"prefs"})").Find("prefs")->Find("sounds")->AsInt64(), 0);
+    EXPECT_FALSE(world.Scene().Find("SoundButtonIcon"));
+    EXPECT_TRUE(world.Scene().Find("SoundButtonOffIcon"));
+    // A later launch starts silent: the splash applies the stored switch.
+    world.Engine().GetAudio().SetMasterVolume(1);
+    world.Load("Splash");
+    world.Frames(1);
+    EXPECT_EQ(world.Engine().GetAudio().MasterVolume(), 0.0f);
+    world.Load("Start");
+    world.Frames(1);
+    ASSERT_TRUE(Click("SoundButton"));
+    EXPECT_EQ(world.Engine().GetAudio().MasterVolume(), 1.0f);
+}
+
 TEST_F(FrontDrive, SkinsAreListedAndBoughtByName) {
     Open("Skins");
     JsonValue state = State();
