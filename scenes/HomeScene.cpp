@@ -1,11 +1,9 @@
 // The legacy home screen.
 #include "scenes/HomeScene.h"
 
-#include "game/ads/AdNetworkManager.h"
 #include "game/frontend/BackKeyManager.h"
 #include "game/frontend/HomeScreenManager.h"
 #include "game/presentation/SoundManager.h"
-#include "game/rules/GameTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
