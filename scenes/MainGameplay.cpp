@@ -292,7 +292,7 @@ void BuildCoinCounter(platform::Scene& scene, game::ScoreManager& score) {
 /// tournament panel, else goes home. Returns the store panel.
 platform::ObjectRef<SceneObject> BuildStoreAndBackKey(platform::Scene& scene,
                                                       game::TournamentManager& tournament) {
-    const platform::ObjectRef<SceneObject> storePanel = BuildStore(scene);
+    platform::ObjectRef<SceneObject> storePanel = BuildStore(scene);
     SceneObject& storeButton = Ui(scene, hud::HUD_STORE_BUTTON, nullptr, {1, 0}, {1, 0},
                                   {-MARGIN - 10, MARGIN + 380}, {110, 110});
     ui::AddImage(storeButton, "circle", Color{1, 1, 1, 0.9f});
