@@ -47,10 +47,10 @@ class RecordedBotGame : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new TempDir;
-        auto game = RunProgram({"--headless", "--autoplay", "200", "--seed", "7", "--data-dir",
+        auto game = RunProgram({"--headless", "--autoplay", "250", "--seed", "7", "--data-dir",
                                 folder_->File("data"), "--record", Recording()});
         ASSERT_EQ(game.exitCode, 0) << game.err;
-        // This seed's first game ends before the 200th throw, so the bot's restart is recorded
+        // This seed's first game ends before the 250th throw, so the bot's restart is recorded
         // and replayed too.
         ASSERT_NE(game.out.find("\"games\":2"), std::string::npos) << game.out;
     }
@@ -168,7 +168,8 @@ TEST(Replay, StartsFromTheDataFolderTheRecordedGameFound) {
     // recorded on that folder, restores the board and reschedules the reminders.
     TempDir folder;
     const std::string data = folder.File("data");
-    auto first = RunProgram({"--headless", "--phone", "--autoplay", "30", "--seed", "2", "--clock",
+    // Forty throws: the bot's game with this seed pays a chain's coins within them.
+    auto first = RunProgram({"--headless", "--phone", "--autoplay", "40", "--seed", "2", "--clock",
                              "2027-01-06T09:00:00", "--data-dir", data});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const std::string recording = folder.File("second.jsonl");
