@@ -61,6 +61,12 @@ Impl::Participant* PartOf(const btCollisionObject* o) {
     return static_cast<Impl::Participant*>(o->getUserPointer());
 }
 
+/// The participant's id, which each collision object also keeps as its user index, so the
+/// pairs of resting parts are known without reaching their participants.
+std::uint32_t IdOf(const btCollisionObject* o) {
+    return static_cast<std::uint32_t>(o->getUserIndex());
+}
+
 Impl::Body* BodyOf(const btCollisionObject* o) {
     Impl::Participant* part = PartOf(o);
     return part ? part->body : nullptr;
@@ -148,6 +154,7 @@ Impl::Body::Body(Impl& i, RigidBody& o)
     part.id = i.nextId++;
     part.body = this;
     body.setUserPointer(&part);
+    body.setUserIndex(static_cast<int>(part.id));
     body.setSleepingThresholds(SLEEP_LINEAR, SLEEP_ANGULAR);
 }
 
@@ -155,17 +162,13 @@ Impl::Collider::Collider(Impl& i, BoxCollider& o) : impl(i), owner(o), transform
     part.object = &o.Object();
     part.id = i.nextId++;
     object.setUserPointer(&part);
+    object.setUserIndex(static_cast<int>(part.id));
     object.setCollisionShape(&shape.box);
 }
 
 Impl::World::World(Impl& impl)
     : btDiscreteDynamicsWorld(&impl.dispatcher, &impl.broadphase, &impl.solver, &impl.config),
       impl_(impl) {}
-
-void Impl::World::solveConstraints(btContactSolverInfo& info) {
-    impl_.CollectContacts();
-    btDiscreteDynamicsWorld::solveConstraints(info);
-}
 
 void Impl::World::createPredictiveContacts(btScalar) {
     // Predictive contacts would push a fast body back before it touches anything, so a pair
@@ -175,7 +178,7 @@ void Impl::World::createPredictiveContacts(btScalar) {
 }
 
 void Impl::World::calculateSimulationIslands() {
-    impl_.WakeTouched();
+    impl_.ScanContacts();
     btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
@@ -473,7 +476,7 @@ void Impl::Wake(Body& b) {
 
 void Impl::Freeze(Body& b) {
     // A body of no mass is fixed for Bullet: it joins no island, so the pile it rests in is
-    // not solved again until something reaches it (WakeTouched), and what moves against it
+    // not solved again until something reaches it (ScanContacts), and what moves against it
     // meets it as a wall until then.
     b.frozen = true;
     b.body.setLinearVelocity(btVector3(0, 0, 0));
@@ -484,15 +487,18 @@ void Impl::Freeze(Body& b) {
     b.body.forceActivationState(ISLAND_SLEEPING);
 }
 
-void Impl::WakeTouched() {
+void Impl::ScanContacts() {
     // Bullet sleeps and wakes a whole island of touching bodies at once, so one moving cube
     // kept a settled pile of forty in the solver. Here a body rests on its own and wakes only
-    // when something reaches it.
-    ++wakePass;
+    // when something reaches it. The same pass over the manifolds finds the pairs that begin:
+    // waking changes neither a contact point nor a velocity, so they are those the solver sees.
+    // Marks carry the step's number, so none needs clearing.
+    ++stepIndex;
     pushed.clear();
+    begins.clear();
     auto push = [&](Body* b) {
-        if (!b || b->pushedPass == wakePass || b->owner.Settings().isKinematic) return false;
-        b->pushedPass = wakePass;
+        if (!b || b->pushedStep == stepIndex || b->owner.Settings().isKinematic) return false;
+        b->pushedStep = stepIndex;
         pushed.push_back(b);
         return true;
     };
@@ -500,8 +506,19 @@ void Impl::WakeTouched() {
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
-        Body* a = BodyOf(m->getBody0());
-        Body* b = BodyOf(m->getBody1());
+        if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) {
+            // Neither side moves (what rests has no velocity), so collision detection left the
+            // manifold as it was in the last step and nothing wakes: the pair only goes on
+            // touching if it did. Most of a settled board is such pairs.
+            KeepTouching(PairKey(IdOf(m->getBody0()), IdOf(m->getBody1())));
+            continue;
+        }
+        Participant* pa = PartOf(m->getBody0());
+        Participant* pb = PartOf(m->getBody1());
+        if (!pa || !pb) continue;
+        if (pa->object != pb->object) NoteTouch(*m, pa, pb);
+        Body* a = pa->body;
+        Body* b = pb->body;
         // Fixed parts never move, and triggers are never bodies.
         if (!a || !b) continue;
         const btManifoldPoint& p = m->getContactPoint(0);
@@ -515,6 +532,7 @@ void Impl::WakeTouched() {
             if (b->frozen) Wake(*b);
         }
     }
+    MergeBegins();
     if (pushed.empty()) return;
     for (bool grew = true; grew;) {
         grew = false;
@@ -523,47 +541,42 @@ void Impl::WakeTouched() {
             if (m->getNumContacts() == 0) continue;
             Body* a = BodyOf(m->getBody0());
             Body* b = BodyOf(m->getBody1());
-            if (!a || !b || (a->pushedPass == wakePass) == (b->pushedPass == wakePass)) continue;
-            grew |= push(a->pushedPass == wakePass ? b : a);
+            if (!a || !b || (a->pushedStep == stepIndex) == (b->pushedStep == stepIndex)) continue;
+            grew |= push(a->pushedStep == stepIndex ? b : a);
         }
     }
     for (Body* b : pushed)
         if (b->frozen) Wake(*b);
 }
 
-void Impl::CollectContacts() {
-    ++stepIndex;
-    begins.clear();
-    auto byKey = [](const Touch& t, std::uint64_t key) { return t.key < key; };
-    const int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        Participant* pa = PartOf(m->getBody0());
-        Participant* pb = PartOf(m->getBody1());
-        if (!pa || !pb || pa->object == pb->object) continue;
-        const std::uint64_t key = PairKey(pa->id, pb->id);
-        auto found = std::lower_bound(touching.begin(), touching.end(), key, byKey);
-        if (found != touching.end() && found->key == key) {
-            // Any point, even one kept a little apart, keeps a touching pair going.
-            found->lastStep = stepIndex;
-            continue;
-        }
-        int deepest = 0;
-        for (int p = 1; p < points; ++p)
-            if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance())
-                deepest = p;
-        // Bullet keeps points a little apart too; only a real touch starts a pair.
-        const btManifoldPoint& point = m->getContactPoint(deepest);
-        if (point.getDistance() > 0) continue;
-        float speed = (VelocityOf(m->getBody0()) - VelocityOf(m->getBody1())).length();
-        btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
-        bool swap = pb->trigger || (!pa->trigger && pb->id < pa->id);
-        if (swap) std::swap(pa, pb);
-        begins.push_back({key, pa, pb, speed, at});
-    }
+bool Impl::KeepTouching(std::uint64_t key) {
+    auto found = std::lower_bound(touching.begin(), touching.end(), key,
+                                  [](const Touch& t, std::uint64_t k) { return t.key < k; });
+    if (found == touching.end() || found->key != key) return false;
+    found->lastStep = stepIndex;
+    return true;
+}
 
+void Impl::NoteTouch(const btPersistentManifold& m, Participant* pa, Participant* pb) {
+    // Any point, even one kept a little apart, keeps a touching pair going.
+    const std::uint64_t key = PairKey(pa->id, pb->id);
+    if (KeepTouching(key)) return;
+    const int points = m.getNumContacts();
+    int deepest = 0;
+    for (int p = 1; p < points; ++p)
+        if (m.getContactPoint(p).getDistance() < m.getContactPoint(deepest).getDistance())
+            deepest = p;
+    // Bullet keeps points a little apart too; only a real touch starts a pair.
+    const btManifoldPoint& point = m.getContactPoint(deepest);
+    if (point.getDistance() > 0) return;
+    float speed = (VelocityOf(m.getBody0()) - VelocityOf(m.getBody1())).length();
+    btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+    bool swap = pb->trigger || (!pa->trigger && pb->id < pa->id);
+    if (swap) std::swap(pa, pb);
+    begins.push_back({key, pa, pb, speed, at});
+}
+
+void Impl::MergeBegins() {
     // A pair of compound shapes may have several manifolds; it begins once.
     std::stable_sort(begins.begin(), begins.end(),
                      [](const Begin& x, const Begin& y) { return x.key < y.key; });
@@ -625,9 +638,11 @@ std::vector<PhysicsEvent> PhysicsWorld::Step(float dt) {
     w.world.stepSimulation(dt, 0, dt);
 
     for (Impl::Body* b : w.bodiesInWorld) {
+        // A body that fell asleep in this step still moved in it. Resting bodies are most of
+        // a board, so they are passed over before their settings are read.
+        if (!b->wasActive && !b->body.isActive()) continue;
         const RigidBodySettings& s = b->owner.Settings();
-        // A body that fell asleep in this step still moved in it.
-        if (s.isKinematic || (!b->wasActive && !b->body.isActive())) continue;
+        if (s.isKinematic) continue;
         const int state = b->body.getActivationState();
         if (state == ISLAND_SLEEPING ||
             (state != DISABLE_DEACTIVATION && b->body.getDeactivationTime() > gDeactivationTime))

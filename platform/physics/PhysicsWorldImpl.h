@@ -126,8 +126,8 @@ struct PhysicsWorld::Impl {
         bool wasActive = false;
         /// At rest on its own (see Impl::Freeze): fixed in place, out of every island.
         bool frozen = false;
-        /// Last WakeTouched pass in which a push reached it.
-        std::uint64_t pushedPass = 0;
+        /// Last step in which a push reached it.
+        std::uint64_t pushedStep = 0;
     };
 
     struct Collider {
@@ -152,7 +152,6 @@ struct PhysicsWorld::Impl {
     class World : public btDiscreteDynamicsWorld {
     public:
         World(Impl& impl);
-        void solveConstraints(btContactSolverInfo& info) override;
         void createPredictiveContacts(btScalar timeStep) override;
         void calculateSimulationIslands() override;
 
@@ -208,11 +207,16 @@ struct PhysicsWorld::Impl {
     void Wake(Body& b);
     /// Puts a body that has been still for the sleep delay at rest on its own.
     void Freeze(Body& b);
-    /// Between collision detection and the islands: wakes the resting bodies that something
-    /// moving touches, and everything a hard hit reaches.
-    void WakeTouched();
-
-    void CollectContacts();
+    /// Between collision detection and the islands, in one pass over the manifolds: wakes the
+    /// resting bodies that something moving touches, and everything a hard hit reaches, and
+    /// notes the pairs that touch and those that begin to.
+    void ScanContacts();
+    /// Marks a pair as touching in this step if it was already; says whether it was.
+    bool KeepTouching(std::uint64_t key);
+    /// Keeps a touching pair going, or notes its beginning if it really touches.
+    void NoteTouch(const btPersistentManifold& m, Participant* pa, Participant* pb);
+    /// The pairs that began join the touching list; those apart long enough leave it.
+    void MergeBegins();
 
     PhysicsWorld& outer;
     btDefaultCollisionConfiguration config;
@@ -238,10 +242,8 @@ struct PhysicsWorld::Impl {
     std::vector<Touch> touchingNext;
     std::uint64_t stepIndex = 0;
     std::vector<Begin> begins;
-    /// Scratch of WakeTouched: bodies a push has reached, still to be followed.
+    /// Scratch of ScanContacts: bodies a push has reached, still to be followed.
     std::vector<Body*> pushed;
-    /// Counts WakeTouched passes, so no mark needs clearing.
-    std::uint64_t wakePass = 0;
     std::uint32_t nextId = 1;
     Vec3 appliedGravity{};
     /// Step length the damping factors were worked out for.
