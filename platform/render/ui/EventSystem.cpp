@@ -79,6 +79,9 @@ bool EventSystem::IsPointerOverUi(Vec2 screen) {
 bool EventSystem::TrackPress(const Behaviour& control, Press& press) {
     bool clicked = false;
     const InputState& input = control.GetEngine().Service<InputState>();
+    // Most frames have no touch at all: then nothing is pressed, moved or let go, and the
+    // control's place among scroll lists (a walk up its parents) is not needed.
+    if (input.touches.empty()) return false;
     const float slop = DRAG_SLOP * UiRect::ReferenceScale(control.GetEngine().ScreenWidth(),
                                                           control.GetEngine().ScreenHeight());
     const bool inList = control.Object().GetBehaviourInParent<ScrollList>() != nullptr;
