@@ -584,12 +584,18 @@ void Impl::MergeBegins() {
                              [](const Begin& x, const Begin& y) { return x.key == y.key; }),
                  begins.end());
 
+    auto parted = [&](const Touch& t) { return stepIndex - t.lastStep >= PARTING_STEPS; };
+    if (begins.empty()) {
+        // Most steps begin nothing: the pairs apart long enough leave, in place.
+        std::erase_if(touching, parted);
+        return;
+    }
     // Merge: the pairs that began now join; the others stay until they have been apart long
     // enough. Both lists are sorted, so the touching list stays sorted without a sort.
     touchingNext.clear();
     auto old = touching.begin();
     auto keep = [&](const Touch& t) {
-        if (stepIndex - t.lastStep < PARTING_STEPS) touchingNext.push_back(t);
+        if (!parted(t)) touchingNext.push_back(t);
     };
     for (const Begin& begin : begins) {
         for (; old != touching.end() && old->key < begin.key; ++old) keep(*old);
