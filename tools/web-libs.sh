@@ -32,6 +32,14 @@ done
 key=$(printf '%s\n%s\n' "$emcc_version $versions" "$(cat "$0")" | sha256sum | cut -c1-16)
 CACHE_ROOT=${MERGELANE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mergelane-web}
 PREFIX=$CACHE_ROOT/libs-$key
+# One build of a set at a time: a second run (another checkout's, say) waits for the first and
+# then reuses what it built, instead of emptying the folders the first is building in.
+mkdir -p "$CACHE_ROOT"
+exec 9>"$CACHE_ROOT/libs-$key.lock"
+if ! flock -n 9; then
+  echo "web-libs: waiting for another build of the same libraries" >&2
+  flock 9
+fi
 if [ -f "$PREFIX/.complete" ]; then
   echo "web-libs: reusing the libraries in the cache" >&2
   echo "$PREFIX"
