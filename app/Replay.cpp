@@ -16,7 +16,6 @@
 #include "app/Recording.h"
 #include "app/RunModes.h"
 #include "app/Signals.h"
-#include "app/TemporaryFolder.h"
 #include "game/automation/GameProbe.h"
 #include "game/persistence/StorageManager.h"
 #include "platform/drive/DriveProtocol.h"
@@ -25,6 +24,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/TemporaryFolder.h"
 
 namespace app {
 
@@ -83,7 +83,7 @@ int RunReplay(const Options& opt, const std::string& program) {
         std::cerr << "mergelane: " << error << "\n";
         return CommandLine::USAGE_ERROR;
     }
-    TemporaryFolder folder("mergelane-replay");
+    platform::TemporaryFolder folder("mergelane-replay");
     if (folder.Path().empty() || !FillDataFolder(rec->start, folder.Path())) {
         std::cerr << "mergelane: cannot make the replay's data folder\n";
         return 1;

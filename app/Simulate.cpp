@@ -22,7 +22,6 @@
 #endif
 
 #include "app/CommandLine.h"
-#include "app/TemporaryFolder.h"
 #include "game/automation/AimingBot.h"
 #include "game/automation/AutoPlayer.h"
 #include "game/automation/GameProbe.h"
@@ -39,6 +38,7 @@
 #include "platform/storage/Files.h"
 #include "platform/storage/JsonValue.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/TemporaryFolder.h"
 #include "scenes/SceneList.h"
 
 namespace app {
@@ -178,7 +178,7 @@ std::optional<GameResult> PlayGame(const Plan& plan, int index) {
     GameResult result;
     result.seed = plan.seed + static_cast<std::uint32_t>(index);
     // A fresh folder a game: the board file of one game must not become the next one's board.
-    TemporaryFolder folder("mergelane-simulate", plan.folders);
+    platform::TemporaryFolder folder("mergelane-simulate", plan.folders);
     if (folder.Path().empty()) return std::nullopt;
     platform::EngineConfig config;
     config.seed = result.seed;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "bench/RatioMain.h"
-#include "bench/TempFolder.h"
 #include "game/board/Cube.h"
 #include "game/board/Pool_Manager.h"
 #include "game/persistence/JsonHelper.h"
@@ -32,6 +31,7 @@
 #include "platform/storage/DurableWriter.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/TemporaryFolder.h"
 #include "scenes/FieldLayout.h"
 #include "scenes/MainScene.h"
 
@@ -44,8 +44,6 @@ constexpr int CUBES = 60;
 constexpr double MAX_SAVE_RATIO = 1.5;
 constexpr double MAX_WRITE_RATIO = 1.1;
 constexpr double MAX_LOAD_MS = 1.0;
-
-using bench::TempFolder;
 
 /// The gameplay scene on its own data folder with a board of 60 turned cubes.
 class Game {
@@ -162,7 +160,7 @@ bool g_sameText = false;
 /// against the plain text, in the CPU time of the frame's thread; the disk is the writer's,
 /// waited for outside the timing, and its thread's time is not the frame's.
 void BM_SaveOnTheFramesThread(benchmark::State& state) {
-    TempFolder folder;
+    platform::TemporaryFolder folder("mergelane-bench");
     Game game(folder.Path());
     game.LayOut();
     game.Storage().SaveCubes(game.Board());
@@ -184,7 +182,7 @@ BENCHMARK(BM_SaveOnTheFramesThread)->UseManualTime()->Iterations(400);
 /// The write itself, until the board is on the disk: through the background writer against a
 /// plain write, fsync and rename of the same bytes.
 void BM_DurableWrite(benchmark::State& state) {
-    TempFolder folder;
+    platform::TemporaryFolder folder("mergelane-bench");
     Game game(folder.Path());
     game.LayOut();
     const std::string text = PlainText(game.Board());
@@ -203,7 +201,7 @@ void BM_DurableWrite(benchmark::State& state) {
 BENCHMARK(BM_DurableWrite)->UseManualTime()->Iterations(400);
 
 void BM_LoadBoard(benchmark::State& state) {
-    TempFolder folder;
+    platform::TemporaryFolder folder("mergelane-bench");
     Game game(folder.Path());
     game.LayOut();
     game.Storage().SaveCubes(game.Board());
@@ -223,7 +221,7 @@ void BM_LoadBoard(benchmark::State& state) {
 BENCHMARK(BM_LoadBoard)->UseManualTime()->Iterations(400);
 
 void BM_ReadBoardFile(benchmark::State& state) {
-    TempFolder folder;
+    platform::TemporaryFolder folder("mergelane-bench");
     Game game(folder.Path());
     game.LayOut();
     game.Storage().SaveCubes(game.Board());

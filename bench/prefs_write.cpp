@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/TempFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/SqlitePreferenceStore.h"
+#include "platform/storage/TemporaryFolder.h"
 
 namespace {
 
@@ -39,8 +39,6 @@ const std::vector<std::string> KEYS = {"coins",
                                        "audio_sound",
                                        "audio_music",
                                        "cheese"};
-
-using bench::TempFolder;
 
 /// SQLite as a program would use it with no store around it: the same file settings and table,
 /// one prepared upsert, every write its own transaction, SQLite's own checkpoints.
@@ -98,7 +96,7 @@ Latency Summarise(std::vector<double>& us) {
 
 int main() {
     platform::Log::SetQuiet(true);
-    TempFolder folder;
+    platform::TemporaryFolder folder("mergelane-bench");
     auto store = platform::SqlitePreferenceStore::TryOpen(folder.Path() + "/prefs.sqlite");
     RawUpsert raw(folder.Path() + "/raw.sqlite");
     if (!store || !raw.Ok()) {

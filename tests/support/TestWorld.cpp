@@ -10,24 +10,6 @@
 
 namespace testing_support {
 
-TempDir::TempDir() {
-    namespace fs = std::filesystem;
-    std::random_device rd;
-    for (;;) {
-        fs::path p = fs::temp_directory_path() / ("mergelane-test-" + std::to_string(rd()));
-        std::error_code ec;
-        if (fs::create_directory(p, ec)) {
-            path_ = p.string();
-            return;
-        }
-    }
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 TestWorld::TestWorld() : TestWorld(Options{}) {}
 
 TestWorld::TestWorld(Options options) {

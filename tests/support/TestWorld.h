@@ -12,22 +12,14 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/TemporaryFolder.h"
 
 namespace testing_support {
 
-/// A fresh temporary folder, removed with everything in it when the object goes.
-class TempDir {
+/// A fresh temporary folder for one test, removed with everything in it when the object goes.
+class TempDir : public platform::TemporaryFolder {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; }
-    /// Path of a file inside the folder.
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
+    TempDir() : platform::TemporaryFolder("mergelane-test") {}
 };
 
 /// Builds a scene headless and steps it. Touches and keys go through `Input()`; each frame is

@@ -1,5 +1,5 @@
 // mkdtemp under the system's temporary folder, remove_all at the end.
-#include "app/TemporaryFolder.h"
+#include "platform/storage/TemporaryFolder.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace app {
+namespace platform {
 
 TemporaryFolder::TemporaryFolder(const std::string& prefix, const std::string& base) {
     std::error_code ec;
@@ -23,4 +23,4 @@ TemporaryFolder::~TemporaryFolder() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
-}  // namespace app
+}  // namespace platform
