@@ -45,8 +45,6 @@ public:
     static platform::Instance<CubeSpawnController> instance;
 
     std::shared_ptr<platform::Template> cubePrefab;
-    /// Held for the scene; nothing reads it.
-    std::shared_ptr<platform::Template> patternPrefab;
     std::shared_ptr<platform::Template> bombPrefab;
     std::shared_ptr<platform::Template> heartPrefab;
     std::shared_ptr<platform::Template> explotionPrefab;
@@ -67,25 +65,20 @@ public:
     std::vector<int> playfieldValues;
     /// The live board, in the order cubes were placed.
     std::vector<platform::ObjectRef<platform::SceneObject>> cubesSpawns;
-    /// True until the first StartGame has spawned its cube; the first spawn does not save.
-    bool firstTime = true;
     /// The cube waiting on the launch point (or the power-up that replaced it).
     platform::ObjectRef<platform::SceneObject> tempCube;
 
     platform::ObjectRef<platform::Image> coldDownBomb;
     platform::ObjectRef<platform::Button> bombButton;
-    float timeToColdDownBomb = 60;
     float timingToColdDownBomb = 0;
     bool activeColdDownBomb = false;
     platform::ObjectRef<platform::Text> counterTextBomb;
     platform::ObjectRef<platform::Image> coldDownHeart;
     platform::ObjectRef<platform::Button> heartButton;
-    float timeToColdDownHeart = 60;
     float timingToColdDownHeart = 0;
     platform::ObjectRef<platform::Text> counterTextHearth;
     platform::ObjectRef<platform::Image> coldDownTornado;
     platform::ObjectRef<platform::Button> tornadoButton;
-    float timeToColdDownTornado = 60;
     float timingToColdDownTornado = 0;
     platform::ObjectRef<platform::Text> counterTextTornado;
     platform::ObjectRef<platform::Image> coldDownWave;
@@ -96,17 +89,12 @@ public:
     float timingToColdDownWave = 0;
     bool activeColdDownWave = true;
     platform::ObjectRef<platform::SceneObject> nextWaveUI;
-    /// Held for the scene; nothing reads it.
-    platform::ObjectRef<platform::SceneObject> specialCube;
     /// Parent of the drop points of arcade and heavy-cube waves.
     platform::ObjectRef<platform::SceneObject> spawnPoints;
     bool activeColdDownHeart = false;
     bool activeColdDownTornado = false;
     /// Equal-value merges since the player last released a cube.
     int chainMergeCubes = 0;
-    bool activeChainMergeCube = false;
-    float timeToChainMergeCube = 5;
-    float timingToChainMergeCube = 0;
     /// World position of the latest equal-value merge.
     platform::Vec3 posChainMergeCubeTemp{};
     /// Catalogue rows in file order, and one material per row (empty when it names none).
@@ -195,6 +183,16 @@ public:
 
 private:
     int lastCubeId = 0;
+    /// True until the first StartGame has spawned its cube; the first spawn does not save.
+    bool firstTime = true;
+    /// Power-up cool-down lengths in seconds.
+    float timeToColdDownBomb = 60;
+    float timeToColdDownHeart = 60;
+    float timeToColdDownTornado = 60;
+    /// The chain coin window: open, its length, its time so far.
+    bool activeChainMergeCube = false;
+    float timeToChainMergeCube = 5;
+    float timingToChainMergeCube = 0;
     /// 2 to the power of an exponent drawn uniformly from 1 to n, n the largest with 2^n <= stop
     /// (at least 1). `start` is not used.
     int GetRandomBetween(int start, int stop) const;
