@@ -81,9 +81,9 @@ public:
             game::Cube& c = *o.GetBehaviour<game::Cube>();
             c.SetRef(spawn);
             c.SetValue(LayoutValue(i++, p));
-            spawn.cubesSpawns.emplace_back(o);
+            spawn.JoinBoard(o);
         }
-        thrown_ = spawn.tempCube->GetBehaviour<game::Cube>();
+        thrown_ = spawn.TempCube()->GetBehaviour<game::Cube>();
         thrown_->SetValue(1024);
         for (int f = 1; f < SETTLE_FRAMES; ++f) engine_.RunFrame(FRAME);
     }
@@ -109,7 +109,7 @@ public:
     /// Placements of the 60 board cubes, in the order they were laid out.
     std::vector<std::pair<Vec3, Quat>> Board() const {
         std::vector<std::pair<Vec3, Quat>> out;
-        for (const auto& e : game::CubeSpawnController::instance->cubesSpawns)
+        for (const auto& e : game::CubeSpawnController::instance->BoardCubes())
             if (e && e.Get() != &thrown_->Object())
                 out.push_back({e->GetTransform().Position(), e->GetTransform().Rotation()});
         return out;
@@ -126,7 +126,7 @@ public:
 private:
     std::vector<platform::RigidBody*> BoardBodies() const {
         std::vector<platform::RigidBody*> out;
-        for (const auto& e : game::CubeSpawnController::instance->cubesSpawns)
+        for (const auto& e : game::CubeSpawnController::instance->BoardCubes())
             if (e && e.Get() != &thrown_->Object())
                 out.push_back(e->GetBehaviour<platform::RigidBody>());
         return out;

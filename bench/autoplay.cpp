@@ -55,11 +55,11 @@ public:
         if (!spawn) return;
         if (row_ >= 0) {
             ++costs_.frames[row_];
-            for (const auto& cube : spawn->cubesSpawns)
+            for (const auto& cube : spawn->BoardCubes())
                 if (const auto* body = cube ? cube->GetBehaviour<platform::RigidBody>() : nullptr)
                     costs_.awake[row_] += body->IsSleeping() ? 0 : 1;
         }
-        platform::SceneObject* launch = spawn->tempCube.Get();
+        platform::SceneObject* launch = spawn->TempCube().Get();
         if (launch == last_) return;
         const auto now = std::chrono::steady_clock::now();
         if (last_ && row_ >= 0) {
@@ -68,7 +68,7 @@ public:
         }
         last_ = launch;
         since_ = now;
-        row_ = std::min(static_cast<int>(spawn->cubesSpawns.size()) / ROW_CUBES, ROWS - 1);
+        row_ = std::min(static_cast<int>(spawn->BoardCubes().size()) / ROW_CUBES, ROWS - 1);
     }
 
 private:

@@ -66,19 +66,16 @@ public:
                 at, Quat::Euler(3.1f * static_cast<float>(i), 17.7f * static_cast<float>(i), 0),
                 false, i % 7 == 0 ? game::Cube::Type::HEAVY : game::Cube::Type::NORMAL);
             if (i % 7 != 0) cube.GetBehaviour<game::Cube>()->SetValue(2 << (i % 12));
-            Board().emplace_back(cube);
+            game::CubeSpawnController::instance->JoinBoard(cube);
         }
     }
     void Clear() {
-        for (const auto& ref : Board())
-            if (platform::SceneObject* o = ref.Get())
-                game::Pool_Manager::instance->DesactiveCube(*o);
-        Board().clear();
+        game::CubeSpawnController::instance->ClearBoard();
         // Heavy cubes are destroyed at the end of a frame; without one they would pile up.
         engine_.RunFrames(1);
     }
-    std::vector<platform::ObjectRef<platform::SceneObject>>& Board() {
-        return game::CubeSpawnController::instance->cubesSpawns;
+    const std::vector<platform::ObjectRef<platform::SceneObject>>& Board() {
+        return game::CubeSpawnController::instance->BoardCubes();
     }
     game::StorageManager& Storage() { return *game::StorageManager::instance; }
 

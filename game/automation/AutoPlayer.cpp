@@ -64,7 +64,7 @@ void AutoPlayer::Frame() {
 bool AutoPlayer::BoardIsSettled() const {
     if (!Spawner()) return true;
     const platform::SceneObject* waiting = GameProbe::LaunchCubeObject();
-    for (const auto& ref : Spawner()->cubesSpawns) {
+    for (const auto& ref : Spawner()->BoardCubes()) {
         platform::SceneObject* cube = ref.Get();
         // The waiting cube is held on the launch point, so it never comes to rest by itself.
         if (!cube || cube == waiting || !cube->ActiveInHierarchy()) continue;

@@ -147,7 +147,7 @@ CubeView GameProbe::View(platform::SceneObject& object) {
 
 platform::SceneObject* GameProbe::LaunchCubeObject() {
     if (!Spawner()) return nullptr;
-    platform::SceneObject* cube = Spawner()->tempCube.Get();
+    platform::SceneObject* cube = Spawner()->TempCube().Get();
     if (!cube || !cube->ActiveInHierarchy()) return nullptr;
     Cube* behaviour = cube->GetBehaviour<Cube>();
     if (behaviour && behaviour->IsShooted()) return nullptr;
@@ -163,14 +163,14 @@ std::optional<CubeView> GameProbe::LaunchCube() {
 std::vector<CubeView> GameProbe::BoardCubes() {
     std::vector<CubeView> out;
     if (!Spawner()) return out;
-    for (const auto& ref : Spawner()->cubesSpawns)
+    for (const auto& ref : Spawner()->BoardCubes())
         if (platform::SceneObject* cube = ref.Get()) out.push_back(View(*cube));
     return out;
 }
 
 int GameProbe::HighestValue() {
     if (!Spawner()) return 0;
-    const auto& values = Spawner()->playfieldValues;
+    const auto& values = Spawner()->PlayfieldValues();
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
@@ -200,9 +200,10 @@ platform::JsonValue GameProbe::PowerUps() {
 platform::JsonValue GameProbe::Wave() {
     CubeSpawnController* spawn = Spawner();
     const bool arcade = GameConstants::gameMode() == GameConstants::GAME_MODE::ARCADE;
-    const bool running = spawn && arcade && spawn->activeColdDownWave;
-    const float left =
-        spawn ? std::max(0.0f, spawn->timeToColdDownWave - spawn->timingToColdDownWave) : 0.0f;
+    const CubeSpawnController::CoolDown countdown =
+        spawn ? spawn->WaveCountdown() : CubeSpawnController::CoolDown{};
+    const bool running = arcade && countdown.running;
+    const float left = std::max(0.0f, countdown.length - countdown.elapsed);
     return platform::JsonValue::MakeObject()
         .Set("number", Scores() ? Scores()->wave : 0)
         .Set("countdown", running ? left : 0.0f)
@@ -229,7 +230,7 @@ void GameProbe::Fill(platform::JsonValue& state) {
     FrontProbe::Fill(state);
     state.Set("powerUps", PowerUps());
     state.Set("wave", Wave());
-    state.Set("chain", Spawner() ? Spawner()->chainMergeCubes : 0);
+    state.Set("chain", Spawner() ? Spawner()->ChainMergeCubes() : 0);
     ServicesProbe::Fill(state);
 }
 

@@ -97,8 +97,7 @@ void CubeSpawnController::OnCubeEvent(const CubeEvent& event) {
                      event.speed / GameConstants::FORWARD_FORCE_STRENGTH_FOR_CUBE);
             break;
         case Kind::MERGED:
-            ChainMerge();
-            posChainMergeCubeTemp = at.Position();
+            ChainMerge(at.Position());
             break;
         case Kind::MERGED_AWAY:
             ExplotionParticle(at);
@@ -151,7 +150,8 @@ void CubeSpawnController::OnCubeEvent(const CubeEvent& event) {
     }
 }
 
-void CubeSpawnController::ChainMerge() {
+void CubeSpawnController::ChainMerge(platform::Vec3 at) {
+    posChainMergeCubeTemp = at;
     const int before = chainMergeCubes;
     if (chainMergeCubes < std::numeric_limits<int>::max()) ++chainMergeCubes;
     // Every close of the window has reset its time, so it opens from 0.

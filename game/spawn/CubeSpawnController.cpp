@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "game/board/CubeValue.h"
 #include "game/board/Pool_Manager.h"
@@ -259,6 +260,12 @@ void CubeSpawnController::SetSkins() {
         skinsMaterial.push_back(skin.type == 0 ? CSVReader::LoadMaterial(skin) : std::nullopt);
 }
 
+void CubeSpawnController::SetSkinCatalogue(
+    std::vector<SkinCube> rows, std::vector<std::optional<platform::Material>> materials) {
+    skinCubesData = std::move(rows);
+    skinsMaterial = std::move(materials);
+}
+
 void CubeSpawnController::SpawnPowerUp(const std::shared_ptr<platform::Template>& prefab,
                                        Cube::Type kind, Wallet::PowerUp item,
                                        const platform::ObjectRef<platform::Button>& button,
@@ -356,6 +363,18 @@ void CubeSpawnController::StepCoolDown(bool& running, float& elapsed, float leng
         elapsed = 0;
         if (platform::Button* b = button.Get()) b->interactable = true;
     }
+}
+
+CubeSpawnController::CoolDown CubeSpawnController::PowerUpCoolDown(Wallet::PowerUp item) const {
+    switch (item) {
+        case Wallet::PowerUp::BOMB:
+            return {activeColdDownBomb, timingToColdDownBomb, timeToColdDownBomb};
+        case Wallet::PowerUp::HEART:
+            return {activeColdDownHeart, timingToColdDownHeart, timeToColdDownHeart};
+        case Wallet::PowerUp::TORNADO:
+            return {activeColdDownTornado, timingToColdDownTornado, timeToColdDownTornado};
+    }
+    return {};
 }
 
 void CubeSpawnController::ColdDownBomb() {

@@ -44,6 +44,7 @@ class CubeSpawnController : public CubeHost {
 public:
     static platform::Instance<CubeSpawnController> instance;
 
+    // Wired by the scene builder as it makes the scene; this class only reads them.
     std::shared_ptr<platform::Template> cubePrefab;
     std::shared_ptr<platform::Template> bombPrefab;
     std::shared_ptr<platform::Template> heartPrefab;
@@ -61,45 +62,22 @@ public:
     platform::ObjectRef<ScoreManager> ScoreManagerRef;
     platform::ObjectRef<TimeManager> TimeManagerRef;
     platform::ObjectRef<SoundManager> SoundManagerRef;
-    /// Distinct values reached in this scene's life, ascending; only AddValue adds to it.
-    std::vector<int> playfieldValues;
-    /// The live board, in the order cubes were placed.
-    std::vector<platform::ObjectRef<platform::SceneObject>> cubesSpawns;
-    /// The cube waiting on the launch point (or the power-up that replaced it).
-    platform::ObjectRef<platform::SceneObject> tempCube;
 
     platform::ObjectRef<platform::Image> coldDownBomb;
     platform::ObjectRef<platform::Button> bombButton;
-    float timingToColdDownBomb = 0;
-    bool activeColdDownBomb = false;
     platform::ObjectRef<platform::Text> counterTextBomb;
     platform::ObjectRef<platform::Image> coldDownHeart;
     platform::ObjectRef<platform::Button> heartButton;
-    float timingToColdDownHeart = 0;
     platform::ObjectRef<platform::Text> counterTextHearth;
     platform::ObjectRef<platform::Image> coldDownTornado;
     platform::ObjectRef<platform::Button> tornadoButton;
-    float timingToColdDownTornado = 0;
     platform::ObjectRef<platform::Text> counterTextTornado;
     platform::ObjectRef<platform::Image> coldDownWave;
     /// Arcade wave indicator; shown only in ARCADE.
     platform::ObjectRef<platform::SceneObject> waveButton;
-    /// Overwritten with LIMIT_WAVETIME at set-up.
-    float timeToColdDownWave = 60;
-    float timingToColdDownWave = 0;
-    bool activeColdDownWave = true;
     platform::ObjectRef<platform::SceneObject> nextWaveUI;
     /// Parent of the drop points of arcade and heavy-cube waves.
     platform::ObjectRef<platform::SceneObject> spawnPoints;
-    bool activeColdDownHeart = false;
-    bool activeColdDownTornado = false;
-    /// Equal-value merges since the player last released a cube.
-    int chainMergeCubes = 0;
-    /// World position of the latest equal-value merge.
-    platform::Vec3 posChainMergeCubeTemp{};
-    /// Catalogue rows in file order, and one material per row (empty when it names none).
-    std::vector<SkinCube> skinCubesData;
-    std::vector<std::optional<platform::Material>> skinsMaterial;
 
     void Awake() override;
     void Update() override;
@@ -127,6 +105,32 @@ public:
     /// Saves the board (except on the scene's first spawn), then puts the next cube on the
     /// launch point unless the game is over.
     void SpawnCube();
+    /// Distinct values reached in this scene's life, ascending; only AddValue adds to it.
+    const std::vector<int>& PlayfieldValues() const { return playfieldValues; }
+    /// The cube waiting on the launch point (or the power-up that replaced it).
+    const platform::ObjectRef<platform::SceneObject>& TempCube() const { return tempCube; }
+    /// Equal-value merges since the player last released a cube.
+    int ChainMergeCubes() const { return chainMergeCubes; }
+
+    /// One cool-down or countdown: whether it runs, its time so far and its length, in seconds.
+    struct CoolDown {
+        bool running = false;
+        float elapsed = 0;
+        float length = 0;
+    };
+    CoolDown PowerUpCoolDown(Wallet::PowerUp item) const;
+    CoolDown WaveCountdown() const {
+        return {activeColdDownWave, timingToColdDownWave, timeToColdDownWave};
+    }
+    /// Holds the wave countdown until the next drop of cubes has ended (which restarts it).
+    void StopWaveCountdown() { activeColdDownWave = false; }
+
+    /// The skin catalogue rows in file order, and one material per row (empty when it names none).
+    const std::vector<SkinCube>& SkinCubesData() const { return skinCubesData; }
+    /// Replaces the catalogue loaded at set-up; `materials` is by row, as GetSkins answers.
+    void SetSkinCatalogue(std::vector<SkinCube> rows,
+                          std::vector<std::optional<platform::Material>> materials);
+
     /// Shows the wallet's power-up counts on the three power-up labels.
     void ShowPowerUpCounts();
     /// SpawnCube once, 0.5 s from now.
@@ -175,13 +179,38 @@ public:
     /// Starts a drop of numbered cubes (an arcade game whose saved board is empty).
     void SpawnCubeArcade();
 
-    /// Counts one equal-value merge of the current throw: achievement KILLER at the third,
-    /// WIZARD at the fifth (a chain length of its own, so both can be earned).
-    void ChainMerge();
+    /// Counts one equal-value merge of the current throw, made at `at`: achievement KILLER at the
+    /// third, WIZARD at the fifth (a chain length of its own, so both can be earned). The coins of
+    /// a chain appear where its latest merge was.
+    void ChainMerge(platform::Vec3 at);
     /// Merges of one throw that pay coins, when they come within the window.
     static constexpr int CHAIN_FOR_COINS = 3;
 
 private:
+    /// Distinct values reached in this scene's life, ascending; only AddValue adds to it.
+    std::vector<int> playfieldValues;
+    /// The live board, in the order cubes were placed.
+    std::vector<platform::ObjectRef<platform::SceneObject>> cubesSpawns;
+    /// The cube waiting on the launch point (or the power-up that replaced it).
+    platform::ObjectRef<platform::SceneObject> tempCube;
+    /// The running cool-downs and their time so far.
+    float timingToColdDownBomb = 0;
+    bool activeColdDownBomb = false;
+    float timingToColdDownHeart = 0;
+    bool activeColdDownHeart = false;
+    float timingToColdDownTornado = 0;
+    bool activeColdDownTornado = false;
+    /// The arcade wave countdown; its length is overwritten with LIMIT_WAVETIME at set-up.
+    float timeToColdDownWave = 60;
+    float timingToColdDownWave = 0;
+    bool activeColdDownWave = true;
+    /// Equal-value merges since the player last released a cube.
+    int chainMergeCubes = 0;
+    /// World position of the latest equal-value merge.
+    platform::Vec3 posChainMergeCubeTemp{};
+    /// Catalogue rows in file order, and one material per row (empty when it names none).
+    std::vector<SkinCube> skinCubesData;
+    std::vector<std::optional<platform::Material>> skinsMaterial;
     int lastCubeId = 0;
     /// True until the first StartGame has spawned its cube; the first spawn does not save.
     bool firstTime = true;

@@ -107,7 +107,7 @@ public:
         Cube& c = *o.GetBehaviour<Cube>();
         c.SetRef(Spawner());
         c.SetValue(value);
-        Spawner().cubesSpawns.emplace_back(o);
+        Spawner().JoinBoard(o);
         return c;
     }
 

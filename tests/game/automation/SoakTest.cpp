@@ -96,7 +96,7 @@ public:
         auto* spawn = game::CubeSpawnController::instance.Get();
         if (!spawn) return;  // between scenes
         onBoard_.clear();
-        for (const auto& ref : spawn->cubesSpawns) {
+        for (const auto& ref : spawn->BoardCubes()) {
             SceneObject* c = ref.Get();
             if (!c) {
                 Fault("a destroyed cube in the board list");

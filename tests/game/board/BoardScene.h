@@ -46,7 +46,7 @@ public:
 
     /// The cube waiting on the launch point.
     Cube& Launch() {
-        platform::SceneObject* o = Spawner().tempCube.Get();
+        platform::SceneObject* o = Spawner().TempCube().Get();
         EXPECT_NE(o, nullptr) << "no cube waits on the launch point";
         return *o->GetBehaviour<Cube>();
     }
@@ -59,7 +59,7 @@ public:
         Cube& c = *o.GetBehaviour<Cube>();
         c.SetRef(Spawner());
         c.SetValue(value);
-        Spawner().cubesSpawns.emplace_back(o);
+        Spawner().JoinBoard(o);
         return c;
     }
 
@@ -71,7 +71,7 @@ public:
         Cube& c = *o.GetBehaviour<Cube>();
         c.SetRef(Spawner());
         c.SetSpecial(kind);
-        Spawner().cubesSpawns.emplace_back(o);
+        Spawner().JoinBoard(o);
         return c;
     }
 
@@ -100,7 +100,7 @@ public:
 
     bool Listed(const platform::ObjectRef<Cube>& c) {
         if (!c) return false;
-        const auto& list = Spawner().cubesSpawns;
+        const auto& list = Spawner().BoardCubes();
         return std::any_of(list.begin(), list.end(),
                            [&](const auto& e) { return e.Get() == &c->Object(); });
     }
@@ -108,8 +108,8 @@ public:
     /// Cubes of the board list still on the board, other than the one waiting to be thrown.
     std::vector<Cube*> BoardCubes() {
         std::vector<Cube*> out;
-        for (const auto& e : Spawner().cubesSpawns)
-            if (e && e->ActiveInHierarchy() && e.Get() != Spawner().tempCube.Get())
+        for (const auto& e : Spawner().BoardCubes())
+            if (e && e->ActiveInHierarchy() && e.Get() != Spawner().TempCube().Get())
                 out.push_back(e->GetBehaviour<Cube>());
         return out;
     }

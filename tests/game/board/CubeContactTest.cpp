@@ -152,7 +152,7 @@ TEST(HeavyCube, FifthThrownHitBreaksWoodIntoAFreshNumberedCubeThatOnlyJumps) {
     s.Pool().DesactiveCube(stale->Object());
 
     const Vec3 where = wood->GetTransform().Position();
-    const std::vector<int> valuesBefore = s.Spawner().playfieldValues;
+    const std::vector<int> valuesBefore = s.Spawner().PlayfieldValues();
     const int scoreBefore = s.Score().score;
     for (Cube* t : thrown) BoardScene::Touch(*wood, *t);
     EXPECT_FALSE(BoardScene::OnBoard(wood));
@@ -171,7 +171,7 @@ TEST(HeavyCube, FifthThrownHitBreaksWoodIntoAFreshNumberedCubeThatOnlyJumps) {
     EXPECT_EQ(BoardScene::Velocity(*replacement).y,
               game::GameConstants::UP_FORCE_STRENGTH_FOR_CUBE);
     EXPECT_EQ(s.Score().score, scoreBefore);
-    EXPECT_EQ(s.Spawner().playfieldValues, valuesBefore);
+    EXPECT_EQ(s.Spawner().PlayfieldValues(), valuesBefore);
 }
 
 TEST(HeavyCube, LandingOnTheFloorOrACubeStopsTheFallingSound) {

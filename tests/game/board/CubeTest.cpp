@@ -38,7 +38,7 @@ TEST(CubeLift, MergedSixtyFourShowsOneTwentyEightJumpsThenDriftsForward) {
     EXPECT_EQ(BoardScene::Faces(c), "128");
     EXPECT_EQ(BoardScene::Velocity(c), Vec3(0, 13, 0));
     EXPECT_EQ(s.Score().score, 128);
-    EXPECT_EQ(s.Spawner().playfieldValues.back(), 128);
+    EXPECT_EQ(s.Spawner().PlayfieldValues().back(), 128);
 
     s.world.Seconds(0.2);
     EXPECT_GT(BoardScene::Velocity(c).y, 0) << "pushed too early";
@@ -126,8 +126,7 @@ TEST(CubeLook, ValueSetsColourFacesAndSkin) {
     platform::Material gold;
     gold.name = "gold";
     gold.color = {1, 0.8f, 0.2f, 1};
-    s.Spawner().skinCubesData = {material, mesh};
-    s.Spawner().skinsMaterial = {gold, std::nullopt};
+    s.Spawner().SetSkinCatalogue({material, mesh}, {gold, std::nullopt});
     platform::PlayerPrefs::SetInt("test_gold", 1);
     platform::PlayerPrefs::SetInt("test_gem", 1);
 

@@ -23,10 +23,10 @@ TEST(Throw, ATapThrowsTheWaitingCubeStraightAt45AndTheNextWaitsHalfASecondLater)
     EXPECT_EQ(BoardScene::Velocity(*thrown), Vec3(0, 0, 45));
     EXPECT_TRUE(thrown->IsShooted());
     EXPECT_FALSE(thrown->aimLine->ActiveSelf());
-    EXPECT_EQ(s.Spawner().tempCube.Get(), &thrown->Object()) << "the next cube came early";
+    EXPECT_EQ(s.Spawner().TempCube().Get(), &thrown->Object()) << "the next cube came early";
 
     s.world.Seconds(0.45);
-    EXPECT_EQ(s.Spawner().tempCube.Get(), &thrown->Object()) << "the next cube came early";
+    EXPECT_EQ(s.Spawner().TempCube().Get(), &thrown->Object()) << "the next cube came early";
     s.world.Seconds(0.1);
     Cube& next = s.Launch();
     EXPECT_NE(&next, thrown.Get());

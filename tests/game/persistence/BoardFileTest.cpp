@@ -128,9 +128,7 @@ TEST(BoardText, IsTheCompactWrapperWithMembersInOrder) {
 void LayOutBoard(BoardWorld& game) {
     game::Pool_Manager& pool = *game::Pool_Manager::instance;
     auto& spawn = game.Spawn();
-    for (const auto& ref : spawn.cubesSpawns)
-        if (platform::SceneObject* o = ref.Get()) pool.DesactiveCube(*o);
-    spawn.cubesSpawns.clear();
+    spawn.ClearBoard();
     const Quat turned = Quat::Euler(10, 33.3f, -4);
     platform::SceneObject& a =
         pool.GetCube({-2.25f, 0.81f, 3.1f}, Quat::Identity(), false, Cube::Type::NORMAL);
@@ -141,9 +139,9 @@ void LayOutBoard(BoardWorld& game) {
     platform::SceneObject& h =
         pool.GetCube({0.3f, 0.81f, 9.0f}, Quat::Identity(), false, Cube::Type::HEAVY);
     h.GetBehaviour<Cube>()->SetSpecial(Cube::HEAVY_TYPE::ROCK);
-    spawn.cubesSpawns = {platform::ObjectRef<platform::SceneObject>(a),
-                         platform::ObjectRef<platform::SceneObject>(b),
-                         platform::ObjectRef<platform::SceneObject>(h)};
+    spawn.JoinBoard(a);
+    spawn.JoinBoard(b);
+    spawn.JoinBoard(h);
 }
 
 TEST(BoardSave, ARestartedGamePicksUpTheBoardExactlyAsSaved) {
@@ -152,14 +150,14 @@ TEST(BoardSave, ARestartedGamePicksUpTheBoardExactlyAsSaved) {
     {
         BoardWorld first(dir.Path(), false);
         LayOutBoard(first);
-        first.Storage().SaveCubes(first.Spawn().cubesSpawns);
+        first.Storage().SaveCubes(first.Spawn().BoardCubes());
         JsonHelper::Read read = JsonHelper::FromJson(ReadFile(BoardPath(dir.Path())));
         ASSERT_TRUE(read.ok);
         saved = read.wrapper.Items;
         ASSERT_EQ(saved.size(), 3u);
         // Taken from the cubes as they lie, so the file says exactly where they were.
         for (std::size_t i = 0; i < 3; ++i) {
-            const platform::Transform& t = first.Spawn().cubesSpawns[i]->GetTransform();
+            const platform::Transform& t = first.Spawn().BoardCubes()[i]->GetTransform();
             EXPECT_EQ(saved[i].position.x, t.Position().x);
             EXPECT_EQ(saved[i].quaternion.y, t.Rotation().y);
         }
@@ -168,8 +166,8 @@ TEST(BoardSave, ARestartedGamePicksUpTheBoardExactlyAsSaved) {
     BoardWorld second(dir.Path(), true);
     // The new game's launch cube is placed before the board is restored.
     std::vector<platform::ObjectRef<platform::SceneObject>> board;
-    for (const auto& ref : second.Spawn().cubesSpawns)
-        if (ref != second.Spawn().tempCube) board.push_back(ref);
+    for (const auto& ref : second.Spawn().BoardCubes())
+        if (ref != second.Spawn().TempCube()) board.push_back(ref);
     ASSERT_EQ(board.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -194,7 +192,7 @@ TEST(BoardSave, ARestartedGamePicksUpTheBoardExactlyAsSaved) {
     else
         ADD_FAILURE() << "restored heavy cube is neither wood nor iron";
     // Restored cubes do not count as values reached.
-    EXPECT_EQ(second.Spawn().playfieldValues, std::vector<int>{2});
+    EXPECT_EQ(second.Spawn().PlayfieldValues(), std::vector<int>{2});
 }
 
 TEST(BoardSave, AnEmptyBoardSavesAnEmptyArrayAndRestoresNothing) {
@@ -202,17 +200,14 @@ TEST(BoardSave, AnEmptyBoardSavesAnEmptyArrayAndRestoresNothing) {
     {
         BoardWorld first(dir.Path(), false);
         auto& spawn = first.Spawn();
-        for (const auto& ref : spawn.cubesSpawns)
-            if (platform::SceneObject* o = ref.Get())
-                game::Pool_Manager::instance->DesactiveCube(*o);
-        spawn.cubesSpawns.clear();
-        first.Storage().SaveCubes(spawn.cubesSpawns);
+        spawn.ClearBoard();
+        first.Storage().SaveCubes(spawn.BoardCubes());
         EXPECT_EQ(ReadFile(BoardPath(dir.Path())), R"({"Items":[]})");
     }
     BoardWorld second(dir.Path(), true);
     // Only the new launch cube: no pattern was built around it.
     second.world.Seconds(5);
-    EXPECT_EQ(second.Spawn().cubesSpawns.size(), 1u);
+    EXPECT_EQ(second.Spawn().BoardCubes().size(), 1u);
 }
 
 TEST(BoardSave, FailedWritesKeepTheOldBoardAndAreLoggedOncePerRunOfFailures) {
@@ -220,12 +215,12 @@ TEST(BoardSave, FailedWritesKeepTheOldBoardAndAreLoggedOncePerRunOfFailures) {
     const std::string path = BoardPath(dir.Path());
     BoardWorld game(dir.Path(), false);
     LayOutBoard(game);
-    game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    game.Storage().SaveCubes(game.Spawn().BoardCubes());
     const std::string before = ReadFile(path);
     platform::Log::Clear();
     platform::Files::InjectWriteFault(platform::Files::WriteFault::Sync);
-    game.Spawn().cubesSpawns.pop_back();
-    for (int i = 0; i < 5; ++i) game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    game.Spawn().LeaveBoard(*game.Spawn().BoardCubes().back());
+    for (int i = 0; i < 5; ++i) game.Storage().SaveCubes(game.Spawn().BoardCubes());
     game.Storage().FinishWrites();
     platform::Files::InjectWriteFault(platform::Files::WriteFault::None);
     EXPECT_EQ(ReadFile(path), before);
@@ -235,12 +230,12 @@ TEST(BoardSave, FailedWritesKeepTheOldBoardAndAreLoggedOncePerRunOfFailures) {
     game.world.Frames(10);
 
     // A save that succeeds ends the run: the next failure is news again.
-    game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    game.Storage().SaveCubes(game.Spawn().BoardCubes());
     game.Storage().FinishWrites();
     EXPECT_NE(ReadFile(path), before);
     platform::Log::Clear();
     platform::Files::InjectWriteFault(platform::Files::WriteFault::Write);
-    for (int i = 0; i < 3; ++i) game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    for (int i = 0; i < 3; ++i) game.Storage().SaveCubes(game.Spawn().BoardCubes());
     game.Storage().FinishWrites();
     platform::Files::InjectWriteFault(platform::Files::WriteFault::None);
     EXPECT_EQ(platform::Log::Lines().size(), 1u);
@@ -250,7 +245,7 @@ TEST(BoardSave, ClearingLeavesAnEmptyFile) {
     testing_support::TempDir dir;
     BoardWorld game(dir.Path(), false);
     LayOutBoard(game);
-    game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+    game.Storage().SaveCubes(game.Spawn().BoardCubes());
     game.Storage().ClearJSON();
     EXPECT_TRUE(platform::Files::Exists(BoardPath(dir.Path())));
     EXPECT_EQ(ReadFile(BoardPath(dir.Path())), "");
@@ -329,13 +324,13 @@ TEST(BoardLoad, BadFilesAreLoggedAndTheGameStillPlays) {
         }
         // Every good record lies where the file put it (a new pattern's cubes start higher up).
         std::size_t restored = 0;
-        for (const auto& ref : game.Spawn().cubesSpawns)
+        for (const auto& ref : game.Spawn().BoardCubes())
             if (platform::Distance(ref->GetTransform().Position(), Vec3{0, 0.81f, 2}) < 0.01f)
                 ++restored;
         EXPECT_EQ(restored, c.restored);
-        EXPECT_TRUE(game.Spawn().tempCube) << "a cube waits to be thrown";
+        EXPECT_TRUE(game.Spawn().TempCube()) << "a cube waits to be thrown";
         game.world.Frames(30);
-        game.Storage().SaveCubes(game.Spawn().cubesSpawns);
+        game.Storage().SaveCubes(game.Spawn().BoardCubes());
         EXPECT_TRUE(JsonHelper::FromJson(ReadFile(path)).ok) << "the next save writes a board";
     }
 }
@@ -614,13 +609,13 @@ TEST(BoardSave, ACubeThatFallsOffTheFieldLeavesTheBoardThePoolTakesItBackAndNoSa
     BoardWorld game(dir.Path(), true);
     game::Pool_Manager& pool = *game::Pool_Manager::instance;
     auto& spawn = game.Spawn();
-    ASSERT_EQ(spawn.cubesSpawns.size(), 3u);
-    const platform::ObjectRef<platform::SceneObject> stays = spawn.cubesSpawns[1];
-    const platform::ObjectRef<platform::SceneObject> falls = spawn.cubesSpawns[2];
+    ASSERT_EQ(spawn.BoardCubes().size(), 3u);
+    const platform::ObjectRef<platform::SceneObject> stays = spawn.BoardCubes()[1];
+    const platform::ObjectRef<platform::SceneObject> falls = spawn.BoardCubes()[2];
     ASSERT_EQ(falls->GetBehaviour<Cube>()->GetValue(), 16);
     auto listed = [&](const platform::ObjectRef<platform::SceneObject>& c) {
-        return std::find(spawn.cubesSpawns.begin(), spawn.cubesSpawns.end(), c) !=
-               spawn.cubesSpawns.end();
+        return std::find(spawn.BoardCubes().begin(), spawn.BoardCubes().end(), c) !=
+               spawn.BoardCubes().end();
     };
 
     // Past the side wall, where a tornado's spiral can leave a cube; nothing is under it.
@@ -659,8 +654,8 @@ TEST(BoardLoad, ACubeSavedBelowTheFieldIsLeftOutWithALine) {
     platform::Log::Clear();
     BoardWorld game(dir.Path(), true);
     std::vector<int> values;
-    for (const auto& ref : game.Spawn().cubesSpawns)
-        if (ref && ref != game.Spawn().tempCube)
+    for (const auto& ref : game.Spawn().BoardCubes())
+        if (ref && ref != game.Spawn().TempCube())
             values.push_back(ref->GetBehaviour<Cube>()->GetValue());
     EXPECT_EQ(values, (std::vector<int>{8, 4}));
     EXPECT_TRUE(platform::Log::Contains("The board file " + path +

@@ -41,14 +41,14 @@ public:
     int Throw(int n) {
         int thrown = 0;
         for (int i = 0; i < n; ++i) {
-            platform::SceneObject* cube = Spawn().tempCube.Get();
+            platform::SceneObject* cube = Spawn().TempCube().Get();
             if (!cube) break;
             const platform::Vec3 s =
                 platform::Camera::Main()->WorldToScreenPoint(cube->GetTransform().Position());
             world.Touch(platform::TouchPhase::Began, {s.x, s.y});
             world.Touch(platform::TouchPhase::Ended, {s.x, s.y});
             world.Seconds(1);
-            thrown += Spawn().tempCube.Get() != cube;
+            thrown += Spawn().TempCube().Get() != cube;
         }
         return thrown;
     }

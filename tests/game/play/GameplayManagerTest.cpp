@@ -128,7 +128,7 @@ TEST(Restart, ReloadsMainWithAFreshBoardAndStock) {
     EXPECT_FALSE(g.Shown("GameOverPanel"));
     EXPECT_EQ(game::Wallet::Count(game::Wallet::PowerUp::BOMB), 3);
     EXPECT_EQ(g.Score().score, 0);
-    EXPECT_EQ(g.Spawn().playfieldValues, (std::vector<int>{2}));
+    EXPECT_EQ(g.Spawn().PlayfieldValues(), (std::vector<int>{2}));
     EXPECT_EQ(g.Prefs().GetInt(GamePrefs::FIRST_TIME, -1), 0);
     EXPECT_NE(g.LaunchCube(), nullptr);
 }
@@ -167,11 +167,11 @@ TEST(NewField, ReplacesTheFieldOnceAndKeepsTimeAndValues) {
     EXPECT_EQ(field->GetBehaviourInChildren<game::GameoverLine>(true)->GameplayManagerRef.Get(),
               &gm);
     // The old board went back to the pool; the new game has its own launch cube.
-    ASSERT_EQ(spawn.cubesSpawns.size(), 1u);
-    EXPECT_EQ(spawn.cubesSpawns[0].Get(), spawn.tempCube.Get());
+    ASSERT_EQ(spawn.BoardCubes().size(), 1u);
+    EXPECT_EQ(spawn.BoardCubes()[0].Get(), spawn.TempCube().Get());
     EXPECT_NE(g.LaunchCube(), nullptr);
     EXPECT_FALSE(oldLaunch->Object().ActiveSelf());
-    EXPECT_EQ(spawn.playfieldValues, (std::vector<int>{2, 64}));
+    EXPECT_EQ(spawn.PlayfieldValues(), (std::vector<int>{2, 64}));
     EXPECT_TRUE(g.Timer().IsTimerOngoing());
     EXPECT_GT(g.TextOf("TimerText"), timeAtEnd);  // counting on from where it stopped
 

@@ -69,7 +69,7 @@ public:
     }
 
     game::Cube* LaunchCube() {
-        platform::SceneObject* o = Spawn().tempCube.Get();
+        platform::SceneObject* o = Spawn().TempCube().Get();
         return o ? o->GetBehaviour<game::Cube>() : nullptr;
     }
 

@@ -109,7 +109,7 @@ TEST(Achievements, AChainReportsKillerAtItsThirdMergeAndWizardAtItsFifth) {
     game::CubeSpawnController& spawn = *game::CubeSpawnController::instance;
     for (int merges = 1; merges <= 6; ++merges) {
         SCOPED_TRACE(merges);
-        spawn.ChainMerge();
+        spawn.ChainMerge({});
         EXPECT_EQ(Progress(w, ArchivmentManager::KILLER), merges >= 3 ? 100 : -1);
         EXPECT_EQ(Progress(w, ArchivmentManager::WIZARD), merges >= 5 ? 100 : -1);
     }
@@ -349,7 +349,7 @@ TEST(TuningPanel, RowsChangeTheValuesTheNextThrowAndMergeUse) {
 
     // The next throw flies at the new speed.
     w.world.Seconds(1);
-    platform::SceneObject* launch = w.Spawner().tempCube.Get();
+    platform::SceneObject* launch = w.Spawner().TempCube().Get();
     ASSERT_NE(launch, nullptr);
     launch->GetBehaviour<game::Cube>()->OnTouchUp({});
     EXPECT_NEAR(launch->GetBehaviour<platform::RigidBody>()->Velocity().z, 46.0f, 1e-4f);

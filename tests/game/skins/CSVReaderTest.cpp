@@ -221,7 +221,7 @@ TEST(SkinCatalogue, AnUnlockedSkinDressesCubesOfItsValueFirstInCatalogueOrder) {
         prefs.Set("cutgem", 1);
     });
     game::CubeSpawnController& spawn = g.Spawn();
-    const std::vector<SkinCube>& rows = spawn.skinCubesData;
+    const std::vector<SkinCube>& rows = spawn.SkinCubesData();
     ASSERT_FALSE(rows.empty());
     const std::optional<game::ElementSkin> two = spawn.GetSkin(2);
     ASSERT_TRUE(two.has_value());

@@ -55,10 +55,10 @@ TEST(SpawnValue, IsDrawnUniformlyOverExponentsOfTheHighestValueReached) {
         {"top 100", {2, 4, 100}, {2, 4, 8, 16}},
     };
     TestWorld world;
-    CubeSpawnController& spawn = BareController(world);
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.name);
-        spawn.playfieldValues = c.reached;
+        CubeSpawnController& spawn = BareController(world);
+        for (int v : c.reached) spawn.AddValue(v);
         const int draws = 300 * static_cast<int>(c.expected.size());
         std::map<int, int> seen;
         for (int i = 0; i < draws; ++i) ++seen[spawn.GetRandomValueBasedOnPlayField()];
@@ -78,9 +78,9 @@ TEST(HeavyThreshold, FollowsTheHighestValueReached) {
         float threshold;
     } cases[] = {{2, 50}, {512, 50}, {1024, 50}, {2048, 60}, {4096, 70}, {8192, 80}, {16384, 50}};
     TestWorld world;
-    CubeSpawnController& spawn = BareController(world);
     for (const auto& c : cases) {
-        spawn.playfieldValues = {2, c.top};
+        CubeSpawnController& spawn = BareController(world);
+        for (int v : {2, c.top}) spawn.AddValue(v);
         EXPECT_EQ(spawn.GetPorcentHeavyBasedOnPlayField(), c.threshold) << "top " << c.top;
     }
 }
@@ -89,14 +89,14 @@ TEST(AddValue, KeepsDistinctValuesInOrder) {
     TestWorld world;
     CubeSpawnController& spawn = BareController(world);
     for (int v : {8, 2, 16, 8, 4, 2}) spawn.AddValue(v);
-    EXPECT_EQ(spawn.playfieldValues, (std::vector<int>{2, 4, 8, 16}));
+    EXPECT_EQ(spawn.PlayfieldValues(), (std::vector<int>{2, 4, 8, 16}));
 }
 
 TEST(SpawnCube, HeavyCubeComesWithTheThresholdsChanceAndIsNeverRock) {
     GameplayWorld g;
     CubeSpawnController& spawn = g.Spawn();
     game::Pool_Manager& pool = *game::Pool_Manager::instance;
-    spawn.playfieldValues = Powers(1, 13);  // top 8192: 80 in 1000
+    for (int v : Powers(1, 13)) spawn.AddValue(v);  // top 8192: 80 in 1000
     const std::vector<int> upTo2048 = Powers(1, 11);
     const std::set<int> launchValues(upTo2048.begin(), upTo2048.end());
     const int spawns = 5000;
@@ -104,9 +104,9 @@ TEST(SpawnCube, HeavyCubeComesWithTheThresholdsChanceAndIsNeverRock) {
     std::map<Cube::HEAVY_TYPE, int> kinds;
     for (int i = 0; i < spawns; ++i) {
         spawn.SpawnCube();
-        platform::SceneObject& o = *spawn.tempCube.Get();
+        platform::SceneObject& o = *spawn.TempCube().Get();
         Cube& c = *o.GetBehaviour<Cube>();
-        ASSERT_EQ(spawn.cubesSpawns.back().Get(), &o);
+        ASSERT_EQ(spawn.BoardCubes().back().Get(), &o);
         if (c.type == Cube::Type::HEAVY) {
             ++heavy;
             ++kinds[c.heavyType];
@@ -146,7 +146,7 @@ TEST(SpawnCube, NextCubeWaitsOnTheLaunchPointHalfASecondAfterAThrow) {
 
     while (platform::Time::Now() - released < 0.45) g.world.Frames(1);
     EXPECT_EQ(g.LaunchCube(), first);
-    EXPECT_EQ(spawn.cubesSpawns.size(), 1u);
+    EXPECT_EQ(spawn.BoardCubes().size(), 1u);
 
     while (platform::Time::Now() - released < 0.55) g.world.Frames(1);
     Cube* next = g.LaunchCube();
@@ -157,8 +157,8 @@ TEST(SpawnCube, NextCubeWaitsOnTheLaunchPointHalfASecondAfterAThrow) {
     EXPECT_NEAR(at.x, launch.x, 0.05f);
     EXPECT_NEAR(at.z, launch.z, 0.05f);
     EXPECT_GT(first->GetTransform().Position().z, launch.z + 5);  // the thrown cube is away
-    ASSERT_EQ(spawn.cubesSpawns.size(), 2u);
-    EXPECT_EQ(spawn.cubesSpawns[1].Get(), &next->Object());
+    ASSERT_EQ(spawn.BoardCubes().size(), 2u);
+    EXPECT_EQ(spawn.BoardCubes()[1].Get(), &next->Object());
 }
 
 TEST(SpawnCube, AWaitingCubeMergedAwayByAPileOnTheLaunchPointIsReplaced) {
@@ -172,7 +172,7 @@ TEST(SpawnCube, AWaitingCubeMergedAwayByAPileOnTheLaunchPointIsReplaced) {
     Cube& equal = *pushed.GetBehaviour<Cube>();
     equal.CubeSpawnControllerRef = &spawn;
     equal.SetValue(waiting->GetValue());
-    spawn.cubesSpawns.emplace_back(pushed);
+    spawn.JoinBoard(pushed);
 
     // The waiting cube's handler acts first, so it is the one that leaves the board.
     waiting->OnCollisionEnter({platform::ObjectRef<platform::SceneObject>(pushed), 3, {}});

@@ -26,7 +26,7 @@ SceneObject& BoardCube(GameplayWorld& g, Vec3 at, int value = 8) {
     SceneObject& o =
         game::Pool_Manager::instance->GetCube(at, Quat::Identity(), false, Cube::Type::NORMAL);
     o.GetBehaviour<Cube>()->SetValue(value);
-    g.Spawn().cubesSpawns.push_back(o);
+    g.Spawn().JoinBoard(o);
     return o;
 }
 

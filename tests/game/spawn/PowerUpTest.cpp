@@ -35,21 +35,16 @@ struct PowerUp {
     const char* key;
     const char* countText;
     ObjectRef<platform::Image> CubeSpawnController::*overlay;
-    bool CubeSpawnController::*running;
-    float CubeSpawnController::*elapsed;
 };
 
 const PowerUp POWER_UPS[] = {
     {"bomb", scenes::hud::BOMB_BUTTON, Cube::Type::BOMB, game::Wallet::PowerUp::BOMB,
-     game::GamePrefs::COUNTER_BOMB, "BombButtonCountText", &CubeSpawnController::coldDownBomb,
-     &CubeSpawnController::activeColdDownBomb, &CubeSpawnController::timingToColdDownBomb},
+     game::GamePrefs::COUNTER_BOMB, "BombButtonCountText", &CubeSpawnController::coldDownBomb},
     {"heart", scenes::hud::HEART_BUTTON, Cube::Type::HEART, game::Wallet::PowerUp::HEART,
-     game::GamePrefs::COUNTER_HEARTH, "HeartButtonCountText", &CubeSpawnController::coldDownHeart,
-     &CubeSpawnController::activeColdDownHeart, &CubeSpawnController::timingToColdDownHeart},
+     game::GamePrefs::COUNTER_HEARTH, "HeartButtonCountText", &CubeSpawnController::coldDownHeart},
     {"tornado", scenes::hud::TORNADO_BUTTON, Cube::Type::TORNADO, game::Wallet::PowerUp::TORNADO,
      game::GamePrefs::COUNTER_TORNADO, "TornadoButtonCountText",
-     &CubeSpawnController::coldDownTornado, &CubeSpawnController::activeColdDownTornado,
-     &CubeSpawnController::timingToColdDownTornado},
+     &CubeSpawnController::coldDownTornado},
 };
 
 platform::Button& ButtonOf(BoardScene& s, const char* name) {
@@ -73,7 +68,7 @@ TEST(PowerUpButton, TheLastUnitTakesTheLaunchPointAndLeavesNoCoolDown) {
         EXPECT_EQ(TextOf(s, p.countText), "0");
         EXPECT_FALSE(ButtonOf(s, p.button).interactable);
         // Placing came first and spent the unit, so arming found nothing to arm.
-        EXPECT_FALSE(s.Spawner().*p.running);
+        EXPECT_FALSE(s.Spawner().PowerUpCoolDown(p.count).running);
         EXPECT_FALSE((s.Spawner().*p.overlay)->Object().ActiveSelf());
 
         Cube& placed = s.Launch();
@@ -89,7 +84,7 @@ TEST(PowerUpButton, TheLastUnitTakesTheLaunchPointAndLeavesNoCoolDown) {
         EXPECT_TRUE(ButtonOf(s, p.button).Click());
         EXPECT_EQ(s.Launch().Object().Name(), placed.Object().Name());
         EXPECT_EQ(&s.Launch(), &placed);
-        EXPECT_FALSE(s.Spawner().*p.running);
+        EXPECT_FALSE(s.Spawner().PowerUpCoolDown(p.count).running);
     }
 }
 
@@ -119,8 +114,9 @@ TEST(PowerUpButton, ACoolDownFallsLinearlyAndFreesTheButtonInTheFirstFramePastIt
         EXPECT_GT(elapsed, 60.0f);
         EXPECT_LT(elapsed - platform::Time::DeltaTime(), 60.0f + 1e-3f) << "a frame late";
         EXPECT_FALSE(overlay.Object().ActiveSelf());
-        EXPECT_FALSE(s.Spawner().*p.running);
-        EXPECT_EQ(s.Spawner().*p.elapsed, 0) << "the next cool-down starts from 0";
+        EXPECT_FALSE(s.Spawner().PowerUpCoolDown(p.count).running);
+        EXPECT_EQ(s.Spawner().PowerUpCoolDown(p.count).elapsed, 0)
+            << "the next cool-down starts from 0";
     }
 }
 
@@ -255,25 +251,25 @@ TEST(PowerUpThrown, TheTornadoLiftsCubesCloserThanSixAndNotAtSix) {
 
 TEST(HeavyDrop, DropsOneToFourHeavyCubesASecondApartThenRestartsTheWaveCountdown) {
     BoardScene s;
-    s.Spawner().activeColdDownWave = false;
+    s.Spawner().StopWaveCountdown();
     std::set<int> counts;
     for (int run = 0; run < 12; ++run) {
-        const std::size_t before = s.Spawner().cubesSpawns.size();
-        s.Spawner().activeColdDownWave = false;
+        const std::size_t before = s.Spawner().BoardCubes().size();
+        s.Spawner().StopWaveCountdown();
         s.Spawner().SpawnSpecialCube(Cube::HEAVY_TYPE::IRON);
-        const std::size_t first = s.Spawner().cubesSpawns.size() - before;
+        const std::size_t first = s.Spawner().BoardCubes().size() - before;
         EXPECT_EQ(first, 1u) << "the first drops at once";
-        Cube& dropped = *s.Spawner().cubesSpawns.back()->GetBehaviour<Cube>();
+        Cube& dropped = *s.Spawner().BoardCubes().back()->GetBehaviour<Cube>();
         EXPECT_EQ(dropped.heavyType, Cube::HEAVY_TYPE::IRON);
         EXPECT_EQ(dropped.countToBroken, game::GameConstants::COUNT_TO_BROKEN_IRON);
         EXPECT_TRUE(dropped.isFalling);
         EXPECT_GT(dropped.GetTransform().Position().y, 6) << "from a drop point high up";
         int seconds = 0;
-        while (!s.Spawner().activeColdDownWave && seconds < 10) {
+        while (!s.Spawner().WaveCountdown().running && seconds < 10) {
             s.world.Seconds(1);
             ++seconds;
         }
-        const auto n = static_cast<int>(s.Spawner().cubesSpawns.size() - before);
+        const auto n = static_cast<int>(s.Spawner().BoardCubes().size() - before);
         EXPECT_GE(n, 1);
         EXPECT_LE(n, 4);
         EXPECT_EQ(seconds, n) << "n cubes take n seconds";
@@ -291,11 +287,11 @@ TEST(HeavyDrop, TheDeveloperKeysDropWoodIronAndRock) {
                 {platform::Key::D, Cube::HEAVY_TYPE::ROCK}};
     for (const auto& k : keys) {
         BoardScene s;
-        const std::size_t before = s.Spawner().cubesSpawns.size();
+        const std::size_t before = s.Spawner().BoardCubes().size();
         s.world.Input().QueueKey(k.key);
         s.world.Frames(1);
-        ASSERT_EQ(s.Spawner().cubesSpawns.size(), before + 1);
-        EXPECT_EQ(s.Spawner().cubesSpawns.back()->GetBehaviour<Cube>()->heavyType, k.kind);
+        ASSERT_EQ(s.Spawner().BoardCubes().size(), before + 1);
+        EXPECT_EQ(s.Spawner().BoardCubes().back()->GetBehaviour<Cube>()->heavyType, k.kind);
     }
 }
 

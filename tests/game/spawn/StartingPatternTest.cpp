@@ -28,6 +28,17 @@ PatternManager& Patterns() {
     return *PatternManager::instance;
 }
 
+/// Gives every board cube but the waiting one back to the pool, so a pattern builds on an empty
+/// board.
+void LeaveOnlyTheLaunchCube(GameplayWorld& g) {
+    const auto board = g.Spawn().BoardCubes();  // a copy: leaving changes the list
+    for (const auto& ref : board) {
+        if (ref == g.Spawn().TempCube()) continue;
+        game::Pool_Manager::instance->DesactiveCube(*ref);
+        g.Spawn().LeaveBoard(*ref);
+    }
+}
+
 std::size_t PatternCount() {
     GameplayWorld g({}, true);
     return Patterns().patterns.size();
@@ -41,9 +52,7 @@ TEST(StartingPatterns, EachBuildsOnItsPlacesWithoutMergingOrEndingTheGame) {
         GameplayWorld g({}, true);
         PatternManager& manager = Patterns();
         // The first start already drew one; build pattern i on an empty board instead.
-        for (const auto& ref : g.Spawn().cubesSpawns)
-            if (ref != g.Spawn().tempCube) game::Pool_Manager::instance->DesactiveCube(*ref);
-        g.Spawn().cubesSpawns = {g.Spawn().tempCube};
+        LeaveOnlyTheLaunchCube(g);
         manager.hardcode = true;
         manager.iterator = static_cast<int>(i);
         manager.InitPattern();
@@ -69,12 +78,12 @@ TEST(StartingPatterns, EachBuildsOnItsPlacesWithoutMergingOrEndingTheGame) {
         g.world.Seconds(pattern.time * static_cast<double>(pattern.points.size()) + 3.0);
         EXPECT_FALSE(g.Gameplay().isGameOver);
         EXPECT_EQ(g.Score().score, 0) << "nothing merged";
-        EXPECT_EQ(g.Spawn().playfieldValues, std::vector<int>{2})
+        EXPECT_EQ(g.Spawn().PlayfieldValues(), std::vector<int>{2})
             << "pattern cubes do not count as reached";
-        ASSERT_EQ(g.Spawn().cubesSpawns.size(), pattern.points.size() + 1);
+        ASSERT_EQ(g.Spawn().BoardCubes().size(), pattern.points.size() + 1);
         // Each cube rests on its place with its number, in build order after the launch cube.
         for (std::size_t k = 0; k < pattern.points.size(); ++k) {
-            const platform::SceneObject& cube = *g.Spawn().cubesSpawns[k + 1];
+            const platform::SceneObject& cube = *g.Spawn().BoardCubes()[k + 1];
             const platform::Vec3 want = pattern.points[k].spawnPoint->GetTransform().Position();
             EXPECT_LT(platform::Distance(cube.GetTransform().Position(), want), 0.1f)
                 << "point " << k;
@@ -91,19 +100,17 @@ TEST(StartingPatterns, ABuildTakesOneStepOfItsTimePerCube) {
     game::Patterns& pattern = *manager.patterns[0];
     pattern.time = 0.5f;
     pattern.points.resize(6);
-    for (const auto& ref : g.Spawn().cubesSpawns)
-        if (ref != g.Spawn().tempCube) game::Pool_Manager::instance->DesactiveCube(*ref);
-    g.Spawn().cubesSpawns = {g.Spawn().tempCube};
+    LeaveOnlyTheLaunchCube(g);
     manager.hardcode = true;
     manager.iterator = 0;
     manager.InitPattern();
-    EXPECT_EQ(g.Spawn().cubesSpawns.size(), 2u) << "the first cube at once";
+    EXPECT_EQ(g.Spawn().BoardCubes().size(), 2u) << "the first cube at once";
     g.world.Seconds(2.4);
-    EXPECT_EQ(g.Spawn().cubesSpawns.size(), 6u);
+    EXPECT_EQ(g.Spawn().BoardCubes().size(), 6u);
     g.world.Seconds(0.2);
-    EXPECT_EQ(g.Spawn().cubesSpawns.size(), 7u);
+    EXPECT_EQ(g.Spawn().BoardCubes().size(), 7u);
     g.world.Seconds(2);
-    EXPECT_EQ(g.Spawn().cubesSpawns.size(), 7u) << "done after six";
+    EXPECT_EQ(g.Spawn().BoardCubes().size(), 7u) << "done after six";
 }
 
 TEST(StartingPatterns, AnotherChoiceStopsABuildUnderWay) {
@@ -114,11 +121,11 @@ TEST(StartingPatterns, AnotherChoiceStopsABuildUnderWay) {
     manager.InitPattern();
     g.world.Seconds(0.3);
     manager.iterator = 1;
-    const std::size_t before = g.Spawn().cubesSpawns.size();
+    const std::size_t before = g.Spawn().BoardCubes().size();
     manager.InitPattern();
     g.world.Seconds(10);
     EXPECT_FALSE(manager.patterns[0]->Object().ActiveSelf());
-    EXPECT_EQ(g.Spawn().cubesSpawns.size(), before + manager.patterns[1]->points.size());
+    EXPECT_EQ(g.Spawn().BoardCubes().size(), before + manager.patterns[1]->points.size());
 }
 
 TEST(StartingPatterns, FirstStartBuildsOneAndTheNextStartResumesTheSavedBoard) {
@@ -130,8 +137,8 @@ TEST(StartingPatterns, FirstStartBuildsOneAndTheNextStartResumesTheSavedBoard) {
     g.world.Seconds(4);
     // A save as a spawn makes it, once the waiting cube has been thrown away.
     std::vector<platform::ObjectRef<platform::SceneObject>> board;
-    for (const auto& ref : g.Spawn().cubesSpawns)
-        if (ref != g.Spawn().tempCube) board.push_back(ref);
+    for (const auto& ref : g.Spawn().BoardCubes())
+        if (ref != g.Spawn().TempCube()) board.push_back(ref);
     game::StorageManager::instance->SaveCubes(board);
     game::StorageManager::instance->FinishWrites();
     std::ifstream in(g.world.DataDir() + "/CubeStorage.json");
@@ -146,7 +153,7 @@ TEST(StartingPatterns, FirstStartBuildsOneAndTheNextStartResumesTheSavedBoard) {
     g.world.Frames(1);
     for (const auto& p : Patterns().patterns) EXPECT_FALSE(p->Object().ActiveSelf());
     std::size_t back = 0;
-    for (const auto& ref : g.Spawn().cubesSpawns)
+    for (const auto& ref : g.Spawn().BoardCubes())
         for (const game::CubeStorage& r : saved.wrapper.Items)
             // A frame of physics has let them settle by a hair.
             if (platform::Distance(ref->GetTransform().Position(), r.position) < 0.01f &&

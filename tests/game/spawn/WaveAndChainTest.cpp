@@ -39,7 +39,8 @@ TEST(ArcadeWave, FallsDueInTheFirstFramePastFortySecondsAndShowsItsIndicators) {
         elapsed += platform::Time::DeltaTime();
         if (g.Score().wave == 0) {
             EXPECT_FALSE(g.Shown("NextWaveUI"));
-            EXPECT_NEAR(spawn.coldDownWave->fillAmount, 1 - spawn.timingToColdDownWave / 40, 1e-5);
+            EXPECT_NEAR(spawn.coldDownWave->fillAmount, 1 - spawn.WaveCountdown().elapsed / 40,
+                        1e-5);
         }
     }
     // The scene's first frame ran before this count began.
@@ -48,8 +49,8 @@ TEST(ArcadeWave, FallsDueInTheFirstFramePastFortySecondsAndShowsItsIndicators) {
     EXPECT_LE(elapsed - platform::Time::DeltaTime(), 40.0 + 1e-3);
     EXPECT_EQ(g.TextOf("WaveText"), "Wave: 1");
     EXPECT_TRUE(g.Shown("NextWaveUI"));
-    EXPECT_FALSE(spawn.activeColdDownWave) << "stopped while the wave drops";
-    EXPECT_EQ(spawn.timeToColdDownWave, 40.0f);
+    EXPECT_FALSE(spawn.WaveCountdown().running) << "stopped while the wave drops";
+    EXPECT_EQ(spawn.WaveCountdown().length, 40.0f);
 }
 
 TEST(ArcadeWave, ADropOfNCubesRestartsTheCountdownNSecondsLaterAndTheNextWaveFortyAfterThat) {
@@ -57,13 +58,13 @@ TEST(ArcadeWave, ADropOfNCubesRestartsTheCountdownNSecondsLaterAndTheNextWaveFor
     CubeSpawnController& spawn = g.Spawn();
     // Dropped cubes may merge once they land; count each as it arrives in the list.
     std::set<platform::SceneObject*> seen;
-    for (const auto& ref : spawn.cubesSpawns) seen.insert(ref.Get());
+    for (const auto& ref : spawn.BoardCubes()) seen.insert(ref.Get());
     // The first cube drops in the frame the wave falls due.
     g.world.Seconds(40.01);
     ASSERT_EQ(g.Score().wave, 1);
     int n = 0, frames = 1;
-    while (!spawn.activeColdDownWave && frames < 600) {
-        for (const auto& ref : spawn.cubesSpawns)
+    while (!spawn.WaveCountdown().running && frames < 600) {
+        for (const auto& ref : spawn.BoardCubes())
             if (seen.insert(ref.Get()).second) ++n;
         g.world.Frames(1);
         ++frames;
@@ -84,15 +85,15 @@ TEST(ArcadeWave, NumberedDropsAreTwoToFourCubesUpToWaveFourThenThreeToFive) {
         std::set<int> sizes;
         for (int run = 0; run < 25; ++run) {
             g.Score().wave = wave;
-            spawn.activeColdDownWave = false;
-            const std::size_t before = spawn.cubesSpawns.size();
+            spawn.StopWaveCountdown();
+            const std::size_t before = spawn.BoardCubes().size();
             // Dropped cubes may land and merge before the drop ends: count each as it comes.
             std::set<platform::SceneObject*> seen;
-            for (const auto& ref : spawn.cubesSpawns) seen.insert(ref.Get());
+            for (const auto& ref : spawn.BoardCubes()) seen.insert(ref.Get());
             int n = 0;
             spawn.SpawnCubeArcade();
             do {
-                for (const auto& ref : spawn.cubesSpawns) {
+                for (const auto& ref : spawn.BoardCubes()) {
                     if (!seen.insert(ref.Get()).second) continue;
                     ++n;
                     const Cube& c = *ref->GetBehaviour<Cube>();
@@ -101,12 +102,14 @@ TEST(ArcadeWave, NumberedDropsAreTwoToFourCubesUpToWaveFourThenThreeToFive) {
                     EXPECT_GE(c.GetValue(), 2);
                 }
                 g.world.Frames(1);
-            } while (!spawn.activeColdDownWave);
+            } while (!spawn.WaveCountdown().running);
             sizes.insert(n);
             // Clear the board again, so no pile reaches the line.
-            for (std::size_t i = before; i < spawn.cubesSpawns.size(); ++i)
-                game::Pool_Manager::instance->DesactiveCube(*spawn.cubesSpawns[i]);
-            spawn.cubesSpawns.resize(before);
+            while (spawn.BoardCubes().size() > before) {
+                platform::SceneObject& dropped = *spawn.BoardCubes().back();
+                game::Pool_Manager::instance->DesactiveCube(dropped);
+                spawn.LeaveBoard(dropped);
+            }
         }
         const std::set<int> expected = wave <= 4 ? std::set<int>{2, 3, 4} : std::set<int>{3, 4, 5};
         EXPECT_EQ(sizes, expected);
@@ -119,9 +122,9 @@ TEST(ArcadeWave, OutsideArcadeTheCountdownNeverRuns) {
         GameplayWorld g([mode](platform::PreferenceStore& p) {
             p.Set(game::GamePrefs::GAME_MODE, static_cast<int>(mode));
         });
-        EXPECT_TRUE(g.Spawn().activeColdDownWave);
+        EXPECT_TRUE(g.Spawn().WaveCountdown().running);
         g.world.Seconds(90);
-        EXPECT_EQ(g.Spawn().timingToColdDownWave, 0);
+        EXPECT_EQ(g.Spawn().WaveCountdown().elapsed, 0);
         EXPECT_EQ(g.Score().wave, 0);
         EXPECT_FALSE(g.Shown("WaveButton"));
     }
@@ -133,16 +136,10 @@ TEST(ArcadeWave, AnArcadeGameOnAnEmptyBoardFileStartsWithADrop) {
     board_file_test::BoardWorld game(dir.Path(), true, Arcade);
     game.world.Seconds(6);
     // The launch cube and two to four dropped cubes; no wave counted, no pattern built.
-    const std::size_t n = game.Spawn().cubesSpawns.size() - 1;
+    const std::size_t n = game.Spawn().BoardCubes().size() - 1;
     EXPECT_GE(n, 2u);
     EXPECT_LE(n, 4u);
     EXPECT_EQ(game::ScoreManager::instance->wave, 0);
-}
-
-/// Counts a merge as the contact rule does: the chain, then where it happened.
-void Merge(CubeSpawnController& spawn, platform::Vec3 at) {
-    spawn.ChainMerge();
-    spawn.posChainMergeCubeTemp = at;
 }
 
 int Coins(platform::Scene& scene) {
@@ -174,7 +171,7 @@ TEST(ChainMerge, ThreeMergesWithinFiveSecondsPayOnceAtTheThirdMerge) {
         float burstX = -100;
         for (double gap : c.gaps) {
             if (gap > 0) g.world.Seconds(gap);
-            Merge(spawn, {static_cast<float>(i), 1, static_cast<float>(2 * i)});
+            spawn.ChainMerge({static_cast<float>(i), 1, static_cast<float>(2 * i)});
             ++i;
             // Where the first coins appear, as soon as they do.
             if (burstX < -50 && Coins(g.world.Scene()) > 0)
@@ -185,7 +182,7 @@ TEST(ChainMerge, ThreeMergesWithinFiveSecondsPayOnceAtTheThirdMerge) {
                              .Position()
                              .x;
         }
-        EXPECT_EQ(spawn.chainMergeCubes, static_cast<int>(c.gaps.size()));
+        EXPECT_EQ(spawn.ChainMergeCubes(), static_cast<int>(c.gaps.size()));
         g.world.Frames(1);
         if (burstX < -50 && Coins(g.world.Scene()) > 0)
             burstX = g.world.Scene()
@@ -213,19 +210,19 @@ TEST(ChainMerge, ThreeMergesWithinFiveSecondsPayOnceAtTheThirdMerge) {
 TEST(ChainMerge, AReleaseStartsANewCount) {
     GameplayWorld g;
     CubeSpawnController& spawn = g.Spawn();
-    Merge(spawn, {});
-    Merge(spawn, {});
+    spawn.ChainMerge({});
+    spawn.ChainMerge({});
     Cube* launch = g.LaunchCube();
     const platform::Vec3 s =
         platform::Camera::Main()->WorldToScreenPoint(launch->GetTransform().Position());
     g.world.Touch(platform::TouchPhase::Began, {s.x, s.y});
     g.world.Touch(platform::TouchPhase::Ended, {s.x, s.y});
-    EXPECT_EQ(spawn.chainMergeCubes, 0);
+    EXPECT_EQ(spawn.ChainMergeCubes(), 0);
     g.world.Seconds(6);
     platform::Log::Clear();
-    Merge(spawn, {});
-    Merge(spawn, {});
-    Merge(spawn, {});
+    spawn.ChainMerge({});
+    spawn.ChainMerge({});
+    spawn.ChainMerge({});
     g.world.Frames(1);
     EXPECT_EQ(platform::Log::Count("Coin gain"), 1) << "the new chain pays on its own";
 }
