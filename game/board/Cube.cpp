@@ -99,6 +99,20 @@ void Cube::SetSpecial(HEAVY_TYPE type_) {
     countToBroken = hits;
 }
 
+void Cube::SetType(Type kind) {
+    type = kind;
+    heavyType = HEAVY_TYPE::NONE;
+}
+
+void Cube::ShowAimLine(bool shown) {
+    if (aimLine) aimLine->SetActive(shown);
+}
+
+void Cube::FlyAround(Vec3 centre) {
+    pivotAroundTornado = centre;
+    isFly = true;
+}
+
 void Cube::SetRef(CubeHost& cubeSpawnController) {
     CubeSpawnControllerRef = cubeSpawnController;
 }
@@ -330,7 +344,7 @@ void Cube::TornadoContact(SceneObject& other) {
 }
 
 void Cube::HeavyContact(Cube& other) {
-    other.type = Type::NORMAL;
+    other.SetType(Type::NORMAL);
     --countToBroken;
     ShowOnFaces(countToBroken);
     platform::MeshRenderer* main = MainMesh();

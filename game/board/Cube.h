@@ -78,6 +78,12 @@ public:
 
     /// Makes the cube heavy of the given material; its value is left alone (0 on a fresh cube).
     void SetSpecial(HEAVY_TYPE type);
+    /// Gives the cube a kind that is not heavy (SetSpecial makes heavy cubes): no heavy material.
+    void SetType(Type kind);
+    /// Shows or hides the aim line; it shows only while the cube waits on the launch point.
+    void ShowAimLine(bool shown);
+    /// Starts the tornado flight around the world point `centre`.
+    void FlyAround(platform::Vec3 centre);
     void SetRef(CubeHost& cubeSpawnController);
 
     /// Screen positions are (pixel x, pixel y, 0), through the main camera.

@@ -22,6 +22,10 @@ public:
     /// the new one.
     platform::ObjectRef<GameEnder> GameplayManagerRef;
 
+    /// Who is told when a cube crosses the line twice: the field change hands the new field's
+    /// line to the running game.
+    void ReportTo(GameEnder& ender) { GameplayManagerRef = ender; }
+
     void OnTriggerEnter(platform::SceneObject& body) override;
 };
 

@@ -20,8 +20,7 @@ platform::Instance<Pool_Manager> Pool_Manager::instance;
 namespace {
 
 void ShowAimLine(SceneObject& cube, bool show) {
-    if (Cube* c = cube.GetBehaviour<Cube>())
-        if (c->aimLine) c->aimLine->SetActive(show);
+    if (Cube* c = cube.GetBehaviour<Cube>()) c->ShowAimLine(show);
 }
 
 }  // namespace
@@ -65,10 +64,7 @@ SceneObject& Pool_Manager::GetCube(Vec3 position, Quat rotation, bool aimLine, C
     const Quat placed = aimLine ? Quat::Identity() : rotation;
     c.GetTransform().SetPositionAndRotation(position, placed);
     ShowAimLine(c, aimLine);
-    if (Cube* cube = c.GetBehaviour<Cube>()) {
-        cube->type = Cube::Type::NORMAL;
-        cube->heavyType = Cube::HEAVY_TYPE::NONE;
-    }
+    if (Cube* cube = c.GetBehaviour<Cube>()) cube->SetType(Cube::Type::NORMAL);
     c.SetActive(true);
     // After enabling: a body that was out of the world comes back where it was told to be and
     // at rest, whatever it carried when it left the board.
@@ -92,10 +88,7 @@ void Pool_Manager::DesactiveCube(SceneObject& cube) {
             Destroy(cube);
             return;
         }
-        if (c) {
-            c->type = Cube::Type::NORMAL;
-            c->heavyType = Cube::HEAVY_TYPE::NONE;
-        }
+        if (c) c->SetType(Cube::Type::NORMAL);
         // A pooled cube may still hang under an old field that is about to be destroyed with
         // its children; the pool must keep its own objects alive.
         pooled->SetParent(nullptr);

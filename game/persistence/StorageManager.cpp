@@ -207,7 +207,7 @@ void StorageManager::LoadCubes() {
                 collider->SetEnabled(true);
             if (cube) {
                 cube->CubeSpawnControllerRef = host;
-                if (cube->aimLine) cube->aimLine->SetActive(false);
+                cube->ShowAimLine(false);
                 cube->SetValue(record.value);
             }
             PutToRestIfLying(*object);
@@ -220,7 +220,7 @@ void StorageManager::LoadCubes() {
         const int r = platform::Random::Range(0, 2);
         if (Cube* heavy = object->GetBehaviour<Cube>()) {
             heavy->CubeSpawnControllerRef = host;
-            if (heavy->aimLine) heavy->aimLine->SetActive(false);
+            heavy->ShowAimLine(false);
             heavy->SetSpecial(r == 0 ? Cube::HEAVY_TYPE::IRON : Cube::HEAVY_TYPE::WOOD);
         }
         PutToRestIfLying(*object);

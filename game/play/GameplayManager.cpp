@@ -143,9 +143,7 @@ platform::Routine GameplayManager::ChangeField() {
 
     float duration = 0;
     if (auto* tween = oldField->GetBehaviour<GenericButtonTween>()) {
-        tween->to = OLD_FIELD_DEPTH;
-        tween->SetEnabled(true);
-        tween->MoveField();
+        tween->MoveFieldTo(OLD_FIELD_DEPTH);
         duration = tween->duration;
     }
     for (const auto& cube : spawn->BoardCubes()) {
@@ -178,8 +176,7 @@ platform::Routine GameplayManager::ChangeField() {
     if (auto* tween = field->GetBehaviour<GenericButtonTween>()) tween->SetEnabled(false);
     spawn->SetLaunchPoint(field->FindChild("CUBE_SPAWN_POINT"));
     gm->lineGameOver = field->FindChild("GAMEOVER_LINE");
-    if (auto* line = field->GetBehaviourInChildren<GameoverLine>(true))
-        line->GameplayManagerRef = gm;
+    if (auto* line = field->GetBehaviourInChildren<GameoverLine>(true)) line->ReportTo(*gm);
     spawn->StartGame();
 }
 

@@ -61,8 +61,21 @@ void GenericButtonTween::MoveField() {
     if (tweenType == TweenType::MoveZ) StartMove({0, 0, to});
 }
 
+void GenericButtonTween::MoveFieldTo(float depth) {
+    to = depth;
+    SetEnabled(true);
+    MoveField();
+}
+
 void GenericButtonTween::MoveCube(platform::Vec3 pos) {
     if (tweenType == TweenType::MoveY) StartMove(pos);
+}
+
+void GenericButtonTween::MoveCube(platform::Vec3 pos, platform::Ease ease, float seconds) {
+    easeType = ease;
+    tweenType = TweenType::MoveY;
+    duration = seconds;
+    MoveCube(pos);
 }
 
 void GenericButtonTween::DestroyMe() {

@@ -50,8 +50,14 @@ public:
 
     /// MoveZ only: slides the object's world position to (0, 0, `to`).
     void MoveField();
+    /// Enables the tween with `depth` as its `to` and slides the field there (MoveField).
+    void MoveFieldTo(float depth);
     /// MoveY only: moves the object's world position to `pos`.
     void MoveCube(platform::Vec3 pos);
+    /// Makes this a MoveY tween of `ease` lasting `seconds`, and moves the object to `pos`.
+    void MoveCube(platform::Vec3 pos, platform::Ease ease, float seconds);
+    /// The length of the next pass of the tween.
+    void SetDuration(float seconds) { duration = seconds; }
     /// Destroys the object at the end of this frame.
     void DestroyMe();
     /// Destroys the object after `delay` whole seconds.

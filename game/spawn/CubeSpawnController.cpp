@@ -142,7 +142,7 @@ void CubeSpawnController::SpawnCube() {
     if (r > p) {
         Cube* c = cube->GetBehaviour<Cube>();
         c->CubeSpawnControllerRef = this;
-        c->type = Cube::Type::PLAYER;
+        c->SetType(Cube::Type::PLAYER);
         c->SetValue(GetRandomValueBasedOnPlayField());
     } else {
         pool->DesactiveCube(*cube);
@@ -302,7 +302,7 @@ void CubeSpawnController::SpawnPowerUp(const std::shared_ptr<platform::Template>
     tempCube = placed;
     if (Cube* cube = placed.GetBehaviour<Cube>()) {
         cube->CubeSpawnControllerRef = this;
-        cube->type = kind;
+        cube->SetType(kind);
     }
     SetLabel(text, Wallet::AddCount(item, -1));
     if (platform::Button* b = button.Get()) b->interactable = false;
@@ -491,10 +491,7 @@ void CubeSpawnController::ExplotionTornado(platform::Transform& position,
                               GameConstants::PUSH_FORCE_STRENGTH_FOR_CUBE_TORNADO);
             body->AddTorque(platform::Vec3::Right() * GameConstants::DrawTornadoTorque());
         }
-        if (cube) {
-            cube->pivotAroundTornado = centre;
-            cube->isFly = true;
-        }
+        if (cube) cube->FlyAround(centre);
     };
     // Setting speeds changes no list, so the board is walked in place. The touched cube stays
     // listed and lies within reach, so it is skipped here and lifted once below: a second lift

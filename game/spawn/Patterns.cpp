@@ -28,16 +28,12 @@ platform::Routine Patterns::CreateCube() {
                           false, Cube::Type::NORMAL);
         board->JoinBoard(object);
         Cube* cube = object.GetBehaviour<Cube>();
-        if (auto* tween = object.GetBehaviour<GenericButtonTween>()) {
-            tween->easeType = easeType;
-            tween->tweenType = TweenType::MoveY;
-            tween->duration = time;
-        }
         if (cube) cube->CubeSpawnControllerRef = board;
-        if (auto* tween = object.GetBehaviour<GenericButtonTween>()) tween->MoveCube(rest);
+        if (auto* tween = object.GetBehaviour<GenericButtonTween>())
+            tween->MoveCube(rest, easeType, time);
         if (cube) {
             cube->SetValue(point.value);
-            if (cube->aimLine) cube->aimLine->SetActive(false);
+            cube->ShowAimLine(false);
         }
         co_await platform::WaitForSeconds(time);
     }

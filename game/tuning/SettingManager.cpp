@@ -127,8 +127,8 @@ void SettingManager::ChangeSprite(platform::Image& image) {
 }
 
 void SettingManager::ChangeTime(GenericButtonTween& tween) {
-    tween.duration =
-        static_cast<float>(platform::Random::Range(CLOUD_SECONDS_FROM, CLOUD_SECONDS_TO));
+    tween.SetDuration(
+        static_cast<float>(platform::Random::Range(CLOUD_SECONDS_FROM, CLOUD_SECONDS_TO)));
 }
 
 }  // namespace game
