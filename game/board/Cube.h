@@ -84,6 +84,8 @@ public:
     void ShowAimLine(bool shown);
     /// Starts the tornado flight around the world point `centre`.
     void FlyAround(platform::Vec3 centre);
+    /// Counts one entry into the game-over line's volume; answers the entries so far.
+    int EnterGameOverLine() { return ++crossCount; }
     void SetRef(CubeHost& cubeSpawnController);
 
     /// Screen positions are (pixel x, pixel y, 0), through the main camera.

@@ -11,8 +11,8 @@ void GameoverLine::OnTriggerEnter(platform::SceneObject& body) {
     if (!body.CompareTag(GameTags::CUBE)) return;
     Cube* cube = body.GetBehaviour<Cube>();
     if (!cube) return;
-    ++cube->crossCount;
-    if (cube->crossCount == 2 && GameplayManagerRef) GameplayManagerRef->SetGameOver(false);
+    if (cube->EnterGameOverLine() == 2 && GameplayManagerRef)
+        GameplayManagerRef->SetGameOver(false);
 }
 
 }  // namespace game
