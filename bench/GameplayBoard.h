@@ -79,7 +79,6 @@ public:
             platform::SceneObject& o = game::Pool_Manager::instance->GetCube(
                 p, Quat::Identity(), false, game::Cube::Type::NORMAL);
             game::Cube& c = *o.GetBehaviour<game::Cube>();
-            c.SetRef(spawn);
             c.SetValue(LayoutValue(i++, p));
             spawn.JoinBoard(o);
         }

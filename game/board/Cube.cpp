@@ -113,10 +113,6 @@ void Cube::FlyAround(Vec3 centre) {
     isFly = true;
 }
 
-void Cube::SetRef(CubeHost& cubeSpawnController) {
-    CubeSpawnControllerRef = cubeSpawnController;
-}
-
 void Cube::FixedUpdate() {
     if (!isFly) return;
     Tell({.kind = CubeEvent::Kind::FLYING, .cube = *this});
@@ -363,7 +359,6 @@ void Cube::HeavyContact(Cube& other) {
             // only jumps, so a reused pool object's stale value is never doubled, scored or
             // recorded as reached.
             CubeHost* host = Host();
-            if (host) replacement->SetRef(*host);
             replacement->SetValue(host ? host->DrawReplacementValue() : 2);
             replacement->LiftAndPush(GameConstants::UP_FORCE_STRENGTH_FOR_CUBE);
             if (host) host->JoinBoard(next);

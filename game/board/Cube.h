@@ -51,10 +51,6 @@ public:
     std::vector<platform::ObjectRef<platform::TextLabel>> valueText;
     /// Entries into the game-over line's volume since the cube was last enabled.
     int crossCount = 0;
-    /// The spawn controller that placed the cube, set by whoever creates or places it. The cube
-    /// itself reaches the game around it through `CubeHost::instance` only (it is made before
-    /// anyone could set this).
-    platform::ObjectRef<CubeHost> CubeSpawnControllerRef;
     platform::Material cubeMaterial;
     platform::Material wood;
     platform::Material iron;
@@ -86,7 +82,6 @@ public:
     void FlyAround(platform::Vec3 centre);
     /// Counts one entry into the game-over line's volume; answers the entries so far.
     int EnterGameOverLine() { return ++crossCount; }
-    void SetRef(CubeHost& cubeSpawnController);
 
     /// Screen positions are (pixel x, pixel y, 0), through the main camera.
     void OnTouchDown(platform::Vec3 screen);

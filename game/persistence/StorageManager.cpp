@@ -206,7 +206,6 @@ void StorageManager::LoadCubes() {
             if (auto* collider = object->GetBehaviour<platform::BoxCollider>())
                 collider->SetEnabled(true);
             if (cube) {
-                cube->CubeSpawnControllerRef = host;
                 cube->ShowAimLine(false);
                 cube->SetValue(record.value);
             }
@@ -219,7 +218,6 @@ void StorageManager::LoadCubes() {
         object = &pool->GetCube(record.position, record.quaternion, false, Cube::Type::HEAVY);
         const int r = platform::Random::Range(0, 2);
         if (Cube* heavy = object->GetBehaviour<Cube>()) {
-            heavy->CubeSpawnControllerRef = host;
             heavy->ShowAimLine(false);
             heavy->SetSpecial(r == 0 ? Cube::HEAVY_TYPE::IRON : Cube::HEAVY_TYPE::WOOD);
         }

@@ -141,7 +141,6 @@ void CubeSpawnController::SpawnCube() {
     const float p = GetPorcentHeavyBasedOnPlayField();
     if (r > p) {
         Cube* c = cube->GetBehaviour<Cube>();
-        c->CubeSpawnControllerRef = this;
         c->SetType(Cube::Type::PLAYER);
         c->SetValue(GetRandomValueBasedOnPlayField());
     } else {
@@ -149,7 +148,6 @@ void CubeSpawnController::SpawnCube() {
         cube = &pool->GetCube(at, rot, true, Cube::Type::HEAVY);
         const int k = platform::Random::Range(0, 2);
         Cube* c = cube->GetBehaviour<Cube>();
-        c->CubeSpawnControllerRef = this;
         c->SetSpecial(k == 0 ? Cube::HEAVY_TYPE::IRON : Cube::HEAVY_TYPE::WOOD);
     }
     tempCube = cube;
@@ -300,10 +298,7 @@ void CubeSpawnController::SpawnPowerUp(const std::shared_ptr<platform::Template>
     platform::SceneObject& placed =
         Instantiate(*prefab, point->GetTransform().Position(), platform::Quat::Identity());
     tempCube = placed;
-    if (Cube* cube = placed.GetBehaviour<Cube>()) {
-        cube->CubeSpawnControllerRef = this;
-        cube->SetType(kind);
-    }
+    if (Cube* cube = placed.GetBehaviour<Cube>()) cube->SetType(kind);
     SetLabel(text, Wallet::AddCount(item, -1));
     if (platform::Button* b = button.Get()) b->interactable = false;
 }
@@ -409,9 +404,7 @@ Cube* CubeSpawnController::DropCube(const std::vector<platform::Vec3>& points, C
     platform::SceneObject& object =
         pool->GetCube(points[k], platform::Quat::Identity(), false, type);
     cubesSpawns.emplace_back(object);
-    Cube* cube = object.GetBehaviour<Cube>();
-    if (cube) cube->CubeSpawnControllerRef = this;
-    return cube;
+    return object.GetBehaviour<Cube>();
 }
 
 void CubeSpawnController::SpawnSpecialCube(Cube::HEAVY_TYPE type) {

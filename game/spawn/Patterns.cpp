@@ -28,7 +28,6 @@ platform::Routine Patterns::CreateCube() {
                           false, Cube::Type::NORMAL);
         board->JoinBoard(object);
         Cube* cube = object.GetBehaviour<Cube>();
-        if (cube) cube->CubeSpawnControllerRef = board;
         if (auto* tween = object.GetBehaviour<GenericButtonTween>())
             tween->MoveCube(rest, easeType, time);
         if (cube) {

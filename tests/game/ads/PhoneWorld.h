@@ -105,7 +105,6 @@ public:
         platform::SceneObject& o = game::Pool_Manager::instance->GetCube(
             at, platform::Quat::Identity(), false, Cube::Type::NORMAL);
         Cube& c = *o.GetBehaviour<Cube>();
-        c.SetRef(Spawner());
         c.SetValue(value);
         Spawner().JoinBoard(o);
         return c;

@@ -57,7 +57,6 @@ public:
         platform::SceneObject& o =
             Pool().GetCube(at, platform::Quat::Identity(), false, Cube::Type::NORMAL);
         Cube& c = *o.GetBehaviour<Cube>();
-        c.SetRef(Spawner());
         c.SetValue(value);
         Spawner().JoinBoard(o);
         return c;
@@ -69,7 +68,6 @@ public:
         platform::SceneObject& o =
             Pool().GetCube(at, platform::Quat::Identity(), false, Cube::Type::HEAVY);
         Cube& c = *o.GetBehaviour<Cube>();
-        c.SetRef(Spawner());
         c.SetSpecial(kind);
         Spawner().JoinBoard(o);
         return c;
@@ -80,7 +78,6 @@ public:
         if (at.y == 0) at.y = scenes::field::CUBE_SIZE / 2 + 0.01f;
         platform::SceneObject& o = Pool().GetCube(at, platform::Quat::Identity(), false, type);
         Cube& c = *o.GetBehaviour<Cube>();
-        c.SetRef(Spawner());
         c.type = type;
         return c;
     }

@@ -116,7 +116,6 @@ TEST(SpawnCube, HeavyCubeComesWithTheThresholdsChanceAndIsNeverRock) {
             EXPECT_EQ(c.heavyType, Cube::HEAVY_TYPE::NONE);
             EXPECT_TRUE(launchValues.count(c.GetValue())) << c.GetValue();
         }
-        EXPECT_EQ(c.CubeSpawnControllerRef.Get(), &spawn);
         spawn.RemoveFromSpawns(o);
         pool.DesactiveCube(o);
         if (i % 100 == 99) g.world.Frames(1);  // let the destroyed heavy cubes go
@@ -170,7 +169,6 @@ TEST(SpawnCube, AWaitingCubeMergedAwayByAPileOnTheLaunchPointIsReplaced) {
     platform::SceneObject& pushed = game::Pool_Manager::instance->GetCube(
         launch + platform::Vec3{0, 0, 1.6f}, platform::Quat::Identity(), false, Cube::Type::NORMAL);
     Cube& equal = *pushed.GetBehaviour<Cube>();
-    equal.CubeSpawnControllerRef = &spawn;
     equal.SetValue(waiting->GetValue());
     spawn.JoinBoard(pushed);
 
