@@ -222,6 +222,7 @@ void BM_ReadBoardFile(benchmark::State& state) {
     Game game(folder.Path());
     game.LayOut();
     game.Storage().SaveCubes(game.Board());
+    game.Storage().FinishWrites();
     for (auto _ : state) {
         auto text = platform::Files::ReadText(game.Storage().FilePath());
         auto read = game::JsonHelper::FromJson(*text);
