@@ -2,7 +2,6 @@
 #include "game/skins/SkinManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/presentation/ColorFactory.h"
 #include "game/presentation/PopUpDialogueText.h"
@@ -43,7 +42,7 @@ bool IsUnlocked(const SkinCube& skin) {
 }  // namespace
 
 void SkinManager::Awake() {
-    activeAnimation = false;
+    countDown.Stop();
     LoadData();
 }
 
@@ -135,39 +134,20 @@ void SkinManager::Buy(std::size_t k) {
         return;
     }
     platform::PlayerPrefs::SetInt(skin.cube, 1);
-    amount = static_cast<float>(balance);
     Wallet::SetCoins(balance - skin.price);
-    restAmount = static_cast<float>(skin.price);
     if (ElementDataSkin* row = k < rows_.size() ? rows_[k].Get() : nullptr) {
         if (platform::Text* t = row->description.Get()) t->text = UNLOCKED;
         if (platform::Button* b = row->buyButton.Get()) SetShown(&b->Object(), false);
     }
     if (SkinCamera* preview = k < previews_.size() ? previews_[k].Get() : nullptr)
         preview->BuySkin();
-    activeAnimation = true;
+    countDown.Start(static_cast<float>(balance), static_cast<float>(skin.price));
     if (platform::AudioSource* source = audioSource.Get(); source && purchase)
         source->PlayOneShot(purchase);
 }
 
 void SkinManager::Update() {
-    AnimationCoins(amount, restAmount);
-}
-
-void SkinManager::AnimationCoins(float from, float price) {
-    if (!activeAnimation) {
-        _timer = 0;
-        return;
-    }
-    _timer += platform::Time::DeltaTime();
-    if (_timer > lerpTime) {
-        activeAnimation = false;
-        _timer = lerpTime;
-    }
-    const float x = lerpTime > 0 ? _timer / lerpTime : 1;
-    const float shape = curve ? curve(x) : x * x * (3 - 2 * x);
-    const float shown = from - shape * price;
-    if (platform::Text* t = coins.Get())
-        t->text = shown <= 0 ? "0" : std::to_string(std::lround(shown));
+    countDown.Step(platform::Time::DeltaTime(), coins.Get());
 }
 
 void SkinManager::OnDestroy() {

@@ -2,11 +2,11 @@
 // button for the skins that coins can buy.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/presentation/CoinCountDown.h"
 #include "game/skins/SkinCube.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
@@ -49,13 +49,8 @@ public:
     /// The names of the preview textures, one per row.
     std::vector<std::string> renderTextures;
     platform::ObjectRef<platform::Text> coins;
-    /// Shape of the coin count-down on 0 to 1; a smooth step when empty.
-    std::function<float(float)> curve;
-    float lerpTime = 3;
-    float _timer = 0;
-    bool activeAnimation = false;
-    float amount = 0;
-    float restAmount = 0;
+    /// Counts `coins` down after a purchase.
+    CoinCountDown countDown;
     platform::ObjectRef<platform::AudioSource> audioSource;
     std::shared_ptr<const platform::AudioClip> purchase;
     /// Colours the preview models by their value, as the board does; plain white without it.
@@ -78,7 +73,6 @@ public:
 
 private:
     void LoadData();
-    void AnimationCoins(float amount, float restAmount);
 
     std::vector<platform::ObjectRef<ElementDataSkin>> rows_;
     std::vector<platform::ObjectRef<SkinCamera>> previews_;

@@ -7,6 +7,7 @@
 
 #include "game/automation/GameProbe.h"
 #include "platform/drive/DriveProtocol.h"
+#include "platform/render/ui/Text.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/JsonValue.h"
 #include "scenes/SceneList.h"
@@ -83,6 +84,44 @@ TEST_F(FrontDrive, TheStartScreensControlsAndStateThroughTheProtocol) {
     state = State();
     EXPECT_EQ(state.Find("balance")->AsDouble(), 200);
     EXPECT_EQ(state.Find("store")->Find("bombs")->AsDouble(), 3);
+}
+
+TEST_F(FrontDrive, AStorePurchasePopsTheCountSoundsAndCountsTheCoinsDown) {
+    Open("Start");
+    ASSERT_TRUE(Click("StoreButton"));
+    const auto label = [&](const char* name) {
+        return world.Scene().Find(name)->GetBehaviour<platform::Text>();
+    };
+    platform::Text* coins = label("StoreCoinText");
+    platform::Text* bombs = label("StoreBombText");
+    platform::Text* hearts = label("StoreHeartText");
+    const float size = bombs->fontSize;
+    ASSERT_EQ(coins->text, "1000");
+
+    ASSERT_TRUE(Click("OfferBomb"));
+    EXPECT_EQ(State().Find("balance")->AsDouble(), 700);
+    EXPECT_EQ(bombs->text, "3");
+    EXPECT_GT(bombs->fontSize, size) << "the bought count does not pop";
+    EXPECT_EQ(hearts->fontSize, size) << "a count not bought pops";
+    int heard = 0;
+    for (const auto& play : world.Engine().GetAudio().History()) heard += play.clip == "coins";
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(coins->text, "1000") << "the coins jump instead of counting down";
+    world.Seconds(1.5);
+    const int midway = std::stoi(coins->text);
+    EXPECT_GT(midway, 700);
+    EXPECT_LT(midway, 1000);
+    EXPECT_EQ(bombs->fontSize, size) << "the pop does not settle";
+    world.Seconds(2);
+    EXPECT_EQ(coins->text, "700");
+
+    // Closed during a count, the store opens again on the balance as it is.
+    ASSERT_TRUE(Click("OfferHeart"));
+    ASSERT_TRUE(Click("StoreCloseButton"));
+    ASSERT_TRUE(Click("StoreButton"));
+    world.Frames(2);
+    EXPECT_EQ(coins->text, "400");
+    EXPECT_EQ(hearts->fontSize, size);
 }
 
 TEST_F(FrontDrive, TheMasterSoundSwitchSilencesEverythingAndIsKept) {

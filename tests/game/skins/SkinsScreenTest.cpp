@@ -118,7 +118,7 @@ TEST(SkinsScreen, BuyingAtExactlyTheBalanceWorksAndTheDisplayCountsDownToZero) {
     EXPECT_LT(midway, 1000);
     s.world.Seconds(2);
     EXPECT_EQ(s.Coins(), "0");
-    EXPECT_FALSE(s.Manager().activeAnimation);
+    EXPECT_FALSE(s.Manager().countDown.Running());
 }
 
 TEST(SkinsScreen, TooFewCoinsShowsThePopUpAndKeepsTheButton) {

@@ -83,6 +83,8 @@ TEST(Store, OffersFromTheStartScreenChangeOnlyTheStoredValuesAndTheStoresLabels)
         EXPECT_EQ(s.Pref(GamePrefs::COUNTER_BOMB), c.bombs);
         EXPECT_EQ(s.Pref(GamePrefs::COUNTER_HEARTH), c.hearts);
         EXPECT_EQ(s.Pref(GamePrefs::COUNTER_TORNADO), c.tornadoes);
+        // The coin label ends its count on the balance left.
+        s.world.Seconds(3.5);
         EXPECT_EQ(s.Text(store::COIN_TEXT), std::to_string(s.Pref(GamePrefs::COINS)));
         EXPECT_EQ(s.Text(store::BOMB_TEXT), std::to_string(c.bombs));
         EXPECT_EQ(s.Text(store::HEART_TEXT), std::to_string(c.hearts));
@@ -122,6 +124,7 @@ TEST(Store, APurchaseMidGameRefreshesEveryCountAndCoinLabelAndTheRunningStock) {
     EXPECT_EQ(s.Text("TornadoButtonCountText"), "2");
     EXPECT_EQ(s.Text("BombButtonCountText"), "4");
     EXPECT_EQ(s.Text("CoinCounterText"), "300");
+    s.world.Seconds(3.5);
     EXPECT_EQ(s.Text(store::COIN_TEXT), "300");
     EXPECT_EQ(s.Text(store::TORNADO_TEXT), "2");
 }
