@@ -11,6 +11,7 @@
 #include "game/presentation/ColorFactory.h"
 #include "game/presentation/SoundButton.h"
 #include "game/presentation/SoundManager.h"
+#include "game/services/ArchivmentManager.h"
 #include "game/services/NotificationManager.h"
 #include "game/tournament/TournamentElement.h"
 #include "game/tournament/TournamentManager.h"
@@ -228,6 +229,27 @@ void BuildStartScene(platform::Scene& scene) {
     masterSwitch.soundOnObject =
         master.Object().FindChild(std::string(start::MASTER_SOUND_BUTTON) + "Icon");
     masterSwitch.soundOffObject = mutedIcon;
+
+    // Beside it, the game services' achievements and leaderboard, where there are services.
+    auto& achievements =
+        scene.CreateObject("ArchivmentManager").AddBehaviour<game::ArchivmentManager>();
+    achievements.SoundManagerRef = sound;
+    const platform::ObjectRef<game::ArchivmentManager> am(achievements);
+    platform::Button& showAchievements =
+        IconButton(scene, start::ACHIEVEMENTS_BUTTON, nullptr, {0, 0}, {0, 0},
+                   {MARGIN + 150, MARGIN + 30}, 120, "medal", ROUND, GOLD);
+    showAchievements.AddListener([am, sound_] {
+        if (sound_) sound_->PlayButtonTapSound();
+        if (am) am->ShowAchievementsUI();
+    });
+    platform::Button& showLeaderboard =
+        IconButton(scene, start::LEADERBOARD_BUTTON, nullptr, {0, 0}, {0, 0},
+                   {MARGIN + 300, MARGIN + 30}, 120, "leaderboard", ROUND, PRIMARY);
+    showLeaderboard.AddListener([am, sound_] {
+        if (sound_) sound_->PlayButtonTapSound();
+        if (am) am->ShowLeaderboardUI();
+    });
+    achievements.screenButtons = {showAchievements.Object(), showLeaderboard.Object()};
 
     // Top right: the tournament while its window is open.
     game::TournamentManager& tournament =

@@ -19,6 +19,8 @@ inline constexpr const char* LINK_BUTTON = "LinkButton";
 inline constexpr const char* MUSIC_TOGGLE = "MusicToggle";
 /// The master switch: every sound on or off, stored under "sounds".
 inline constexpr const char* MASTER_SOUND_BUTTON = "SoundButton";
+inline constexpr const char* ACHIEVEMENTS_BUTTON = "AchievementsButton";
+inline constexpr const char* LEADERBOARD_BUTTON = "LeaderboardButton";
 inline constexpr const char* SOUND_TOGGLE = "SoundToggle";
 inline constexpr const char* BEST_TEXT = "StartBestText";
 inline constexpr const char* SPAWN_POINTS = "RainSpawnPoints";

@@ -1,6 +1,8 @@
 // The services' part of the state answer.
 #include "game/automation/ServicesProbe.h"
 
+#include <string>
+
 #include "game/ads/AdvertinsingManager.h"
 #include "game/automation/SceneManagers.h"
 #include "game/services/GP_Manager.h"
@@ -12,6 +14,7 @@
 #include "platform/services/AdNetwork.h"
 #include "platform/services/ServiceRecords.h"
 #include "platform/services/Services.h"
+#include "platform/services/SimulatedGameServices.h"
 #include "platform/storage/JsonValue.h"
 
 namespace game {
@@ -90,8 +93,10 @@ JsonValue Records(platform::Services& s) {
                          .Set("levelComplete", rep.levelComplete)
                          .Set("score", rep.score));
     const GP_Manager* signIn = GP_Manager::instance.Get();
+    const platform::SimulatedGameServices* games = s.SimulatedGames();
     return JsonValue::MakeObject()
         .Set("signedIn", signIn && signIn->isConnectedToGooglePlayServices)
+        .Set("screen", games ? games->LastScreen() : std::string())
         .Set("achievements", std::move(achievements))
         .Set("scores", std::move(scores))
         .Set("notifications", std::move(notifications))

@@ -8,6 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/services/GameServicesClient.h"
 #include "platform/services/Services.h"
@@ -25,6 +26,9 @@ bool OnPhone() {
 
 void ArchivmentManager::Start() {
     instance = this;
+    if (GetEngine().Service<platform::Services>().Games().HasScreens()) return;
+    for (const auto& button : screenButtons)
+        if (platform::SceneObject* b = button.Get()) b->SetActive(false);
 }
 
 void ArchivmentManager::Update() {

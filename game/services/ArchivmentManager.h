@@ -3,10 +3,15 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Instance.h"
 #include "platform/engine/ObjectRef.h"
+
+namespace platform {
+class SceneObject;
+}
 
 namespace game {
 
@@ -47,6 +52,7 @@ public:
     /// The leaderboard of the normal mode's best score.
     static inline const std::string HIGH_SCORE = "HIGH_SCORE";
 
+    /// Hides the `screenButtons` where the client has no screens to open.
     void Start() override;
     /// The P key reports the 2048 achievement, a shortcut for trying the client out.
     void Update() override;
@@ -67,6 +73,8 @@ public:
 
     /// Scene-set: plays the unlock sound.
     platform::ObjectRef<SoundManager> SoundManagerRef;
+    /// Scene-set: the controls that open the client's screens.
+    std::vector<platform::ObjectRef<platform::SceneObject>> screenButtons;
 
 private:
     /// Progress 100 for the achievement named `ID`, under its configured identifier.

@@ -30,6 +30,8 @@ public:
                                 ReportDone done) = 0;
     virtual void ReportScore(std::int64_t score, const std::string& leaderboard,
                              ReportDone done) = 0;
+    /// Whether the client has achievements and leaderboard screens to open.
+    virtual bool HasScreens() const = 0;
     virtual void ShowAchievementsUI() = 0;
     virtual void ShowLeaderboardUI() = 0;
 

@@ -27,6 +27,7 @@ public:
     bool IsAuthenticated() const override { return authenticated_; }
     void ReportProgress(const std::string& achievement, double progress, ReportDone done) override;
     void ReportScore(std::int64_t score, const std::string& leaderboard, ReportDone done) override;
+    bool HasScreens() const override { return true; }
     void ShowAchievementsUI() override { lastScreen_ = "achievements"; }
     void ShowLeaderboardUI() override { lastScreen_ = "leaderboards"; }
     void Pump(std::uint64_t frame) override { answers_.Pump(frame); }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "game/automation/GameProbe.h"
 #include "platform/drive/DriveProtocol.h"
+#include "platform/engine/RuntimePlatform.h"
 #include "platform/render/ui/Text.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/JsonValue.h"
@@ -122,6 +124,41 @@ TEST_F(FrontDrive, AStorePurchasePopsTheCountSoundsAndCountsTheCoinsDown) {
     world.Frames(2);
     EXPECT_EQ(coins->text, "400");
     EXPECT_EQ(hearts->fontSize, size);
+}
+
+TEST(FrontDriveServices, TheServicesScreensOpenFromTheStartScreenOnlyWhereThereAreServices) {
+    for (const auto where :
+         {platform::RuntimePlatform::Android, platform::RuntimePlatform::Desktop}) {
+        const bool phone = where == platform::RuntimePlatform::Android;
+        SCOPED_TRACE(phone ? "phone" : "desktop");
+        testing_support::TestWorld::Options o;
+        o.platform = where;
+        testing_support::TestWorld world(std::move(o));
+        platform::DriveProtocol drive{world.Engine(), world.Input(), &game::GameProbe::Fill};
+        const auto send = [&](const std::string& line) {
+            return JsonValue::Parse(drive.Handle(line)).value_or(JsonValue());
+        };
+        const auto screen = [&] {
+            return send(R"({"op":"state"})").Find("services")->Find("screen")->AsString();
+        };
+        scenes::RegisterScenes(world.Engine(), {});
+        world.Load("Start");
+        world.Frames(1);
+        const JsonValue controls = *send(R"({"op":"state"})").Find("controls");
+        for (const char* name : {"AchievementsButton", "LeaderboardButton"}) {
+            const auto& items = controls.Items();
+            EXPECT_EQ(std::any_of(items.begin(), items.end(),
+                                  [&](const JsonValue& v) { return v.AsString() == name; }),
+                      phone)
+                << name;
+        }
+        EXPECT_EQ(screen(), "");
+        if (!phone) continue;
+        EXPECT_TRUE(send(R"({"op":"click","name":"AchievementsButton"})").Find("ok")->AsBool());
+        EXPECT_EQ(screen(), "achievements");
+        EXPECT_TRUE(send(R"({"op":"click","name":"LeaderboardButton"})").Find("ok")->AsBool());
+        EXPECT_EQ(screen(), "leaderboards");
+    }
 }
 
 TEST_F(FrontDrive, TheMasterSoundSwitchSilencesEverythingAndIsKept) {
