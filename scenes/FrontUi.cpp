@@ -1,6 +1,7 @@
 // The front screens' UI building blocks.
 #include "scenes/FrontUi.h"
 
+#include "game/presentation/PanelSlideSound.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -83,6 +84,7 @@ SceneObject& Card(platform::Scene& scene, const std::string& name, Vec2 size) {
     SceneObject& card = Element(scene, name, nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size);
     card.GetBehaviour<platform::UiRect>()->layer = PANEL_LAYER;
     card.AddBehaviour<platform::Panel>();
+    card.AddBehaviour<game::PanelSlideSound>();
     card.SetActive(false);
     return card;
 }

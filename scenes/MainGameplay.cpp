@@ -17,6 +17,7 @@
 #include "game/play/TimeManager.h"
 #include "game/presentation/ColorFactory.h"
 #include "game/presentation/FloatingScoreText.h"
+#include "game/presentation/PanelSlideSound.h"
 #include "game/presentation/PowerUpStockLook.h"
 #include "game/presentation/SoundManager.h"
 #include "game/services/ArchivmentManager.h"
@@ -384,6 +385,7 @@ void BuildGameOverPanel(platform::Scene& scene, game::GameplayManager& gameplay)
     panel.GetBehaviour<platform::UiRect>()->layer = ui::PANEL_LAYER;
     // Opaque, so no cube shows through behind the score.
     panel.AddBehaviour<platform::Panel>().color.a = 1;
+    panel.AddBehaviour<game::PanelSlideSound>();
     SceneObject& success =
         Ui(scene, "SuccessObject", &panel, {0.5f, 0}, {0.5f, 0}, {0, 70}, {800, 90});
     ui::AddText(success, "YOU MADE IT!", 72, Color{0.15f, 0.68f, 0.38f, 1});

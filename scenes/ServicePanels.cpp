@@ -7,6 +7,7 @@
 #include "game/ads/AdNetworkManager.h"
 #include "game/ads/AdvertinsingManager.h"
 #include "game/play/GameplayManager.h"
+#include "game/presentation/PanelSlideSound.h"
 #include "game/rules/GameTags.h"
 #include "game/services/GP_Manager.h"
 #include "game/services/Rate.h"
@@ -76,6 +77,7 @@ SceneObject& PanelCard(platform::Scene& scene, const std::string& name, Vec2 siz
     SceneObject& o = Ui(scene, name, nullptr, {0.5f, 0.5f}, {}, size);
     o.GetBehaviour<platform::UiRect>()->layer = layer;
     o.AddBehaviour<platform::Panel>();
+    o.AddBehaviour<game::PanelSlideSound>();
     return o;
 }
 

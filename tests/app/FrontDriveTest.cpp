@@ -126,6 +126,25 @@ TEST_F(FrontDrive, AStorePurchasePopsTheCountSoundsAndCountsTheCoinsDown) {
     EXPECT_EQ(hearts->fontSize, size);
 }
 
+TEST_F(FrontDrive, APanelThatAppearsMakesItsSoundOnEveryOpening) {
+    const auto heard = [&] {
+        int n = 0;
+        for (const auto& play : world.Engine().GetAudio().History()) n += play.clip == "panel";
+        return n;
+    };
+    Open("Start");
+    EXPECT_EQ(heard(), 0) << "a scene that opens with no panel shown";
+    ASSERT_TRUE(Click("StoreButton"));
+    EXPECT_EQ(heard(), 1);
+    ASSERT_TRUE(Click("StoreCloseButton"));
+    EXPECT_EQ(heard(), 1) << "closing is not appearing";
+    ASSERT_TRUE(Click("TournamentIcon"));
+    EXPECT_EQ(heard(), 2);
+    ASSERT_TRUE(Click("TournamentCloseButton"));
+    ASSERT_TRUE(Click("StoreButton"));
+    EXPECT_EQ(heard(), 3);
+}
+
 TEST(FrontDriveServices, TheServicesScreensOpenFromTheStartScreenOnlyWhereThereAreServices) {
     for (const auto where :
          {platform::RuntimePlatform::Android, platform::RuntimePlatform::Desktop}) {

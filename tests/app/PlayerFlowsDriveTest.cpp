@@ -155,6 +155,7 @@ TEST(PlayerFlows, TheTuningPanelsRowsShowTheValueAPressLeaves) {
     PlayerFlow p({.developer = true});
     p.Open("Main");
     ASSERT_TRUE(p.Click("DevelopButton"));
+    EXPECT_EQ(p.Heard("panel"), 1) << "the panel appeared without its sound";
     auto texts = [&p] {
         const JsonValue state = p.State();
         for (const JsonValue& panel : state.Find("panels")->Items())
