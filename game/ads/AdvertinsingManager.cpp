@@ -121,6 +121,13 @@ void AdvertinsingManager::LoadingWindow() {
 }
 
 void AdvertinsingManager::OpenReward(int value) {
+    // A reward window offers the phone's advertisements. The desktop has none, so a window there
+    // would only stand in the way (in front of the game-over card, taking its taps); the first
+    // 128 gives the cheese skin all the same.
+    if (!OnPhone()) {
+        if (value == CHEESE_VALUE) platform::PlayerPrefs::SetInt(GamePrefs::CHEESE_SKIN, 1);
+        return;
+    }
     if (!activeToShowWindow) return;
     valueCube = value;
     StartRoutine(ShowWindowReward(WINDOW_DELAY));

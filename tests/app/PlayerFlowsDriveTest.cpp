@@ -236,6 +236,24 @@ TEST(PlayerFlows, APowerUpPressedAfterABombWentOffKeepsTheLaunchPointToItself) {
         EXPECT_NE(cube.Find("type")->AsString(), "PLAYER") << "a cube was put on the heart";
 }
 
+TEST(PlayerFlows, OnTheDesktopTheFirst128GivesTheCheeseSkinWithNoWindowOverTheGameOverCard) {
+    PlayerFlow p;
+    // Two 64s fall onto each other and merge into the first 128; the game ends at once.
+    p.Board(PlayerFlow::Record(0, 2, 64) + "," + PlayerFlow::Record(0, 2, 64, 3));
+    p.Open("Main");
+    p.Seconds(0.5);
+    game::GameplayManager::instance->SetGameOver(false);
+    p.Seconds(1.5);
+    const JsonValue prefs = p.Send(R"({"op":"prefs"})");
+    const JsonValue* cheese = prefs.Find("prefs")->Find("cheese");
+    ASSERT_NE(cheese, nullptr);
+    EXPECT_EQ(cheese->AsInt64(), 1) << "the 128 gives the cheese skin";
+    EXPECT_TRUE(p.State().Find("rewardWindow")->IsNull()) << "a reward window on the desktop";
+    ASSERT_TRUE(p.Click("RestartButton"));
+    p.Seconds(1);
+    EXPECT_FALSE(p.State().Find("gameOver")->AsBool().value_or(true));
+}
+
 TEST(PlayerFlows, TheOldFieldsMergesScoreNothingInTheNewGame) {
     PlayerFlow p;
     p.Board(PlayerFlow::Record(0, -4, 2));

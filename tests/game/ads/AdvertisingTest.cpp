@@ -251,8 +251,7 @@ TEST(Desktop, TheGamePlaysToTheEndWithNoAdvertisementAndOneReportPerGame) {
     EXPECT_FALSE(w.Services().Ads().Screen().banner);
     w.Merge(128);
     w.world.Seconds(1.2);
-    ASSERT_TRUE(w.Shown(panels::REWARD_WINDOW));
-    ASSERT_TRUE(w.Click(panels::REWARD_ACCEPT));
+    EXPECT_FALSE(w.Shown(panels::REWARD_WINDOW)) << "a window with no advertisement to offer";
     w.world.Seconds(2);
     EXPECT_FALSE(w.Shown(panels::LOAD_WINDOW));
     EXPECT_FALSE(FullScreenAd(w));
