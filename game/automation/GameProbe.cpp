@@ -74,7 +74,8 @@ platform::JsonValue ToJson(const CubeView& c) {
         .Set("position", Numbers({c.position.x, c.position.y, c.position.z}))
         .Set("rotation", Numbers({c.rotation.w, c.rotation.x, c.rotation.y, c.rotation.z}))
         .Set("id", c.id)
-        .Set("velocity", Numbers({c.velocity.x, c.velocity.y, c.velocity.z}));
+        .Set("velocity", Numbers({c.velocity.x, c.velocity.y, c.velocity.z}))
+        .Set("aimLine", c.aimLine);
 }
 
 using automation::Flow;
@@ -140,6 +141,7 @@ CubeView GameProbe::View(platform::SceneObject& object) {
         v.heavyType = cube->heavyType;
         if (cube->type == Cube::Type::HEAVY) v.hitsLeft = std::max(0, cube->countToBroken);
         v.id = cube->CubeId();
+        v.aimLine = cube->aimLine && cube->aimLine->ActiveInHierarchy();
     }
     if (auto* body = object.GetBehaviour<platform::RigidBody>()) v.velocity = body->Velocity();
     return v;

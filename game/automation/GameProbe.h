@@ -28,6 +28,8 @@ struct CubeView {
     int id = 0;
     /// World units per second; zero when the cube has no body.
     platform::Vec3 velocity{};
+    /// Its dashed aim line is shown.
+    bool aimLine = false;
 };
 
 /// Reads the gameplay scene through the managers' `instance` fields; every read is safe when a

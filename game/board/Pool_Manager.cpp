@@ -49,7 +49,12 @@ SceneObject& Pool_Manager::MakePooled(Vec3 position, Quat rotation, bool aimLine
 }
 
 SceneObject& Pool_Manager::GetCube(Vec3 position, Quat rotation, bool aimLine, Cube::Type type) {
-    if (type != Cube::Type::NORMAL) return MakeCube(position, rotation);
+    if (type != Cube::Type::NORMAL) {
+        // Made from the template, whose line is shown: a dropped heavy cube keeps none.
+        SceneObject& cube = MakeCube(position, rotation);
+        ShowAimLine(cube, aimLine);
+        return cube;
+    }
     if (static_cast<int>(cubes.size()) < GameConstants::CUBES_LIMIT_SPAWN)
         return MakePooled(position, rotation, aimLine);
 

@@ -254,6 +254,24 @@ TEST(PlayerFlows, OnTheDesktopTheFirst128GivesTheCheeseSkinWithNoWindowOverTheGa
     EXPECT_FALSE(p.State().Find("gameOver")->AsBool().value_or(true));
 }
 
+TEST(PlayerFlows, DroppedHeavyCubesShowNoAimLineAndOnlyTheWaitingCubeDoes) {
+    PlayerFlow p;
+    p.Board("");
+    p.Open("Main");
+    ASSERT_TRUE(p.Ok(R"({"op":"key","key":"A"})"));  // a drop of wooden heavy cubes
+    p.Seconds(0.5);
+    const JsonValue state = p.State();
+    EXPECT_TRUE(state.Find("launch")->Find("aimLine")->AsBool().value_or(false));
+    const std::int64_t launch = *state.Find("launch")->Find("id")->AsInt64();
+    int heavy = 0;
+    for (const JsonValue& cube : state.Find("cubes")->Items()) {
+        if (cube.Find("id")->AsInt64() == launch) continue;
+        heavy += cube.Find("type")->AsString() == "HEAVY";
+        EXPECT_FALSE(cube.Find("aimLine")->AsBool().value_or(true)) << cube.Dump();
+    }
+    EXPECT_GE(heavy, 1);
+}
+
 TEST(PlayerFlows, TheOldFieldsMergesScoreNothingInTheNewGame) {
     PlayerFlow p;
     p.Board(PlayerFlow::Record(0, -4, 2));
