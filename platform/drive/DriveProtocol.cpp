@@ -156,6 +156,16 @@ std::string DriveProtocol::Handle(std::string_view line) {
         engine_.RunFrames(1);
         return Ok();
     }
+    if (*op == "wheel") {
+        float x, y, notches;
+        if (!FloatField(cmd, "x", x) || !FloatField(cmd, "y", y) ||
+            !FloatField(cmd, "notches", notches))
+            return Error(
+                "wheel needs numeric \"x\", \"y\" and \"notches\" within the range of a float");
+        input_.QueueWheel(notches, {x, y});
+        engine_.RunFrames(1);
+        return Ok();
+    }
     if (*op == "key") {
         std::optional<std::string> keyName = TextField(cmd, "key");
         if (!keyName) return Error("key needs \"key\"");

@@ -71,6 +71,9 @@ void ScriptedInput::Poll(InputState& state) {
     queued_.clear();
     state.keysDown = std::move(keys_);
     keys_.clear();
+    state.wheel = wheel_;
+    state.wheelAt = wheelAt_;
+    wheel_ = 0;
     if (!state.touches.empty()) state.pointer = state.touches.back().position;
 }
 

@@ -29,10 +29,15 @@ public:
     std::vector<Touch> touches;
     std::set<Key> keysDown;
     Vec2 pointer{};
+    /// Mouse-wheel notches turned this frame, positive away from the player (to see what lies
+    /// above), and the screen pixel the mouse stood on.
+    float wheel = 0;
+    Vec2 wheelAt{};
 
     void BeginFrame() {
         touches.clear();
         keysDown.clear();
+        wheel = 0;
     }
 };
 
@@ -62,11 +67,18 @@ public:
     /// queued (the origin before any), so a drag still ends, but goes nowhere new.
     void Queue(Touch t);
     void QueueKey(Key k) { keys_.insert(k); }
+    /// Wheel notches for the next frame, turned with the mouse at screen pixel `at`.
+    void QueueWheel(float notches, Vec2 at) {
+        wheel_ += notches;
+        wheelAt_ = at;
+    }
     void Poll(InputState& state) override;
 
 private:
     std::vector<Touch> queued_;
     std::set<Key> keys_;
+    float wheel_ = 0;
+    Vec2 wheelAt_{};
     Vec2 lastUsable_{};
 };
 

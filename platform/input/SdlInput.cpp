@@ -95,6 +95,9 @@ void SdlInput::Emit(InputState& state, int screenW, int screenH) {
     if (!state.touches.empty()) state.pointer = state.touches.back().position;
     state.keysDown.insert(keys_.begin(), keys_.end());
     keys_.clear();
+    state.wheel += wheel_;
+    state.wheelAt = {wheelAt_.x * float(screenW), wheelAt_.y * float(screenH)};
+    wheel_ = 0;
 }
 
 void SdlInput::Poll(InputState& state) {
@@ -148,6 +151,20 @@ void SdlInput::Poll(InputState& state) {
                             break;
                     }
                     break;
+                case SDL_MOUSEWHEEL: {
+                    // The wheel has no finger of its own; the mouse's place, as a fraction of
+                    // the window, says which list it turns.
+                    int mx = 0, my = 0, ww = 0, wh = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    if (SDL_Window* w = SDL_GetWindowFromID(e.wheel.windowID))
+                        SDL_GetWindowSize(w, &ww, &wh);
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    if (ww > 0 && wh > 0)
+                        Wheel(flip * static_cast<float>(e.wheel.y),
+                              static_cast<float>(mx) / float(ww),
+                              static_cast<float>(my) / float(wh));
+                    break;
+                }
                 default:
                     // Mouse button and motion events are the mouse's own copy of finger 0: ignored.
                     break;

@@ -40,6 +40,12 @@ public:
     void FingerMotion(std::int64_t device, std::int64_t finger, float x, float y);
     void FingerUp(std::int64_t device, std::int64_t finger, float x, float y);
     void KeyDown(Key key) { keys_.insert(key); }
+    /// Wheel notches (positive away from the player) with the mouse at (x, y), fractions of the
+    /// window.
+    void Wheel(float notches, float x, float y) {
+        wheel_ += notches;
+        wheelAt_ = {x, y};
+    }
     /// Hands the frame's touches (in pixels of a screenW x screenH screen) and keys to `state`.
     void Emit(InputState& state, int screenW, int screenH);
 
@@ -57,6 +63,8 @@ private:
     WindowLink window_;
     std::vector<Finger> fingers_;
     std::set<Key> keys_;
+    float wheel_ = 0;
+    Vec2 wheelAt_{};
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "game/automation/GameProbe.h"
 #include "platform/drive/DriveProtocol.h"
 #include "platform/engine/RuntimePlatform.h"
+#include "platform/render/ui/ScrollList.h"
 #include "platform/render/ui/Text.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/JsonValue.h"
@@ -143,6 +144,23 @@ TEST_F(FrontDrive, APanelThatAppearsMakesItsSoundOnEveryOpening) {
     ASSERT_TRUE(Click("TournamentCloseButton"));
     ASSERT_TRUE(Click("StoreButton"));
     EXPECT_EQ(heard(), 3);
+}
+
+TEST_F(FrontDrive, TheMouseWheelScrollsTheSkinsListItStandsOver) {
+    Open("Skins");
+    const auto* list = world.Scene().Find("SkinsList")->GetBehaviour<platform::ScrollList>();
+    ASSERT_GT(list->MaxScroll(), 240);
+    const auto wheel = [&](float y, float notches) {
+        return Ok(R"({"op":"wheel","x":270,"y":)" + std::to_string(y) + R"(,"notches":)" +
+                  std::to_string(notches) + "}");
+    };
+    ASSERT_TRUE(wheel(600, -2));  // towards the player: further down the list
+    EXPECT_EQ(list->scroll, 240);
+    ASSERT_TRUE(wheel(40, -2));  // over the title, not the list
+    EXPECT_EQ(list->scroll, 240);
+    ASSERT_TRUE(wheel(600, 5));
+    EXPECT_EQ(list->scroll, 0) << "the top of the list is as far as it goes";
+    EXPECT_FALSE(Ok(R"({"op":"wheel","x":270,"y":600})"));
 }
 
 TEST(FrontDriveServices, TheServicesScreensOpenFromTheStartScreenOnlyWhereThereAreServices) {

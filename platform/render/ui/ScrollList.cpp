@@ -37,19 +37,24 @@ float ScrollList::MaxScroll() const {
     return std::max(0.0f, content - own->size.y);
 }
 
+bool ScrollList::Under(Vec2 position, int w, int h) const {
+    const UiRect* hit = EventSystem::ElementAt(GetScene(), position, w, h);
+    const SceneObject* o = hit ? &hit->Object() : nullptr;
+    while (o && o != &Object()) o = o->Parent();
+    return o != nullptr;
+}
+
 void ScrollList::Update() {
     EngineContext& e = GetEngine();
     const UiRect* own = Object().GetBehaviour<UiRect>();
     if (!own) return;
     const int w = e.ScreenWidth(), h = e.ScreenHeight();
     const float s = UiRect::ReferenceScale(w, h);
-    for (const Touch& t : e.Service<InputState>().touches) {
+    const InputState& input = e.Service<InputState>();
+    if (input.wheel != 0 && Under(input.wheelAt, w, h)) scroll -= input.wheel * wheelStep;
+    for (const Touch& t : input.touches) {
         if (finger_ < 0) {
-            if (t.phase != TouchPhase::Began) continue;
-            const UiRect* hit = EventSystem::ElementAt(GetScene(), t.position, w, h);
-            const SceneObject* o = hit ? &hit->Object() : nullptr;
-            while (o && o != &Object()) o = o->Parent();
-            if (!o) continue;
+            if (t.phase != TouchPhase::Began || !Under(t.position, w, h)) continue;
             finger_ = t.fingerId;
             lastY_ = t.position.y;
             continue;
