@@ -30,7 +30,7 @@ inline constexpr platform::Color SECONDARY{0.93f, 0.94f, 0.97f, 1};
 inline constexpr platform::Color GOLD{1.0f, 0.80f, 0.22f, 1};
 inline constexpr platform::Color GREEN{0.22f, 0.72f, 0.42f, 1};
 /// Behind texts over the 3D scene, so white reads on a pale sky and on a dark one.
-inline constexpr platform::Color BACKDROP{0.05f, 0.08f, 0.16f, 0.32f};
+inline constexpr platform::Color BACKDROP{0.05f, 0.08f, 0.16f, 0.45f};
 
 /// A UI element: `anchor` on the parent (or the screen), `pivot` of the element, `position`
 /// from the anchor, `size`, all in reference pixels.

@@ -44,6 +44,8 @@ constexpr Color INK{0.16f, 0.18f, 0.24f, 1};
 constexpr Color PRIMARY{0.20f, 0.62f, 0.98f, 1};
 constexpr Color SECONDARY{0.93f, 0.94f, 0.97f, 1};
 constexpr Color GOLD{1.0f, 0.80f, 0.22f, 1};
+/// Gold dark enough to read as text on the white card.
+constexpr Color GOLD_INK{0.62f, 0.42f, 0.0f, 1};
 constexpr Color GREEN{0.15f, 0.68f, 0.38f, 1};
 
 SceneObject& Ui(platform::Scene& scene, const std::string& name, SceneObject* parent, Vec2 anchor,
@@ -167,7 +169,7 @@ void BuildRewardWindows(platform::Scene& scene, game::AdvertinsingManager& flow)
     flow.rewardUICheese = cheese;
     SceneObject& unlocked =
         Ui(scene, "CheeseUnlockedText", &cheese, {0.5f, 1}, {0, -300}, {800, 80});
-    Label(unlocked, "Cheese skin unlocked!", 52, GOLD);
+    Label(unlocked, "Cheese skin unlocked!", 52, GOLD_INK);
     auto& cont = TextButton(scene, panels::CHEESE_ACCEPT, cheese, {0.5f, 1}, {0, -120}, {680, 150},
                             "", PRIMARY, Color::White());
     SceneObject& watchCheese =

@@ -222,8 +222,9 @@ Pixmap TextRasterizer::Line(const std::string& text, int pixelSize, bool bold, b
         Surface dark = AsRgba(TTF_RenderUTF8_Blended_Wrapped(
             font, text.c_str(), SDL_Color{10, 15, 30, 255}, std::max(0, maxWidth + 2 * halo)));
         TTF_SetFontOutline(font, 0);
-        Over(out, dark.get(), 0, drop, 0.3f);
-        Over(out, dark.get(), 0, 0, 0.18f);
+        // Strong enough that white keeps a clear edge on the pale day and evening skies.
+        Over(out, dark.get(), 0, drop, 0.5f);
+        Over(out, dark.get(), 0, 0, 0.45f);
     }
     Over(out, glyphs.get(), halo, halo, 1.0f);
     return out;
