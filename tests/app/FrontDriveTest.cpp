@@ -176,7 +176,8 @@ TEST(FrontDriveServices, TheServicesScreensOpenFromTheStartScreenOnlyWhereThereA
             return JsonValue::Parse(drive.Handle(line)).value_or(JsonValue());
         };
         const auto screen = [&] {
-            return send(R"({"op":"state"})").Find("services")->Find("screen")->AsString();
+            const JsonValue state = send(R"({"op":"state"})");
+            return std::string(state.Find("services")->Find("screen")->AsString().value_or("?"));
         };
         scenes::RegisterScenes(world.Engine(), {});
         world.Load("Start");
