@@ -42,17 +42,35 @@ bool Matched(const platform::JsonValue& answer) {
     return match && match->AsBool().value_or(false);
 }
 
-/// One recorded bot session of 200 throws, shared by the cases that replay it or a changed copy.
+/// One recorded bot session, shared by the cases that replay it or a changed copy. It starts on a
+/// saved board of cubes one merge short of the highest value, lying across the whole lane: the
+/// first throw sets one off and wins the game, so the bot's restart is recorded and replayed too,
+/// however the physics of a throw changes.
 class RecordedBotGame : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new TempDir;
-        auto game = RunProgram({"--headless", "--autoplay", "250", "--seed", "7", "--data-dir",
-                                folder_->File("data"), "--record", Recording()});
+        const std::string data = folder_->File("data");
+        // A saved board is restored only once the first game's starting pattern has been played.
+        auto setup = RunProgram({"--headless", "--drive", "--data-dir", data},
+                                "{\"op\":\"setpref\",\"key\":\"first_time\",\"value\":0}\n");
+        ASSERT_EQ(setup.exitCode, 0) << setup.err;
+        std::string records;
+        for (const float x : {-3.6f, -1.8f, 0.0f, 1.8f, 3.6f}) {
+            for (const float z : {-4.0f, -2.6f}) {
+                if (!records.empty()) records += ',';
+                records += R"({"position":{"x":)" + std::to_string(x) + R"(,"y":0.81,"z":)" +
+                           std::to_string(z) +
+                           R"(},"quaternion":{"x":0,"y":0,"z":0,"w":1},"value":536870912})";
+            }
+        }
+        std::ofstream(data + "/CubeStorage.json") << R"({"Items":[)" << records << "]}";
+        auto game = RunProgram({"--headless", "--autoplay", "60", "--seed", "7", "--data-dir", data,
+                                "--record", Recording()});
         ASSERT_EQ(game.exitCode, 0) << game.err;
-        // This seed's first game ends before the 250th throw, so the bot's restart is recorded
-        // and replayed too.
-        ASSERT_NE(game.out.find("\"games\":2"), std::string::npos) << game.out;
+        auto summary = platform::JsonValue::Parse(game.out);
+        ASSERT_TRUE(summary && summary->Find("games")) << game.out;
+        ASSERT_GE(summary->Find("games")->AsInt64().value_or(0), 2) << game.out;
     }
     static void TearDownTestSuite() {
         delete folder_;
