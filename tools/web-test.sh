@@ -7,6 +7,7 @@
 #   sh tools/web-test.sh           the checks
 #   sh tools/web-test.sh --bench   the browser benchmark instead (tools/web-bench.mjs)
 #   sh tools/web-test.sh --build   build the site again first
+#   sh tools/web-test.sh --prepare install and build what the checks need, then stop
 #
 # CHROMIUM names another chromium binary.
 set -eu
@@ -20,8 +21,9 @@ for arg in "$@"; do
   case "$arg" in
     --bench) mode=bench ;;
     --build) rebuild=1 ;;
+    --prepare) mode=prepare ;;
     *)
-      echo "usage: sh tools/web-test.sh [--bench] [--build]" >&2
+      echo "usage: sh tools/web-test.sh [--bench | --prepare] [--build]" >&2
       exit 2
       ;;
   esac
@@ -50,6 +52,11 @@ fi
 
 if [ -n "$rebuild" ] || [ ! -f "$SITE/mergelane.wasm" ]; then
   sh tools/web.sh
+fi
+
+if [ "$mode" = prepare ]; then
+  echo "web-test: the browser, the test's packages and the site are ready" >&2
+  exit 0
 fi
 
 if [ "$mode" = bench ]; then
