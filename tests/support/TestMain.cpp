@@ -9,7 +9,8 @@ namespace {
 /// skip as no failure: each such test fails instead, so a broken set-up cannot pass unseen.
 class FailedSetUpFailsItsTests : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo& test) override {
-        const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+        const ::testing::TestSuite* suite =
+            ::testing::UnitTest::GetInstance()->current_test_suite();
         if (suite && suite->ad_hoc_test_result().Failed())
             ADD_FAILURE() << test.test_suite_name() << "'s SetUpTestSuite failed (above)";
     }
