@@ -145,6 +145,11 @@ bool AutoPlayer::TapButton(platform::Button* button) {
 
 void AutoPlayer::Restart() {
     if (!Flow()) return;
+    // A game that ends under a fade (the scene's opening one) is restarted once the fade is
+    // over: the panel's button takes no tap beneath it, and a restart made of no tap would be
+    // counted and then made again.
+    WaitOutFade();
+    if (!Flow() || !GameProbe::IsGameOver()) return;
     summary_.games++;
     if (newFieldEvery > 0 && summary_.games % newFieldEvery == 0) {
         // The board goes with the old field and the score starts again; the scene stays.
@@ -177,10 +182,14 @@ void AutoPlayer::Restart() {
     // The reload happens at the end of a frame once the fade has covered the screen; the new
     // scene starts before its first update.
     lastScore_ = 0;
+    WaitOutFade();
+    for (int i = 0; i < 3; ++i) Frame();
+}
+
+void AutoPlayer::WaitOutFade() {
     const double until = engine_.GetTime().time + LAUNCH_WAIT_SECONDS;
     while (platform::Fade::IsFading() && engine_.GetTime().time < until && !engine_.QuitRequested())
         Frame();
-    for (int i = 0; i < 3; ++i) Frame();
 }
 
 AutoplaySummary AutoPlayer::Play(int throws) {

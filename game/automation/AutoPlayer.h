@@ -69,6 +69,8 @@ private:
     float ChooseTargetX();
     void Throw(float targetX);
     void Restart();
+    /// Runs frames while a fade covers the screen, for at most the launch wait.
+    void WaitOutFade();
     /// Taps the middle of `button` on screen; true when that started a scene change.
     bool TapButton(platform::Button* button);
 

@@ -70,7 +70,8 @@ protected:
         ASSERT_EQ(game.exitCode, 0) << game.err;
         auto summary = platform::JsonValue::Parse(game.out);
         ASSERT_TRUE(summary && summary->Find("games")) << game.out;
-        ASSERT_GE(summary->Find("games")->AsInt64().value_or(0), 2) << game.out;
+        // The win comes while the scene's opening fade still runs; the bot restarts once.
+        ASSERT_EQ(summary->Find("games")->AsInt64().value_or(0), 2) << game.out;
     }
     static void TearDownTestSuite() {
         delete folder_;
