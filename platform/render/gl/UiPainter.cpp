@@ -1,5 +1,5 @@
 // UI look: dimmed screens and carded panels, shapes with crisp distance-field edges, sprites,
-// texts, render textures, the squeeze of pressed buttons, and switches.
+// texts, render textures, the scale each element is drawn at, and switches.
 #include "platform/render/gl/UiPainter.h"
 
 #include <algorithm>

@@ -5,9 +5,10 @@ namespace platform {
 
 namespace {
 
-/// Runs `handlers` from a copy: a handler may change the listeners (or load another scene).
-void Run(std::vector<std::function<void()>> handlers) {
-    for (auto& h : handlers) h();
+void Run(const std::vector<std::function<void()>>& listeners) {
+    // A copy: a handler may change the listeners (or load another scene).
+    const auto handlers = listeners;  // NOLINT(performance-unnecessary-copy-initialization)
+    for (const auto& h : handlers) h();
 }
 
 }  // namespace
