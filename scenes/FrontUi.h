@@ -7,6 +7,10 @@
 #include "platform/engine/Math.h"
 #include "platform/render/ui/Text.h"
 
+namespace game {
+class GenericButtonTween;
+}  // namespace game
+
 namespace platform {
 class Button;
 class Camera;
@@ -56,7 +60,17 @@ platform::Button& IconButton(platform::Scene& scene, const std::string& name,
 /// The main camera of a front screen, looking along +z from `position`, with `background`.
 platform::Camera& FrontCamera(platform::Scene& scene, platform::Vec3 position,
                               platform::Color background);
-/// A centred card over a dimmed screen, hidden until shown.
+/// A centred card over a dimmed screen, hidden until shown; it pops in each time it shows.
 platform::SceneObject& Card(platform::Scene& scene, const std::string& name, platform::Vec2 size);
+
+/// A panel (card, window) scales in from a little over half its size with a slight overshoot,
+/// about a quarter of a second, each time it is shown; one closed mid-way opens small again.
+game::GenericButtonTween& PanelPop(platform::SceneObject& panel);
+/// The button springs from slightly smaller back to its size each time a finger comes down on
+/// it, and the same way when it appears. Its taps keep to its size at rest.
+game::GenericButtonTween& PressSpring(platform::Button& button);
+/// A coin counter (icon and number) that pops when coins are gained or spent: whoever changes
+/// the coins plays the returned tween.
+game::GenericButtonTween& CoinPop(platform::SceneObject& counter);
 
 }  // namespace scenes::ui

@@ -17,6 +17,7 @@
 #include "game/play/TimeManager.h"
 #include "game/presentation/ColorFactory.h"
 #include "game/presentation/FloatingScoreText.h"
+#include "game/presentation/GenericButtonTween.h"
 #include "game/presentation/PanelSlideSound.h"
 #include "game/presentation/PowerUpStockLook.h"
 #include "game/presentation/SoundManager.h"
@@ -99,6 +100,7 @@ PowerUpControls PowerUpButton(platform::Scene& scene, const std::string& name,
         Ui(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {x, -MARGIN - 40}, {SIZE, SIZE});
     ui::AddImage(o, "circle", Color{1, 1, 1, 0.92f});
     auto& button = o.AddBehaviour<platform::Button>();
+    ui::PressSpring(button);
     SceneObject& icon = Ui(scene, name + "Icon", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {120, 120});
     auto& look = o.AddBehaviour<game::PowerUpStockLook>();
     look.icon = ui::AddImage(icon, sprite, Color::White());
@@ -149,6 +151,9 @@ std::shared_ptr<platform::Template> EffectTemplate(const char* name, platform::E
     return t;
 }
 
+/// The height a chain payment's coins are tossed up to, above the merges they come out of.
+constexpr float COIN_TOSS_HEIGHT = 5;
+
 /// A coin of a chain payment; `pile` makes the heavier stack that falls with the single coins.
 std::shared_ptr<platform::Template> CoinTemplate(bool pile) {
     auto t = std::make_shared<platform::Template>();
@@ -164,6 +169,13 @@ std::shared_ptr<platform::Template> CoinTemplate(bool pile) {
         o.AddBehaviour<platform::BoxCollider>();
         o.AddBehaviour<platform::RigidBody>(self.body);
         auto& coin = o.AddBehaviour<game::CoinManager>();
+        // Tossed up out of the merge, a whole step aside, before it falls to the floor.
+        auto& toss = o.AddBehaviour<game::GenericButtonTween>();
+        toss.tweenType = game::TweenType::MoveUpCoin;
+        toss.easeType = platform::Ease::OutQuad;
+        toss.to = COIN_TOSS_HEIGHT;
+        toss.duration = 0.35f;
+        toss.loopCount = 1;
         platform::ObjectRef<SceneObject> me(o);
         // The coin is only a picture of the gain; it goes once its flight is over. Both flight
         // tweens (and a second flight after a bounce) report their end: it goes at the first.
@@ -261,7 +273,9 @@ game::TournamentManager& BuildHomeAndTimer(platform::Scene& scene, game::Gamepla
     SceneObject& hudHomeIcon =
         Ui(scene, "HudHomeIcon", &hudHome, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {72, 72});
     ui::AddImage(hudHomeIcon, "home", INK);
-    hudHome.AddBehaviour<platform::Button>().AddListener([gm] {
+    auto& hudHomeButton = hudHome.AddBehaviour<platform::Button>();
+    ui::PressSpring(hudHomeButton);
+    hudHomeButton.AddListener([gm] {
         if (gm) gm->OnClickHome();
     });
     SceneObject& timerLine =
@@ -284,6 +298,7 @@ void BuildCoinCounter(platform::Scene& scene, game::ScoreManager& score) {
         Ui(scene, "CoinCounterText", &coins, {1, 0.5f}, {1, 0.5f}, {-26, 0}, {180, 80});
     score.coinCounterText =
         HudText(coinLabel, "0", 52, Color::White(), platform::Text::Align::Right);
+    score.coinPop = ui::CoinPop(coins);
     SceneObject& gainLabel =
         Ui(scene, "GainCoinText", nullptr, {1, 0}, {1, 0}, {-MARGIN - 28, MARGIN + 150}, {220, 60});
     score.gainCoinText = HudText(gainLabel, "+0", 46, GOLD, platform::Text::Align::Right);
@@ -300,8 +315,9 @@ platform::ObjectRef<SceneObject> BuildStoreAndBackKey(platform::Scene& scene,
     SceneObject& storeIcon =
         Ui(scene, "HudStoreIcon", &storeButton, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {66, 66});
     ui::AddImage(storeIcon, "cart", Color{0.22f, 0.72f, 0.42f, 1});
-    storeButton.AddBehaviour<platform::Button>().AddListener(
-        [storePanel] { OpenStore(storePanel); });
+    auto& storeButtonControl = storeButton.AddBehaviour<platform::Button>();
+    ui::PressSpring(storeButtonControl);
+    storeButtonControl.AddListener([storePanel] { OpenStore(storePanel); });
 
     auto& back = scene.CreateObject("BackKeyManager").AddBehaviour<game::BackKeyManager>();
     back.action = game::BackKeyManager::Action::HOME;
@@ -386,6 +402,7 @@ void BuildGameOverPanel(platform::Scene& scene, game::GameplayManager& gameplay)
     // Opaque, so no cube shows through behind the score.
     panel.AddBehaviour<platform::Panel>().color.a = 1;
     panel.AddBehaviour<game::PanelSlideSound>();
+    ui::PanelPop(panel);
     SceneObject& success =
         Ui(scene, "SuccessObject", &panel, {0.5f, 0}, {0.5f, 0}, {0, 70}, {800, 90});
     ui::AddText(success, "YOU MADE IT!", 72, Color{0.15f, 0.68f, 0.38f, 1});

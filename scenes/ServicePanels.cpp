@@ -25,6 +25,7 @@
 #include "platform/render/ui/UiRect.h"
 #include "platform/services/AdOverlay.h"
 #include "scenes/FieldParts.h"
+#include "scenes/FrontUi.h"
 #include "scenes/SceneList.h"
 
 namespace scenes {
@@ -80,6 +81,7 @@ SceneObject& PanelCard(platform::Scene& scene, const std::string& name, Vec2 siz
     o.GetBehaviour<platform::UiRect>()->layer = layer;
     o.AddBehaviour<platform::Panel>();
     o.AddBehaviour<game::PanelSlideSound>();
+    ui::PanelPop(o);
     return o;
 }
 
@@ -90,6 +92,7 @@ platform::Button& TextButton(platform::Scene& scene, const std::string& name, Sc
     SceneObject& o = Ui(scene, name, &parent, anchor, position, size);
     Picture(o, "rounded", fill).cornerRadius = size.y / 2;
     auto& button = o.AddBehaviour<platform::Button>();
+    ui::PressSpring(button);
     SceneObject& label = Ui(scene, name + "Label", &o, {0.5f, 0.5f}, {}, size);
     Label(label, caption, 50, ink);
     return button;
@@ -112,6 +115,8 @@ void Hide(const platform::ObjectRef<SceneObject>& o) {
 void BuildRewardContent(platform::Scene& scene, game::AdvertinsingManager& flow) {
     SceneObject& group = Ui(scene, "RewardObject", nullptr, {0.5f, 0.5f}, {0, -120}, {880, 760});
     group.GetBehaviour<platform::UiRect>()->layer = WINDOW_LAYER + 1;
+    // It lies over the window's card, not in it, so it pops with the card on its own.
+    ui::PanelPop(group);
     flow.rewardObject = group;
     SceneObject& title = Ui(scene, "TitleText", &group, {0.5f, 0}, {0, 20}, {800, 100});
     flow.titleText = Label(title, "", 76, INK);
@@ -183,6 +188,7 @@ void BuildRewardWindows(platform::Scene& scene, game::AdvertinsingManager& flow)
         Ui(scene, "RewardCheeseCloseLabel", &closeObject, {0.5f, 0.5f}, {}, {110, 110});
     Label(cross, "X", 56, INK);
     auto& close = closeObject.AddBehaviour<platform::Button>();
+    ui::PressSpring(close);
     const platform::ObjectRef<SceneObject> cheeseRef(cheese);
     OnClick(cont, ref, [cheeseRef](game::AdvertinsingManager& f) {
         Hide(cheeseRef);
@@ -202,6 +208,7 @@ void BuildLoadingOverlay(platform::Scene& scene, game::AdvertinsingManager& flow
     load.GetBehaviour<platform::UiRect>()->layer = LOADING_LAYER;
     auto& card = load.AddBehaviour<platform::Panel>();
     card.dimAmount = 0.7f;
+    ui::PanelPop(load);
     SceneObject& text = Ui(scene, "LoadingText", &load, {0.5f, 0}, {0, 50}, {640, 90});
     Label(text, "Loading...", 64, INK);
     // A faint track under the filling ring, so the ring reads as progress from the start.
@@ -239,7 +246,9 @@ void BuildRatePanel(platform::Scene& scene, game::GameplayManager& gameplay) {
         SceneObject& star = Ui(scene, panels::RATE_STAR + std::to_string(i), &panel, {0.5f, 0},
                                {static_cast<float>((i - 3) * 150), 280}, {130, 130});
         rate.rateStars.emplace_back(Picture(star, "star", Color::White()));
-        star.AddBehaviour<platform::Button>().AddListener([rateRef, i] {
+        auto& starButton = star.AddBehaviour<platform::Button>();
+        ui::PressSpring(starButton);
+        starButton.AddListener([rateRef, i] {
             if (game::Rate* r = rateRef.Get()) r->RateStar(i);
         });
     }
@@ -274,6 +283,7 @@ void BuildTuningPanel(platform::Scene& scene, const FieldParts& parts, game::Cub
     SceneObject& openLabel = Ui(scene, "DevelopButtonLabel", &open, {0.5f, 0.5f}, {}, {120, 120});
     Label(openLabel, "DEV", 38, INK);
     auto& openButton = open.AddBehaviour<platform::Button>();
+    ui::PressSpring(openButton);
     manager.developBtn = open;
 
     SceneObject& panel = PanelCard(scene, panels::SETTING_PANEL, {960, 1500}, RATE_LAYER);

@@ -5,6 +5,7 @@
 
 #include "game/frontend/BackKeyManager.h"
 #include "game/presentation/ColorFactory.h"
+#include "game/presentation/GenericButtonTween.h"
 #include "game/presentation/PopUpDialogueText.h"
 #include "game/skins/ElementDataSkin.h"
 #include "game/skins/SkinCamera.h"
@@ -170,6 +171,7 @@ void BuildSkinsScene(platform::Scene& scene) {
     SceneObject& managerObject = scene.CreateObject("SkinManager");
     auto& manager = managerObject.AddBehaviour<game::SkinManager>();
     manager.coins = AddText(coinLabel, "0", 50, Color::White(), platform::Text::Align::Right, true);
+    manager.coinPop = CoinPop(balance);
     manager.contentScroll = list;
     manager.elementToScroll = RowTemplate();
     manager.skinCamera = PreviewTemplate();

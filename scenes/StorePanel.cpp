@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/presentation/GenericButtonTween.h"
 #include "game/store/ItemPurchase.h"
 #include "game/store/StoreManager.h"
 #include "platform/engine/Scene.h"
@@ -56,6 +57,7 @@ platform::ObjectRef<SceneObject> BuildStore(platform::Scene& scene) {
     SceneObject& balance =
         Element(scene, "StoreBalance", &panel, {0.5f, 0}, {0.5f, 0}, {0, 160}, {380, 90});
     AddImage(balance, "rounded", Color{0.96f, 0.93f, 0.84f, 1}).cornerRadius = 45;
+    manager.coinPop = CoinPop(balance);
     SceneObject& coin =
         Element(scene, "StoreCoinIcon", &balance, {0, 0.5f}, {0, 0.5f}, {18, 0}, {64, 64});
     AddImage(coin, "coin", GOLD);

@@ -136,6 +136,12 @@ void AdvertinsingManager::OpenReward(int value) {
 
 platform::Routine AdvertinsingManager::ShowWindowReward(float time) {
     co_await platform::WaitForSeconds(time);
+    // A game that ended during the wait shows its game-over card, and a window opened now would
+    // stand in front of it taking its taps; the first 128 gives the cheese skin all the same.
+    if (const GameplayManager* gm = Gameplay(); gm && gm->IsGameOver()) {
+        if (valueCube == CHEESE_VALUE) platform::PlayerPrefs::SetInt(GamePrefs::CHEESE_SKIN, 1);
+        co_return;
+    }
     SetShown(rewardUI, true);
     counter = REWARD_COUNT;
     SetType(CREATED_CUBE_SPRITE);

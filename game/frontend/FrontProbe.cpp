@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/presentation/GenericButtonTween.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
 #include "game/rules/TournamentState.h"
@@ -18,6 +19,7 @@
 #include "platform/render/ui/Panel.h"
 #include "platform/render/ui/Text.h"
 #include "platform/render/ui/Toggle.h"
+#include "platform/render/ui/UiRect.h"
 #include "platform/storage/JsonValue.h"
 #include "platform/storage/PreferenceStore.h"
 
@@ -52,6 +54,11 @@ JsonValue Controls(const platform::Scene& scene) {
     return out;
 }
 
+/// The drawn size of a UI object against its size at rest (its local scale across).
+double ScaleOf(const platform::SceneObject& o) {
+    return o.GetTransform().LocalScale().x;
+}
+
 JsonValue Panels(const platform::Scene& scene) {
     JsonValue out = JsonValue::MakeArray();
     for (const auto& o : scene.Objects()) {
@@ -60,7 +67,22 @@ JsonValue Panels(const platform::Scene& scene) {
         if (const auto* own = o->GetBehaviour<platform::Text>()) texts.Push(own->text);
         for (const platform::Text* t : o->GetBehavioursInChildren<platform::Text>())
             if (!t->text.empty()) texts.Push(t->text);
-        out.Push(JsonValue::MakeObject().Set("name", o->Name()).Set("texts", std::move(texts)));
+        out.Push(JsonValue::MakeObject()
+                     .Set("name", o->Name())
+                     .Set("texts", std::move(texts))
+                     .Set("scale", ScaleOf(*o)));
+    }
+    return out;
+}
+
+/// The UI objects whose tween (a panel's pop, a button's press spring, a coin counter's pop)
+/// runs now, with the scale they are drawn at.
+JsonValue Motion(const platform::Scene& scene) {
+    JsonValue out = JsonValue::MakeArray();
+    for (const GenericButtonTween* t : scene.FindBehaviours<GenericButtonTween>()) {
+        const platform::SceneObject& o = t->Object();
+        if (!o.GetBehaviour<platform::UiRect>() || !t->IsPlaying()) continue;
+        out.Push(JsonValue::MakeObject().Set("name", o.Name()).Set("scale", ScaleOf(o)));
     }
     return out;
 }
@@ -117,6 +139,7 @@ void FrontProbe::Fill(JsonValue& state) {
     const platform::Scene& scene = engine->GetScene();
     state.Set("controls", Controls(scene))
         .Set("panels", Panels(scene))
+        .Set("motion", Motion(scene))
         .Set("balance", Wallet::Coins())
         .Set("switches", JsonValue::MakeObject()
                              .Set("music", GamePrefs::GetBool(GamePrefs::AUDIO_MUSIC, true))

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "game/presentation/GenericButtonTween.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
 #include "game/rules/Scoring.h"
@@ -122,10 +123,15 @@ void ScoreManager::SetUICoin() {
     SetText(coinCounterText, std::to_string(Wallet::Coins()));
 }
 
+void ScoreManager::PopCoins() {
+    if (GenericButtonTween* pop = coinPop.Get()) pop->Play();
+}
+
 void ScoreManager::CountUpCoins(float from, float by) {
     amount = from;
     restAmount = by;
     activeAnimation = true;
+    PopCoins();
 }
 
 platform::Routine ScoreManager::CountCoin() {
@@ -135,6 +141,7 @@ platform::Routine ScoreManager::CountCoin() {
     SetText(gainCoinText, "+" + std::to_string(k));
     Wallet::SetCoins(scoring::SaturatingAdd(Wallet::Coins(), k));
     SetUICoin();
+    PopCoins();
 }
 
 platform::Routine ScoreManager::GainCoin() {

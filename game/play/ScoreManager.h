@@ -18,6 +18,8 @@ struct Template;
 
 namespace game {
 
+class GenericButtonTween;
+
 /// Score and wave live in the scene and start at 0; best scores and coins are written to the
 /// preference store the moment they change. Score and coins saturate at the 32-bit maximum.
 /// Registers `instance` at set-up.
@@ -40,6 +42,8 @@ public:
     platform::ObjectRef<platform::Text> coinCounterText;
     /// "+" and the coins just gained; shown for 2 s after a gain.
     platform::ObjectRef<platform::Text> gainCoinText;
+    /// The coin counter's pop, played when coins are gained or spent.
+    platform::ObjectRef<GenericButtonTween> coinPop;
     /// Shape of the coin count-up, read at times 0 to 1.
     std::function<float(float)> curve = [](float t) { return t; };
     float lerpTime = 3;
@@ -68,6 +72,8 @@ public:
     void UICoin(platform::Vec3 pos);
     /// Shows the stored coin total.
     void SetUICoin();
+    /// Pops the coin counter: coins were just gained or spent.
+    void PopCoins();
     /// Starts the coin label's count-up from `from` coins by `by` coins (a tournament payment).
     void CountUpCoins(float from, float by);
     platform::Routine CountCoin();

@@ -25,16 +25,32 @@ void GenericButtonTween::Awake() {
 }
 
 void GenericButtonTween::OnEnable() {
+    StartTween();
+}
+
+void GenericButtonTween::Play() {
+    if (Object().ActiveInHierarchy()) StartTween();
+}
+
+bool GenericButtonTween::IsPlaying() const {
+    return last_ != 0 && platform::Tween::IsRunning(last_);
+}
+
+void GenericButtonTween::StartTween() {
     const platform::Vec3 at = GetTransform().Position();
     switch (tweenType) {
         case TweenType::Scale:
-            platform::Tween::Scale(Object(), {to, to, to}, Settings());
+            if (restart) {
+                platform::Tween::Cancel(last_);
+                if (from > 0) GetTransform().SetLocalScale({from, from, from});
+            }
+            last_ = platform::Tween::Scale(Object(), {to, to, to}, Settings());
             break;
         case TweenType::Move:
             StartMove({to, to, to});
             break;
         case TweenType::Rotate:
-            platform::Tween::Rotate(Object(), {to, to, to}, Settings());
+            last_ = platform::Tween::Rotate(Object(), {to, to, to}, Settings());
             break;
         case TweenType::MoveZ:
             StartMove({0, 0, to});
@@ -87,7 +103,7 @@ void GenericButtonTween::DestroyMe(int delay) {
 }
 
 void GenericButtonTween::StartMove(platform::Vec3 target) {
-    platform::Tween::Move(Object(), target, Settings());
+    last_ = platform::Tween::Move(Object(), target, Settings());
 }
 
 platform::TweenSettings GenericButtonTween::Settings() {

@@ -9,6 +9,7 @@
 #include "platform/engine/Math.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenSettings.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace game {
 
@@ -47,6 +48,11 @@ public:
     TweenEvent PreTweenEvent;
     /// Fired when a tween's last pass has ended.
     TweenEvent PostTweenEvent;
+    /// Scale kind: every tween starts at `from` again (when it is above 0) and first stops the
+    /// one this behaviour started before. A panel shown a second time pops in again, and one
+    /// closed while it popped opens from small, not from where it stopped; a button pressed
+    /// twice in quick succession springs once, from the start.
+    bool restart = false;
 
     /// MoveZ only: slides the object's world position to (0, 0, `to`).
     void MoveField();
@@ -56,6 +62,11 @@ public:
     void MoveCube(platform::Vec3 pos);
     /// Makes this a MoveY tween of `ease` lasting `seconds`, and moves the object to `pos`.
     void MoveCube(platform::Vec3 pos, platform::Ease ease, float seconds);
+    /// Starts the tween of `tweenType` now, as an enable does: a button's press spring, a coin
+    /// label's pop. Nothing while the object is inactive.
+    void Play();
+    /// Whether the tween this behaviour started last is still running.
+    bool IsPlaying() const;
     /// The length of the next pass of the tween.
     void SetDuration(float seconds) { duration = seconds; }
     /// Destroys the object at the end of this frame.
@@ -70,9 +81,12 @@ public:
     void OnEnable() override;
 
 private:
+    void StartTween();
     void StartMove(platform::Vec3 target);
     /// This behaviour's current fields as tween settings; the completion fires PostTweenEvent.
     platform::TweenSettings Settings();
+
+    platform::TweenId last_ = 0;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/presentation/ColorFactory.h"
+#include "game/presentation/GenericButtonTween.h"
 #include "game/presentation/PopUpDialogueText.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GameScenes.h"
@@ -142,6 +143,7 @@ void SkinManager::Buy(std::size_t k) {
     if (SkinCamera* preview = k < previews_.size() ? previews_[k].Get() : nullptr)
         preview->BuySkin();
     countDown.Start(static_cast<float>(balance), static_cast<float>(skin.price));
+    if (GenericButtonTween* pop = coinPop.Get()) pop->Play();
     if (platform::AudioSource* source = audioSource.Get(); source && purchase)
         source->PlayOneShot(purchase);
 }

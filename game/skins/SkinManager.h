@@ -24,6 +24,7 @@ namespace game {
 
 class ColorFactory;
 class ElementDataSkin;
+class GenericButtonTween;
 class SkinCamera;
 
 /// Builds the list once at set-up; a purchase changes only its row. The preview textures live
@@ -51,6 +52,8 @@ public:
     platform::ObjectRef<platform::Text> coins;
     /// Counts `coins` down after a purchase.
     CoinCountDown countDown;
+    /// The balance pops when a purchase spends coins.
+    platform::ObjectRef<GenericButtonTween> coinPop;
     platform::ObjectRef<platform::AudioSource> audioSource;
     std::shared_ptr<const platform::AudioClip> purchase;
     /// Colours the preview models by their value, as the board does; plain white without it.

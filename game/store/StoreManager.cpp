@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/play/ScoreManager.h"
+#include "game/presentation/GenericButtonTween.h"
 #include "game/presentation/SoundManager.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
@@ -56,6 +57,8 @@ void StoreManager::BuyItem(const ItemPurchase& offer) {
     SetCoinsUI();
     countDown.Start(static_cast<float>(balance), static_cast<float>(offer.price));
     countDown.Step(0, coinText.Get());
+    if (GenericButtonTween* pop = coinPop.Get()) pop->Play();
+    if (ScoreManager* score = ScoreManager::instance.Get()) score->PopCoins();
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayCoins();
 }
 

@@ -16,6 +16,7 @@ class Text;
 
 namespace game {
 
+class GenericButtonTween;
 class ItemPurchase;
 
 /// The store panel's behaviour. The balance and the counts are read from the preference store
@@ -34,6 +35,8 @@ public:
     platform::ObjectRef<platform::SceneObject> dialogueText;
     /// Counts `coinText` down after a purchase.
     CoinCountDown countDown;
+    /// The store's balance pops when a purchase spends coins.
+    platform::ObjectRef<GenericButtonTween> coinPop;
     /// A bought count is drawn this much larger, easing back to its size over `popSeconds`.
     float popScale = 1.6f;
     float popSeconds = 0.4f;

@@ -211,6 +211,8 @@ std::string DriveProtocol::Handle(std::string_view line) {
         }
         Button* button = target->GetBehaviour<Button>();
         if (!button) return Error(*name + " is not a button");
+        // The finger comes down on it first: what shows a press (its spring) runs too.
+        button->Press();
         if (!button->Click()) return Error(*name + " is not interactable");
         RecordAction(cmd.Dump());
         return Ok();

@@ -32,6 +32,9 @@ void Tween::Cancel(TweenId id) {
 void Tween::CancelAll(const SceneObject& target) {
     Tweens().CancelAll(target);
 }
+bool Tween::IsRunning(TweenId id) {
+    return Tweens().IsRunning(id);
+}
 bool Tween::IsTweening(const SceneObject& target) {
     return Tweens().IsTweening(target);
 }

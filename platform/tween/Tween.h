@@ -15,6 +15,7 @@ public:
     static TweenId Value(SceneObject& owner, float from, float to,
                          std::function<void(float)> onUpdate, TweenSettings settings);
     static void Cancel(TweenId id);
+    static bool IsRunning(TweenId id);
     static void CancelAll(const SceneObject& target);
     static bool IsTweening(const SceneObject& target);
 };

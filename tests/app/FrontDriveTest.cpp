@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "platform/engine/RuntimePlatform.h"
 #include "platform/render/ui/ScrollList.h"
 #include "platform/render/ui/Text.h"
+#include "platform/render/ui/UiRect.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/JsonValue.h"
 #include "scenes/SceneList.h"
@@ -144,6 +146,67 @@ TEST_F(FrontDrive, APanelThatAppearsMakesItsSoundOnEveryOpening) {
     ASSERT_TRUE(Click("TournamentCloseButton"));
     ASSERT_TRUE(Click("StoreButton"));
     EXPECT_EQ(heard(), 3);
+}
+
+TEST_F(FrontDrive, PanelsPopInAndPressesSpringWithoutTakingTapsAway) {
+    const auto motion = [](const JsonValue& state) {
+        std::map<std::string, double> out;
+        for (const JsonValue& m : state.Find("motion")->Items())
+            out[std::string(m.Find("name")->AsString().value_or(""))] =
+                m.Find("scale")->AsDouble().value_or(-1);
+        return out;
+    };
+    const auto storeScale = [&] {
+        const JsonValue state = State();
+        const JsonValue* store = Panel(state, "StorePanel");
+        return store ? store->Find("scale")->AsDouble().value_or(-1) : -1;
+    };
+    Open("Start");
+    world.Seconds(1);
+    EXPECT_TRUE(motion(State()).empty()) << "the buttons' pop as the screen appears has ended";
+
+    // A finger comes down near the edge of the store button: the button springs, drawn smaller,
+    // and the finger let go where it came down still opens the store.
+    const platform::UiRect::Rect button =
+        world.Scene()
+            .Find("StoreButton")
+            ->GetBehaviour<platform::UiRect>()
+            ->ScreenRect(world.Engine().ScreenWidth(), world.Engine().ScreenHeight());
+    const std::string at = R"(,"x":)" + std::to_string(button.x + button.w * 0.99f) + R"(,"y":)" +
+                           std::to_string(button.y + button.h / 2) + "}";
+    ASSERT_TRUE(Ok(R"({"op":"touch","phase":"began")" + at));
+    world.Frames(2);
+    const double pressed = motion(State())["StoreButton"];
+    EXPECT_GT(pressed, 0.88);
+    EXPECT_LT(pressed, 0.97);
+    ASSERT_TRUE(Ok(R"({"op":"touch","phase":"ended")" + at));
+    EXPECT_NEAR(storeScale(), 0.6, 1e-3) << "the store opens small";
+    world.Frames(2);
+    const double opening = storeScale();
+    EXPECT_GT(opening, 0.7);
+    EXPECT_LT(opening, 0.95);
+    world.Seconds(0.5);
+    EXPECT_DOUBLE_EQ(storeScale(), 1);
+    EXPECT_TRUE(motion(State()).empty());
+    EXPECT_DOUBLE_EQ(world.Scene().Find("StoreButton")->GetTransform().LocalScale().x, 1)
+        << "the spring came back to the button's size";
+
+    // Closed while it opens, it opens small again, not half-way.
+    ASSERT_TRUE(Click("StoreCloseButton"));
+    ASSERT_TRUE(Click("StoreButton"));
+    world.Frames(5);
+    ASSERT_TRUE(Click("StoreCloseButton"));
+    ASSERT_TRUE(Click("StoreButton"));
+    EXPECT_NEAR(storeScale(), 0.6, 1e-3);
+    world.Seconds(0.5);
+
+    // Coins spent: the store's balance pops, and the offer's button springs.
+    ASSERT_TRUE(Click("OfferBomb"));
+    std::map<std::string, double> moving = motion(State());
+    EXPECT_NEAR(moving["StoreBalance"], 0.75, 1e-3);
+    EXPECT_NEAR(moving["OfferBomb"], 0.9, 1e-3);
+    world.Seconds(0.5);
+    EXPECT_TRUE(motion(State()).empty());
 }
 
 TEST_F(FrontDrive, TheMouseWheelScrollsTheSkinsListItStandsOver) {

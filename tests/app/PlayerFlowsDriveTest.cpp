@@ -254,6 +254,33 @@ TEST(PlayerFlows, OnTheDesktopTheFirst128GivesTheCheeseSkinWithNoWindowOverTheGa
     EXPECT_FALSE(p.State().Find("gameOver")->AsBool().value_or(true));
 }
 
+TEST(PlayerFlows, OnThePhoneARewardWindowDueAfterTheGameEndedStaysShut) {
+    for (const int value : {64, 128}) {
+        SCOPED_TRACE(value);
+        PlayerFlow p({.phone = true});
+        // Two equal cubes fall onto each other and merge: the window for the new cube is due a
+        // second later, but the game ends before it.
+        p.Board(PlayerFlow::Record(0, 2, value) + "," + PlayerFlow::Record(0, 2, value, 3));
+        p.Open("Main");
+        p.Seconds(0.5);
+        game::GameplayManager::instance->SetGameOver(false);
+        p.Seconds(1.5);
+        const JsonValue state = p.State();
+        EXPECT_TRUE(state.Find("gameOver")->AsBool().value_or(false));
+        EXPECT_TRUE(state.Find("rewardWindow")->IsNull()) << "a window over the game-over card";
+        if (value == 64) {
+            const JsonValue prefs = p.Send(R"({"op":"prefs"})");
+            const JsonValue* cheese = prefs.Find("prefs")->Find("cheese");
+            ASSERT_NE(cheese, nullptr);
+            EXPECT_EQ(cheese->AsInt64(), 1) << "the first 128 gives the cheese skin all the same";
+        }
+        ASSERT_TRUE(p.Click("RestartButton"));
+        p.Seconds(1);
+        EXPECT_FALSE(p.State().Find("gameOver")->AsBool().value_or(true));
+        EXPECT_TRUE(p.State().Find("rewardWindow")->IsNull()) << "nor over the next game";
+    }
+}
+
 TEST(PlayerFlows, DroppedHeavyCubesShowNoAimLineAndOnlyTheWaitingCubeDoes) {
     PlayerFlow p;
     p.Board("");

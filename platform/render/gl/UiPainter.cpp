@@ -1,5 +1,5 @@
 // UI look: dimmed screens and carded panels, shapes with crisp distance-field edges, sprites,
-// texts, render textures, the squeeze of pressed buttons, and switches.
+// texts, render textures, the scale each element is drawn at, and switches.
 #include "platform/render/gl/UiPainter.h"
 
 #include <algorithm>
@@ -110,7 +110,7 @@ void UiPainter::Paint(const std::vector<UiElement>& elements) {
 void UiPainter::PaintElement(const UiElement& e) {
     const SceneObject& o = e.rect->Object();
     const UiRect::Rect drawn = e.Drawn();
-    const float scale = std::min(e.place.scale.x, e.place.scale.y) * e.visualScale;
+    const float scale = e.DrawnScale();
     const UiRect::Rect screen{0, 0, float(w_), float(h_)};
 
     if (const Panel* p = o.GetBehaviour<Panel>(); p && p->Enabled()) {
@@ -223,9 +223,9 @@ void UiPainter::PaintText(const Text& t, const UiElement& e, UiRect::Rect drawn,
     key.bold = t.bold;
     key.shadow = t.shadow;
     key.align = ToAlign(t.align);
-    // Lines break and shrink against the element's size before any tween scales it.
-    key.maxWidth = std::max(1, int(e.place.rect.w / std::max(0.01f, e.place.scale.x)));
-    key.maxHeight = std::max(1, int(e.place.rect.h / std::max(0.01f, e.place.scale.y)));
+    // Lines break and shrink against the element's size at rest, before any tween scales it.
+    key.maxWidth = std::max(1, int(e.place.rect.w));
+    key.maxHeight = std::max(1, int(e.place.rect.h));
     const TextAtlas::Entry* entry = text_(key);
     if (!entry) return;
     const float w = float(entry->w) * scale, h = float(entry->h) * scale;

@@ -10,7 +10,7 @@
 namespace platform {
 
 /// Clickable over its object's UiRect. A touch that begins and ends on it clicks it (see
-/// EventSystem); while held it squeezes slightly and springs back when let go.
+/// EventSystem); the touch coming down presses it first, which the scene shows (a press spring).
 class Button : public Behaviour {
 public:
     bool interactable = true;
@@ -23,10 +23,10 @@ public:
     /// Runs the handlers, if interactable and active; returns whether it did.
     bool Click();
     std::size_t ListenerCount() const { return onClick_.size(); }
-
-    /// How much the drawn button is squeezed: 1 at rest, a little less while pressed, a little
-    /// more for a moment as it springs back.
-    float PressScale() const { return 1.0f - 0.08f * squeeze_; }
+    /// Press handlers run when a finger comes down on the button, before any click it makes.
+    void AddPressListener(std::function<void()> handler) { onPress_.push_back(std::move(handler)); }
+    /// Runs the press handlers, if interactable and active; returns whether it did.
+    bool Press();
 
     /// UI runs before the game's behaviours, so a click lands before they read the same touch.
     int ExecutionOrder() const override { return -1000; }
@@ -35,9 +35,8 @@ public:
 
 private:
     std::vector<std::function<void()>> onClick_;
+    std::vector<std::function<void()>> onPress_;
     EventSystem::Press press_;
-    float squeeze_ = 0;
-    float squeezeSpeed_ = 0;
 };
 
 }  // namespace platform

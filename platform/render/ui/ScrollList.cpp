@@ -29,7 +29,7 @@ float ScrollList::MaxScroll() const {
         const UiRect* r = c->ActiveSelf() ? c->GetBehaviour<UiRect>() : nullptr;
         if (!r) continue;
         ++count;
-        rowHeight = std::max(rowHeight, r->size.y * c->GetTransform().LocalScale().y);
+        rowHeight = std::max(rowHeight, r->size.y);
     }
     const int cols = std::max(1, columns);
     const int rows = (count + cols - 1) / cols;

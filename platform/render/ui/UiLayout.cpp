@@ -6,7 +6,6 @@
 
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/render/ui/Button.h"
 #include "platform/render/ui/ScrollList.h"
 
 namespace platform {
@@ -33,13 +32,13 @@ struct Walk {
         e.depth = parent.depth + 1;
         e.visualScale = parent.visualScale;
         e.visualOffset = parent.visualOffset;
-        if (const Button* b = r->Object().GetBehaviour<Button>(); b && b->Enabled()) {
-            // Squeeze around the button's centre: p' = parent(c + (p - c) * m).
-            const float m = b->PressScale();
+        if (const Vec3 m = r->GetTransform().LocalScale(); m.x != 1 || m.y != 1) {
+            // Scaled around the element's centre c, inside whatever its parents do:
+            // p' = parent(c + (p - c) * m).
             const Vec2 c = e.place.rect.Center();
-            e.visualOffset = {e.visualOffset.x + e.visualScale * c.x * (1 - m),
-                              e.visualOffset.y + e.visualScale * c.y * (1 - m)};
-            e.visualScale *= m;
+            e.visualOffset = {e.visualOffset.x + e.visualScale.x * c.x * (1 - m.x),
+                              e.visualOffset.y + e.visualScale.y * c.y * (1 - m.y)};
+            e.visualScale = {e.visualScale.x * m.x, e.visualScale.y * m.y};
         }
         out.push_back(e);
         auto it = children.find(r);
@@ -74,7 +73,7 @@ std::vector<UiElement> UiLayout::Collect(const Scene& scene, int screenW, int sc
     }
     Walk::Sort(roots);
     UiElement screen;
-    screen.place = {{0, 0, float(screenW), float(screenH)}, {1, 1}};
+    screen.place = {{0, 0, float(screenW), float(screenH)}};
     screen.clip = screen.place.rect;
     screen.depth = -1;
     for (UiRect* r : roots) walk.Visit(r, screen);

@@ -1,6 +1,7 @@
 // The UI elements of a scene in the order they are drawn, each placed on the screen.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/render/ui/UiRect.h"
@@ -9,22 +10,25 @@ namespace platform {
 
 class Scene;
 
-/// One placed UI element. `visualScale` and `visualOffset` are the squeeze of pressed buttons
-/// above it (drawn rectangle = rect * visualScale + visualOffset); touches use `place.rect`.
+/// One placed UI element. Touches use `place.rect`, where it rests; `visualScale` and
+/// `visualOffset` are the local scales of the element and its UI parents, each around its own
+/// centre, as drawn (drawn rectangle = rect * visualScale + visualOffset).
 struct UiElement {
     UiRect* rect = nullptr;
     UiRect::Placement place;
     /// Touches and drawing are limited to this rectangle (scroll lists clip their rows).
     UiRect::Rect clip;
-    float visualScale = 1;
+    Vec2 visualScale{1, 1};
     Vec2 visualOffset{};
     int depth = 0;
 
     UiRect::Rect Drawn() const {
         const UiRect::Rect& r = place.rect;
-        return {r.x * visualScale + visualOffset.x, r.y * visualScale + visualOffset.y,
-                r.w * visualScale, r.h * visualScale};
+        return {r.x * visualScale.x + visualOffset.x, r.y * visualScale.y + visualOffset.y,
+                r.w * visualScale.x, r.h * visualScale.y};
     }
+    /// How much the drawing is scaled, for sizes that keep their shape (text, corners).
+    float DrawnScale() const { return std::min(visualScale.x, visualScale.y); }
 };
 
 /// Walks the UI trees: roots (elements whose parent object has no UiRect) and then each

@@ -1,4 +1,4 @@
-// UI placement: anchors against the parent, the object's scale, and scroll-list slots.
+// UI placement at rest: anchors against the parent and scroll-list slots.
 #include "platform/render/ui/UiRect.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ UiRect* UiRect::ParentRect() const {
 }
 
 UiRect::Placement UiRect::Place(int screenW, int screenH) const {
-    Placement parent{{0, 0, static_cast<float>(screenW), static_cast<float>(screenH)}, {1, 1}};
+    Placement parent{{0, 0, static_cast<float>(screenW), static_cast<float>(screenH)}};
     if (UiRect* pr = ParentRect()) parent = pr->Place(screenW, screenH);
     return PlaceIn(parent, screenW, screenH);
 }
@@ -29,25 +29,22 @@ UiRect::Rect UiRect::ScreenRect(int screenW, int screenH) const {
 
 UiRect::Placement UiRect::PlaceIn(const Placement& parent, int screenW, int screenH) const {
     const float s = ReferenceScale(screenW, screenH);
-    const Vec3 own = GetTransform().LocalScale();
     Placement out;
-    out.scale = {parent.scale.x * own.x, parent.scale.y * own.y};
-    const float w = size.x * s * out.scale.x, h = size.y * s * out.scale.y;
+    const float w = size.x * s, h = size.y * s;
     SceneObject* parentObject = Object().Parent();
     const ScrollList* list = parentObject ? parentObject->GetBehaviour<ScrollList>() : nullptr;
     if (list && list->Enabled()) {
         const int slot = std::max(0, list->SlotOf(Object()));
         const int columns = std::max(1, list->columns);
         const float cell = parent.rect.w / float(columns);
-        const float gap = list->spacing * s * parent.scale.y;
+        const float gap = list->spacing * s;
         const int row = slot / columns, col = slot % columns;
-        out.rect = {
-            parent.rect.x + cell * (float(col) + 0.5f) - w / 2,
-            parent.rect.y + gap + float(row) * (h + gap) - list->scroll * s * parent.scale.y, w, h};
+        out.rect = {parent.rect.x + cell * (float(col) + 0.5f) - w / 2,
+                    parent.rect.y + gap + float(row) * (h + gap) - list->scroll * s, w, h};
         return out;
     }
-    const float ax = parent.rect.x + parent.rect.w * anchor.x + position.x * s * parent.scale.x;
-    const float ay = parent.rect.y + parent.rect.h * anchor.y + position.y * s * parent.scale.y;
+    const float ax = parent.rect.x + parent.rect.w * anchor.x + position.x * s;
+    const float ay = parent.rect.y + parent.rect.h * anchor.y + position.y * s;
     out.rect = {ax - w * pivot.x, ay - h * pivot.y, w, h};
     return out;
 }

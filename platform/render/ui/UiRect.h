@@ -11,8 +11,10 @@ namespace platform {
 /// bottom right); `position` offsets the element's `pivot` from it in reference pixels (1080 wide
 /// screen; y grows downwards); `size` is in reference pixels. Children of a UI element are
 /// placed against its rectangle; children of a ScrollList are laid out by the list instead.
-/// The object's local scale (x, y) scales the element around its pivot, and its children with
-/// it, so the generic scale tweens pop panels and buttons. Drawn in creation order, later on top.
+/// The object's local scale (x, y) is motion, not layout: it scales what is drawn around the
+/// element's centre, its children with it (see UiLayout), while the place here, which touches
+/// use, stays where the element rests. So a panel popping in or a button springing from a press
+/// takes its taps where the player sees it settle. Drawn in creation order, later on top.
 class UiRect : public Behaviour {
 public:
     static constexpr int SCENE_LIST = int(DrawList::UiRects);
@@ -31,11 +33,9 @@ public:
         bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
         Vec2 Center() const { return {x + w / 2, y + h / 2}; }
     };
-    /// A placed element: its rectangle and the scale its tree applies to it (its own local scale
-    /// times its UI parents'), which sizes its text and corners too.
+    /// A placed element: its rectangle at rest.
     struct Placement {
         Rect rect;
-        Vec2 scale{1, 1};
     };
 
     Rect ScreenRect(int screenW, int screenH) const;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/play/ScoreManager.h"
+#include "game/presentation/GenericButtonTween.h"
 #include "game/rules/GameConstants.h"
 #include "game/rules/GamePrefs.h"
 #include "game/rules/Wallet.h"
@@ -36,6 +37,14 @@ struct ScoreScene {
             score.waveText = Label(s, "WaveText");
             score.coinCounterText = Label(s, "CoinCounterText");
             score.gainCoinText = Label(s, "GainCoinText");
+            auto& pop = s.CreateObject("CoinCounter").AddBehaviour<game::GenericButtonTween>();
+            pop.tweenType = game::TweenType::Scale;
+            pop.from = 0.75f;
+            pop.to = 1;
+            pop.duration = 0.35f;
+            pop.loopCount = 1;
+            pop.restart = true;
+            score.coinPop = pop;
         });
         manager = ScoreManager::instance.Get();
     }
@@ -131,6 +140,7 @@ TEST(Coins, AChainPaymentIsCreditedTwoSecondsLater) {
     score->UICoin({0, 1, 5});
     world.Seconds(1.9);
     EXPECT_EQ(game::Wallet::Coins(), 1000);
+    EXPECT_FALSE(score->coinPop->IsPlaying()) << "the counter pops when the coins come, not before";
     world.Seconds(0.2);
     const int coins = game::Wallet::Coins();
     EXPECT_GE(coins, 1005);
@@ -138,8 +148,14 @@ TEST(Coins, AChainPaymentIsCreditedTwoSecondsLater) {
     EXPECT_EQ(score->coinCounterText->text, std::to_string(coins));
     EXPECT_EQ(score->gainCoinText->text, "+" + std::to_string(coins - 1000));
     EXPECT_TRUE(score->gainCoinText->Object().ActiveSelf());
+    EXPECT_TRUE(score->coinPop->IsPlaying());
     world.Seconds(2.0);
     EXPECT_FALSE(score->gainCoinText->Object().ActiveSelf());
+    EXPECT_FLOAT_EQ(score->coinPop->Object().GetTransform().LocalScale().x, 1);
+
+    // A tournament payment's count-up pops it as it starts.
+    score->CountUpCoins(1000, 2000);
+    EXPECT_TRUE(score->coinPop->IsPlaying());
 }
 
 TEST(Coins, TotalSaturatesAtTheLargestInteger) {

@@ -191,6 +191,66 @@ TEST(GenericButtonTween, EveryEnableStartsAFreshTweenFromWhereTheObjectIs) {
     EXPECT_EQ(scene.finished, 2);
 }
 
+/// A pop from 0.6 to full size over a second, as panels and buttons use it.
+void Pop(GenericButtonTween& t, bool restart) {
+    t.tweenType = TweenType::Scale;
+    t.from = 0.6f;
+    t.to = 1;
+    t.restart = restart;
+}
+
+float ScaleOf(const TweenScene& s) {
+    return s.object->GetTransform().LocalScale().x;
+}
+
+TEST(GenericButtonTween, ARestartingPopStartsAgainFromItsStartScaleEachTime) {
+    struct Case {
+        const char* name;
+        /// What happens half-way through the first pop.
+        std::function<void(TweenScene&)> midWay;
+    };
+    const Case cases[] = {
+        {"closed and opened again",
+         [](TweenScene& s) {
+             s.object->SetActive(false);
+             s.object->SetActive(true);
+         }},
+        {"played again while it runs", [](TweenScene& s) { s.tween->Play(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TweenScene scene({}, [](GenericButtonTween& t) { Pop(t, true); });
+        scene.world.Seconds(0.5);
+        ASSERT_GT(ScaleOf(scene), 0.7f);
+        ASSERT_TRUE(scene.tween->IsPlaying());
+        c.midWay(scene);
+        EXPECT_FLOAT_EQ(ScaleOf(scene), 0.6f) << "from the start, not from where it stopped";
+        EXPECT_TRUE(scene.tween->IsPlaying());
+        scene.world.Seconds(0.5);
+        EXPECT_LT(ScaleOf(scene), 0.99f) << "a whole second again, with one tween at work";
+        scene.world.Seconds(0.6);
+        EXPECT_FLOAT_EQ(ScaleOf(scene), 1);
+        EXPECT_FALSE(scene.tween->IsPlaying());
+        EXPECT_EQ(scene.finished, 1) << "the pop cut short reports no end";
+    }
+}
+
+TEST(GenericButtonTween, WithoutRestartAPlayGoesOnFromWhereTheObjectIs) {
+    TweenScene scene({}, [](GenericButtonTween& t) { Pop(t, false); });
+    scene.world.Seconds(1.1);
+    ASSERT_FLOAT_EQ(ScaleOf(scene), 1);
+    scene.tween->Play();
+    scene.world.Seconds(0.5);
+    EXPECT_FLOAT_EQ(ScaleOf(scene), 1) << "from full size to full size";
+    EXPECT_EQ(scene.finished, 1);
+    scene.world.Seconds(0.6);
+    EXPECT_EQ(scene.finished, 2);
+
+    scene.object->SetActive(false);
+    scene.tween->Play();
+    EXPECT_FALSE(scene.tween->IsPlaying()) << "an object that is off plays nothing";
+}
+
 TEST(GenericButtonTween, DestroyMeNowOrAfterWholeSeconds) {
     TweenScene now({}, [](GenericButtonTween& t) { t.tweenType = TweenType::None; });
     platform::ObjectRef<platform::SceneObject> a(now.object);

@@ -1,6 +1,7 @@
 // Arcade waves (the countdown, the drops and their sizes) and chain merges paying coins once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "game/board/Cube.h"
@@ -169,11 +170,9 @@ TEST(ChainMerge, ThreeMergesWithinFiveSecondsPayOnceAtTheThirdMerge) {
         const int coinsBefore = game::Wallet::Coins();
         int i = 0;
         float burstX = -100;
-        for (double gap : c.gaps) {
-            if (gap > 0) g.world.Seconds(gap);
-            spawn.ChainMerge({static_cast<float>(i), 1, static_cast<float>(2 * i)});
-            ++i;
-            // Where the first coins appear, as soon as they do.
+        // Where the first coins appear, in the frame they do: their toss then carries them a
+        // whole step aside.
+        const auto lookForBurst = [&] {
             if (burstX < -50 && Coins(g.world.Scene()) > 0)
                 burstX = g.world.Scene()
                              .FindBehaviours<game::CoinManager>()
@@ -181,16 +180,19 @@ TEST(ChainMerge, ThreeMergesWithinFiveSecondsPayOnceAtTheThirdMerge) {
                              ->GetTransform()
                              .Position()
                              .x;
+        };
+        for (double gap : c.gaps) {
+            for (long f = std::lround(gap * 60); f > 0; --f) {
+                g.world.Frames(1);
+                lookForBurst();
+            }
+            spawn.ChainMerge({static_cast<float>(i), 1, static_cast<float>(2 * i)});
+            ++i;
+            lookForBurst();
         }
         EXPECT_EQ(spawn.ChainMergeCubes(), static_cast<int>(c.gaps.size()));
         g.world.Frames(1);
-        if (burstX < -50 && Coins(g.world.Scene()) > 0)
-            burstX = g.world.Scene()
-                         .FindBehaviours<game::CoinManager>()
-                         .front()
-                         ->GetTransform()
-                         .Position()
-                         .x;
+        lookForBurst();
         EXPECT_EQ(platform::Log::Count("Coin gain"), c.payments);
         if (c.payments) {
             EXPECT_NEAR(burstX, static_cast<float>(c.paidAt), 0.5f);

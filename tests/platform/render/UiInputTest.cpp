@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/render/ui/Button.h"
@@ -141,21 +143,34 @@ TEST(ButtonTouch, HandlersRunInOrderAndMayTurnTheButtonOff) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
 }
 
-TEST(ButtonTouch, SqueezesWhileHeldAndSpringsBack) {
+TEST(ButtonTouch, AFingerComingDownPressesItOnceBeforeAnyClick) {
     testing_support::TestWorld world;
-    int clicks = 0;
+    std::vector<std::string> calls;
     Button* b = nullptr;
-    world.Load("ui", [&](Scene& s) { b = MakeButton(s, "b", clicks).GetBehaviour<Button>(); });
+    world.Load("ui", [&](Scene& s) {
+        SceneObject& o = s.CreateObject("b");
+        o.AddBehaviour<UiRect>().size = {200, 200};
+        b = &o.AddBehaviour<Button>();
+        b->AddPressListener([&] { calls.emplace_back("press"); });
+        b->AddListener([&] { calls.emplace_back("click"); });
+    });
     world.Touch(TouchPhase::Began, CENTRE);
     world.Frames(10);
     EXPECT_TRUE(b->pressed);
-    EXPECT_LT(b->PressScale(), 0.95f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"press"})) << "held down, it is pressed once";
     world.Touch(TouchPhase::Moved, BESIDE);
     EXPECT_FALSE(b->pressed) << "a finger that slid off no longer holds it down";
     world.Touch(TouchPhase::Ended, BESIDE);
-    world.Seconds(1);
-    EXPECT_NEAR(b->PressScale(), 1.0f, 0.005f);
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"press"})) << "let go beside it: no click";
+
+    calls.clear();
+    Tap(world, CENTRE, CENTRE);
+    EXPECT_EQ(calls, (std::vector<std::string>{"press", "click"}));
+
+    calls.clear();
+    b->interactable = false;
+    Tap(world, CENTRE, CENTRE);
+    EXPECT_TRUE(calls.empty()) << "a button that cannot act is not pressed either";
 }
 
 TEST(UiTouch, WorldInputCanTellWhetherAPointIsCovered) {

@@ -1,6 +1,9 @@
 // UI placement on a 540x960 screen (half the reference size): anchors, pivots, parents, the
-// object's scale, scroll-list slots and draw order.
+// object's scale as drawn, scroll-list slots and draw order.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/render/ui/ScrollList.h"
@@ -27,7 +30,7 @@ void ExpectRect(UiRect::Rect r, float x, float y, float w, float h) {
 
 TEST(UiLayout, AnchorsPivotsAndParentsPlaceInReferencePixels) {
     testing_support::TestWorld world;
-    UiRect *topRight = nullptr, *child = nullptr, *scaled = nullptr, *inScaled = nullptr;
+    UiRect *topRight = nullptr, *child = nullptr;
     world.Load("ui", [&](Scene& s) {
         topRight = &Element(s, "coins");
         topRight->anchor = {1, 0};
@@ -38,20 +41,45 @@ TEST(UiLayout, AnchorsPivotsAndParentsPlaceInReferencePixels) {
         child->anchor = {0, 0.5f};
         child->pivot = {0, 0.5f};
         child->size = {80, 80};
-        scaled = &Element(s, "panel");
-        scaled->size = {800, 400};
-        scaled->Object().GetTransform().SetLocalScale({0.5f, 0.5f, 1});
-        inScaled = &Element(s, "button", &scaled->Object());
-        inScaled->anchor = {0.5f, 1};
-        inScaled->pivot = {0.5f, 1};
-        inScaled->position = {0, -40};
-        inScaled->size = {200, 100};
     });
     ExpectRect(topRight->ScreenRect(540, 960), 540 - 20 - 100, 20, 100, 50);
     ExpectRect(child->ScreenRect(540, 960), 420, 20 + 25 - 20, 40, 40);
-    // The panel pops at half size around its centre, and its button shrinks and moves with it.
-    ExpectRect(scaled->ScreenRect(540, 960), 270 - 100, 480 - 50, 200, 100);
-    ExpectRect(inScaled->ScreenRect(540, 960), 270 - 25, 480 + 50 - 10 - 25, 50, 25);
+}
+
+TEST(UiLayout, ScaleIsDrawnAroundEachCentreWhileTouchesKeepThePlaceAtRest) {
+    testing_support::TestWorld world;
+    UiRect *panel = nullptr, *button = nullptr, *springing = nullptr;
+    world.Load("ui", [&](Scene& s) {
+        panel = &Element(s, "panel");
+        panel->size = {800, 400};
+        panel->Object().GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+        button = &Element(s, "button", &panel->Object());
+        button->anchor = {0.5f, 1};
+        button->pivot = {0.5f, 1};
+        button->position = {0, -40};
+        button->size = {200, 100};
+        // A corner pivot: the scale still works around the middle of what is drawn.
+        springing = &Element(s, "springing", &panel->Object());
+        springing->anchor = {0, 0};
+        springing->pivot = {0, 0};
+        springing->size = {200, 100};
+        springing->Object().GetTransform().SetLocalScale({0.8f, 0.8f, 1});
+    });
+    ExpectRect(panel->ScreenRect(540, 960), 270 - 200, 480 - 100, 400, 200);
+    ExpectRect(button->ScreenRect(540, 960), 270 - 50, 480 + 100 - 20 - 50, 100, 50);
+    ExpectRect(springing->ScreenRect(540, 960), 70, 380, 100, 50);
+
+    std::map<std::string, platform::UiElement> drawn;
+    for (const auto& e : platform::UiLayout::Collect(world.Scene(), 540, 960))
+        drawn[e.rect->Object().Name()] = e;
+    // The panel pops at half size around its centre; its button shrinks and moves with it.
+    ExpectRect(drawn["panel"].Drawn(), 270 - 100, 480 - 50, 200, 100);
+    ExpectRect(drawn["button"].Drawn(), 270 - 25, 480 + 50 - 10 - 25, 50, 25);
+    EXPECT_FLOAT_EQ(drawn["button"].DrawnScale(), 0.5f);
+    // 0.8 around its own centre (120, 405), then the panel's half around (270, 480).
+    ExpectRect(drawn["springing"].Drawn(), 270 + (120 - 270) * 0.5f - 20,
+               480 + (405 - 480) * 0.5f - 10, 40, 20);
+    EXPECT_FLOAT_EQ(drawn["springing"].DrawnScale(), 0.4f);
 }
 
 TEST(UiLayout, ScrollListStacksActiveChildrenAndScrolls) {
