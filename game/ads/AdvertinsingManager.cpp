@@ -83,6 +83,12 @@ void AdvertinsingManager::Awake() {
 void AdvertinsingManager::Update() {
     ShowWindow();
     LoadingWindow();
+    // A window still open when the game ends would stand in front of the game-over card, taking
+    // its taps: the offer goes with the game (the cheese skin was given when its window opened).
+    if (const GameplayManager* gm = Gameplay(); gm && gm->IsGameOver()) {
+        SetShown(rewardUI, false);
+        SetShown(rewardUICheese, false);
+    }
 }
 
 void AdvertinsingManager::ShowWindow() {

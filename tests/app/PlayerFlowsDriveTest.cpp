@@ -254,15 +254,24 @@ TEST(PlayerFlows, OnTheDesktopTheFirst128GivesTheCheeseSkinWithNoWindowOverTheGa
     EXPECT_FALSE(p.State().Find("gameOver")->AsBool().value_or(true));
 }
 
-TEST(PlayerFlows, OnThePhoneARewardWindowDueAfterTheGameEndedStaysShut) {
-    for (const int value : {64, 128}) {
-        SCOPED_TRACE(value);
+TEST(PlayerFlows, OnThePhoneNoRewardWindowStandsOverTheGameOverCard) {
+    // The game ends before the window for the new cube is due, or while it is open.
+    struct Case {
+        int value;
+        double endsAfter;
+    };
+    for (const Case c : {Case{64, 0.5}, Case{128, 0.5}, Case{64, 2.5}, Case{128, 2.5}}) {
+        SCOPED_TRACE(testing::Message() << c.value << " ending after " << c.endsAfter << " s");
+        const int value = c.value;
         PlayerFlow p({.phone = true});
         // Two equal cubes fall onto each other and merge: the window for the new cube is due a
-        // second later, but the game ends before it.
+        // second later.
         p.Board(PlayerFlow::Record(0, 2, value) + "," + PlayerFlow::Record(0, 2, value, 3));
         p.Open("Main");
-        p.Seconds(0.5);
+        p.Seconds(c.endsAfter);
+        if (c.endsAfter > 2) {
+            ASSERT_FALSE(p.State().Find("rewardWindow")->IsNull()) << "no window was open";
+        }
         game::GameplayManager::instance->SetGameOver(false);
         p.Seconds(1.5);
         const JsonValue state = p.State();
