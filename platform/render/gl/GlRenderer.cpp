@@ -31,6 +31,7 @@
 #include "platform/render/gl/MeshFactory.h"
 #include "platform/render/gl/MipChain.h"
 #include "platform/render/gl/ParticleSimulator.h"
+#include "platform/render/gl/RendererPictures.h"
 #include "platform/render/gl/ShaderSources.h"
 #include "platform/render/gl/SpriteAtlas.h"
 #include "platform/render/gl/TextAtlas.h"
@@ -42,13 +43,8 @@ namespace platform {
 
 namespace {
 
-// Pixels of a face label's square picture: sharp on the launch cube at phone resolutions.
-constexpr int LABEL_CELL = 128;
-constexpr int LABEL_ATLAS = 1024;
-constexpr int UI_ATLAS = 2048;
-/// Mipmapped atlases stop at the second level: deeper ones would blend neighbouring cells into
-/// each other.
-constexpr int ATLAS_MIP_LEVELS = 2;
+constexpr int LABEL_CELL = RendererPictures::LABEL_CELL;
+constexpr int UI_ATLAS = RendererPictures::UI_ATLAS;
 // The scene's light: from above and from the player's side, slightly from the left, so the faces
 // the player sees are lit and the numbers on them read well.
 const Vec3 LIGHT_DIR = Vec3{-0.3f, 0.85f, -0.8f}.Normalized();
@@ -209,7 +205,9 @@ struct GlRenderer::Impl {
     bool showFps = false;
     std::array<GlProgram, SURFACE_COUNT> meshPrograms;
     GlProgram shadowProgram, labelProgram, particleProgram, ribbonProgram, backgroundProgram,
-        uiProgram;
+        uiProgram, presentProgram;
+    /// The mesh programs whose world uniforms the camera being drawn has set.
+    std::array<bool, SURFACE_COUNT> meshViewSet{};
     std::array<GpuMesh, MESH_KIND_COUNT> meshes{};
     GLuint quadVbo = 0, labelVao = 0, particleVao = 0, shadowVao = 0, emptyVao = 0;
     GLuint meshInstVbo = 0, transInstVbo = 0, labelInstVbo = 0, shadowInstVbo = 0,
@@ -218,10 +216,11 @@ struct GlRenderer::Impl {
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     int uiIndexQuads = 0;
     GLuint spriteTex = 0, labelTex = 0, uiTex = 0;
-    SpriteAtlas sprites = window.TakeSprites();
-    TextAtlas labelAtlas{LABEL_ATLAS};
-    MipChain labelMips{labelAtlas.Pixels(), ATLAS_MIP_LEVELS};
-    TextAtlas uiAtlas{UI_ATLAS};
+    RendererPictures pictures = window.TakePictures();
+    SpriteAtlas& sprites = pictures.sprites;
+    TextAtlas& labelAtlas = pictures.labels;
+    MipChain& labelMips = pictures.labelMips;
+    TextAtlas& uiAtlas = pictures.ui;
     std::unique_ptr<TextRasterizer> raster;
     bool textOverflow = false;
     std::set<std::string> overflowReported;
@@ -306,6 +305,21 @@ struct GlRenderer::Impl {
 
     void DrawUi(Scene& scene, int w, int h);
     void SetWorldUniforms(GlProgram& p, const View& view);
+    /// Builds `p` if it is not yet; false when it cannot draw (its failure is in the log, and
+    /// Ready answers false from then on).
+    bool Usable(GlProgram& p) {
+        if (p.Build()) return true;
+        if (ready)
+            Log::Error("The renderer's shaders did not build; the window shows a plain colour");
+        ready = false;
+        return false;
+    }
+    /// The mesh program of `surface` with this camera's world uniforms; nullptr when it cannot
+    /// draw.
+    GlProgram* MeshProgram(int surface, const View& view);
+    void PrepareAllPrograms();
+    /// Copies the finished frame onto the window's back buffer.
+    void DrawToWindow(int w, int h);
     void Draw(GLenum mode, GLsizei count, GLsizei instances = 0) {
         if (instances > 0)
             glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, nullptr, instances);
@@ -316,21 +330,19 @@ struct GlRenderer::Impl {
 bool GlRenderer::Impl::Init() {
     gles = window.IsGles();
     using namespace shaders;
-    // Every program is handed to the driver before any is asked after.
+    // Built when a pass first draws with them: the first frame waits only for its own. The
+    // frame after it starts the rest (PrepareAllPrograms).
     for (int i = 0; i < SURFACE_COUNT; ++i)
-        meshPrograms[std::size_t(i)].Start("mesh", MESH_VS, MESH_FS, gles,
-                                           "#define SURFACE " + std::to_string(i) + "\n");
-    shadowProgram.Start("shadow", SHADOW_VS, SHADOW_FS, gles);
-    labelProgram.Start("label", LABEL_VS, LABEL_FS, gles);
-    particleProgram.Start("particle", PARTICLE_VS, PARTICLE_FS, gles);
-    ribbonProgram.Start("ribbon", RIBBON_VS, RIBBON_FS, gles);
-    backgroundProgram.Start("background", BACKGROUND_VS, BACKGROUND_FS, gles);
-    uiProgram.Start("ui", UI_VS, UI_FS, gles);
+        meshPrograms[std::size_t(i)].Define("mesh", MESH_VS, MESH_FS, gles,
+                                            "#define SURFACE " + std::to_string(i) + "\n");
+    shadowProgram.Define("shadow", SHADOW_VS, SHADOW_FS, gles);
+    labelProgram.Define("label", LABEL_VS, LABEL_FS, gles);
+    particleProgram.Define("particle", PARTICLE_VS, PARTICLE_FS, gles);
+    ribbonProgram.Define("ribbon", RIBBON_VS, RIBBON_FS, gles);
+    backgroundProgram.Define("background", BACKGROUND_VS, BACKGROUND_FS, gles);
+    uiProgram.Define("ui", UI_VS, UI_FS, gles);
+    presentProgram.Define("present", PRESENT_VS, PRESENT_FS, gles);
     ready = true;
-    for (GlProgram* p : {&shadowProgram, &labelProgram, &particleProgram, &ribbonProgram,
-                         &backgroundProgram, &uiProgram})
-        ready = p->Finish() && ready;
-    for (GlProgram& p : meshPrograms) ready = p.Finish() && ready;
 
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
                              -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
@@ -382,12 +394,13 @@ bool GlRenderer::Impl::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     glBindVertexArray(0);
 
-    auto texture = [&](GLuint& tex, const Pixmap& px, const MipChain* mips) {
+    // The atlases' textures are only made here: their rows are sent as texts fill them.
+    auto texture = [&](GLuint& tex, const Pixmap& px, const MipChain* mips, bool send) {
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
-        auto level = [](int l, const Pixmap& p) {
+        auto level = [send](int l, const Pixmap& p) {
             glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, p.width, p.height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, p.rgba.data());
+                         GL_UNSIGNED_BYTE, send ? p.rgba.data() : nullptr);
         };
         level(0, px);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -399,13 +412,9 @@ bool GlRenderer::Impl::Init() {
         if (mips)
             for (int l = 1; l <= mips->Levels(); ++l) level(l, mips->Level(l));
     };
-    const MipChain spriteMips(sprites.Pixels(), ATLAS_MIP_LEVELS);
-    texture(spriteTex, sprites.Pixels(), &spriteMips);
-    texture(labelTex, labelAtlas.Pixels(), &labelMips);
-    texture(uiTex, uiAtlas.Pixels(), nullptr);
-    int y0, y1;
-    labelAtlas.TakeDirtyRows(y0, y1);
-    uiAtlas.TakeDirtyRows(y0, y1);
+    texture(spriteTex, sprites.Pixels(), &pictures.spriteMips, true);
+    texture(labelTex, labelAtlas.Pixels(), &labelMips, false);
+    texture(uiTex, uiAtlas.Pixels(), nullptr, false);
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -576,7 +585,7 @@ const TextAtlas::Entry* GlRenderer::Impl::UiEntry(const UiTextKey& key) {
 
 void GlRenderer::Impl::UploadAtlas(TextAtlas& atlas, GLuint tex, MipChain* mips) {
     int y0 = 0, y1 = 0;
-    if (!atlas.TakeDirtyRows(y0, y1)) return;
+    if (!atlas.TakeRowsToSend(mips ? mips->Levels() : 0, y0, y1)) return;
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     auto rows = [](int level, const Pixmap& p, int from, int to) {
@@ -738,6 +747,47 @@ void GlRenderer::Impl::SetWorldUniforms(GlProgram& p, const View& view) {
     glUniform2fv(p.Uniform("uFogRange"), 1, FOG_RANGE);
 }
 
+GlProgram* GlRenderer::Impl::MeshProgram(int surface, const View& view) {
+    GlProgram& p = meshPrograms[std::size_t(surface)];
+    if (!Usable(p)) return nullptr;
+    if (!meshViewSet[std::size_t(surface)]) {
+        SetWorldUniforms(p, view);
+        meshViewSet[std::size_t(surface)] = true;
+    }
+    p.Use();
+    return &p;
+}
+
+void GlRenderer::Impl::PrepareAllPrograms() {
+    for (GlProgram& p : meshPrograms) p.Prepare();
+    for (GlProgram* p : {&shadowProgram, &labelProgram, &particleProgram, &ribbonProgram,
+                         &backgroundProgram, &uiProgram, &presentProgram})
+        p->Prepare();
+}
+
+void GlRenderer::Impl::DrawToWindow(int w, int h) {
+    // A draw of our own rather than a blit: the software rasteriser builds its blit's shaders
+    // afresh in every process, which costs a start tens of milliseconds, where a program of ours
+    // comes from its shader cache. Texel for texel, so the window shows the frame unchanged.
+    if (!Usable(presentProgram)) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    presentProgram.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frameColor);
+    glUniform1i(presentProgram.Uniform("uFrame"), 0);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
     const View view = BeginCamera(cam, now);
     DrawSolidMeshes(view);
@@ -775,6 +825,7 @@ GlRenderer::Impl::View GlRenderer::Impl::BeginCamera(Camera& cam, double now) {
     }
     glViewport(0, 0, w, h);
     stats.cameras++;
+    meshViewSet.fill(false);
 
     const Color bg = cam.backgroundColor;
     glDepthMask(GL_TRUE);
@@ -800,9 +851,8 @@ GlRenderer::Impl::View GlRenderer::Impl::BeginCamera(Camera& cam, double now) {
 
 void GlRenderer::Impl::DrawSolidMeshes(const View& view) {
     // One instanced draw per kind and surface.
-    for (GlProgram& p : meshPrograms) SetWorldUniforms(p, view);
     for (const Batch& batch : opaqueBatches) {
-        meshPrograms[std::size_t(batch.surface)].Use();
+        if (!MeshProgram(batch.surface, view)) continue;
         GpuMesh& m = Mesh(batch.kind);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, meshInstVbo);
@@ -814,6 +864,7 @@ void GlRenderer::Impl::DrawSolidMeshes(const View& view) {
 void GlRenderer::Impl::DrawBackground(const View& view) {
     // Behind everything solid, at the far plane: drawn after the meshes, the depth test leaves it
     // only the pixels they did not cover.
+    if (!Usable(backgroundProgram)) return;
     const Color bg = view.background;
     backgroundProgram.Use();
     glUniform3f(backgroundProgram.Uniform("uTop"), bg.r + (1 - bg.r) * 0.22f,
@@ -825,7 +876,7 @@ void GlRenderer::Impl::DrawBackground(const View& view) {
 }
 
 void GlRenderer::Impl::DrawContactShadows(const View& view) {
-    if (shadows.empty()) return;
+    if (shadows.empty() || !Usable(shadowProgram)) return;
     SetWorldUniforms(shadowProgram, view);
     glBindVertexArray(shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, shadowInstVbo);
@@ -855,7 +906,7 @@ void GlRenderer::Impl::DrawFaceLabels(const View& view) {
         CopyColor(li.color, l.label->color);
         labelData.push_back(li);
     }
-    if (labelData.empty()) return;
+    if (labelData.empty() || !Usable(labelProgram)) return;
     SetWorldUniforms(labelProgram, view);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, labelTex);
@@ -886,7 +937,7 @@ void GlRenderer::Impl::DrawSeeThroughMeshes(const View& view) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
     for (std::size_t i = 0; i < order.size(); ++i) {
-        meshPrograms[std::size_t(order[i]->surface)].Use();
+        if (!MeshProgram(order[i]->surface, view)) continue;
         GpuMesh& m = Mesh(order[i]->kind);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, transInstVbo);
@@ -902,7 +953,7 @@ void GlRenderer::Impl::DrawTrailsAndAimLines(const View& view) {
     ribbon.clear();
     AddTrailRibbons(view);
     AddAimLineDashes(view);
-    if (ribbon.empty()) return;
+    if (ribbon.empty() || !Usable(ribbonProgram)) return;
     SetWorldUniforms(ribbonProgram, view);
     Upload(ribbonVbo, ribbon.data(), ribbon.size() * sizeof(RibbonVertex));
     glBindVertexArray(ribbonVao);
@@ -968,7 +1019,7 @@ void GlRenderer::Impl::AddAimLineDashes(const View& view) {
 }
 
 void GlRenderer::Impl::DrawParticles(const View& view) {
-    if (particles.empty()) return;
+    if (particles.empty() || !Usable(particleProgram)) return;
     SetWorldUniforms(particleProgram, view);
     glUniform3f(particleProgram.Uniform("uCamRight"), view.right.x, view.right.y, view.right.z);
     glUniform3f(particleProgram.Uniform("uCamUp"), view.up.x, view.up.y, view.up.z);
@@ -992,7 +1043,7 @@ void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
     if (textOverflow) return;
     UploadAtlas(uiAtlas, uiTex, nullptr);
     stats.uiQuads = painter.QuadCount();
-    if (painter.QuadCount() == 0) return;
+    if (painter.QuadCount() == 0 || !Usable(uiProgram)) return;
 
     if (uiIndexQuads < painter.QuadCount()) {
         uiIndexQuads = std::max(painter.QuadCount(), uiIndexQuads * 2);
@@ -1029,8 +1080,7 @@ void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
 GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) {
     window.renderer_ = this;
     impl_->showFps = window.Options().showFps;
-    if (!impl_->Init())
-        Log::Error("The renderer's shaders did not build; the window shows a plain colour");
+    impl_->Init();
 }
 
 GlRenderer::~GlRenderer() {
@@ -1051,6 +1101,9 @@ void GlRenderer::SetShowFps(bool show) {
 void GlRenderer::Render(Scene& scene) {
     Impl& r = *impl_;
     r.frameNumber++;
+    // The first frame has built what it drew with; the others are started now, before a pass
+    // first needs one in the middle of play.
+    if (r.frameNumber == 2) r.PrepareAllPrograms();
     r.stats = {};
     EngineContext& engine = scene.GetEngine();
     const int w = std::max(1, r.window.DrawableWidth()), h = std::max(1, r.window.DrawableHeight());
@@ -1119,9 +1172,7 @@ void GlRenderer::Render(Scene& scene) {
     }
     // Offscreen nobody looks at the window's own buffer; the frame stays in ours for screenshots.
     if (!r.window.IsOffscreen()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        r.DrawToWindow(w, h);
         r.window.Present();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

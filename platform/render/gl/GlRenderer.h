@@ -34,7 +34,8 @@ public:
 
     void Render(Scene& scene) override;
 
-    /// False when the shaders did not build; Render then only clears and presents.
+    /// False once a shader did not build; Render then only clears and presents. Each program is
+    /// built when a frame first draws with it, the ones the first frame did not need on the next.
     bool Ready() const;
     const RenderStats& Stats() const;
     /// The last rendered frame, rows top to bottom; empty before the first.

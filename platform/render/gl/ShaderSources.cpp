@@ -372,6 +372,21 @@ void main() {
 }
 )";
 
+const char* const PRESENT_VS = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const PRESENT_FS = R"(
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0).rgb, 1.0);
+}
+)";
+
 #undef WORLD_UNIFORMS
 
 }  // namespace platform::shaders

@@ -69,4 +69,15 @@ bool TextAtlas::TakeDirtyRows(int& y0, int& y1) {
     return true;
 }
 
+bool TextAtlas::TakeRowsToSend(int mipLevels, int& y0, int& y1) {
+    if (!TakeDirtyRows(y0, y1)) return false;
+    // From the first row not yet sent; and past the lowest entry by the pad, rounded to a texel
+    // of the smallest level, and one such texel more, which its filtering blends in.
+    const int texel = 1 << std::max(0, mipLevels);
+    y0 = std::min(y0, rowsSent_);
+    y1 = std::min(pixels_.height, (y1 + PAD + texel - 1) / texel * texel + texel);
+    rowsSent_ = std::max(rowsSent_, y1);
+    return true;
+}
+
 }  // namespace platform

@@ -34,6 +34,11 @@ public:
     const Pixmap& Pixels() const { return pixels_; }
     /// The rows written since the last call, [y0, y1); false when nothing changed.
     bool TakeDirtyRows(int& y0, int& y1);
+    /// For a texture made without pixels: the rows written since the last call, widened so that
+    /// the rows sent from the first call on cover every row from the top to a little past the
+    /// lowest entry, as far as filtering an entry's edge reaches at `mipLevels` smaller levels.
+    /// False when nothing changed. The rows below were never sent, and nothing samples them.
+    bool TakeRowsToSend(int mipLevels, int& y0, int& y1);
 
 private:
     struct Shelf {
@@ -46,6 +51,7 @@ private:
     int nextShelfY_ = 0;
     std::unordered_map<std::string, Entry> entries_;
     int dirtyY0_ = 0, dirtyY1_ = 0;
+    int rowsSent_ = 0;
 };
 
 }  // namespace platform

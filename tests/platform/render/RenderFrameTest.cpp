@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DashedLineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/Window.h"
@@ -43,12 +45,19 @@ protected:
         if (!window_)
             GTEST_SKIP() << "no OpenGL here (" << error
                          << "); install Mesa (libgl1-mesa-dri, libegl1)";
+        NewEngine();
+    }
+    void TearDown() override { engine_.reset(); }
+
+    /// An engine with a renderer of its own, in place of the one before (the window has one
+    /// renderer at a time).
+    void NewEngine() {
+        engine_.reset();
         EngineConfig config;
         config.render = window_->CreateRenderer();
         config.assetsDir = std::string(MERGELANE_SOURCE_DIR) + "/assets";
         engine_ = std::make_unique<Engine>(std::move(config));
     }
-    void TearDown() override { engine_.reset(); }
 
     /// Builds the scene, renders a few frames and returns the last one.
     Pixmap Show(std::function<void(Scene&)> build) {
@@ -210,6 +219,69 @@ TEST_F(RenderFrame, OnlyEnabledMeshesAndLabelsOfActiveObjectsAreDrawn) {
     engine_->RunFrames(1);
     EXPECT_EQ(stats.meshInstances, 3);
     EXPECT_EQ(stats.labels, 3);
+}
+
+TEST_F(RenderFrame, EveryPassDrawsTheSameWhenItsProgramIsFirstNeededLate) {
+    // Each pass's program is built when a frame first draws with it: a renderer whose first
+    // frames showed an empty scene must draw a full one exactly as a renderer that showed it
+    // from its first frame. Still things only (no particles or trails, whose pictures move with
+    // the engine's time).
+    Camera* cam = nullptr;
+    bool withGlass = true;
+    auto full = [&](Scene& s) {
+        cam = &MainCamera(s);
+        SceneObject& floor = s.CreateObject("floor");
+        floor.GetTransform().SetLocalScale({8, 1, 12});
+        auto& floorMesh = floor.AddBehaviour<MeshRenderer>();
+        floorMesh.mesh = MeshKind::Plane;
+        floorMesh.material.surface = Material::Surface::Textured;
+        floorMesh.material.pattern = "lanes:4";
+        floorMesh.material.accent = {0.3f, 0.3f, 0.3f, 0.6f};
+        Cube(s, {-1.6f, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1}, "2");
+        SceneObject& wood = Cube(s, {0, 0.5f, 1}, {0.7f, 0.5f, 0.3f, 1}, "1024");
+        wood.GetBehaviour<MeshRenderer>()->material.surface = Material::Surface::Wood;
+        // Iron drawn only by the see-through pass: it sets its own program's world uniforms.
+        if (withGlass) {
+            SceneObject& glass = Cube(s, {1.6f, 0.5f, 0}, {0.1f, 0.1f, 0.2f, 0.5f}, "8");
+            glass.GetBehaviour<MeshRenderer>()->material.surface = Material::Surface::Iron;
+            // No shadow of it on the floor, which would darken the floor behind it too.
+            glass.GetBehaviour<MeshRenderer>()->castShadows = false;
+        }
+        SceneObject& aim = s.CreateObject("aim");
+        aim.GetTransform().SetPosition({0, 0.01f, -3});
+        aim.AddBehaviour<DashedLineRenderer>().scrollSpeed = 0;
+        SceneObject& badge = s.CreateObject("badge");
+        auto& rect = badge.AddBehaviour<UiRect>();
+        rect.anchor = {0, 0};
+        rect.pivot = {0, 0};
+        rect.size = {120, 60};
+        badge.AddBehaviour<Image>().color = {0.2f, 0.6f, 0.9f, 1};
+    };
+    Show([&](Scene& s) { MainCamera(s); });
+    const Pixmap late = Show(full);
+    const RenderStats lateStats = window_->Renderer()->Stats();
+    NewEngine();
+    const Pixmap first = Show(full);
+    ASSERT_FALSE(first.Empty());
+    ASSERT_EQ(late.width, first.width);
+    EXPECT_GT(lateStats.shadows, 0);
+    EXPECT_EQ(lateStats.labels, 3);
+    EXPECT_GT(lateStats.uiQuads, 0);
+    EXPECT_TRUE(window_->Renderer()->Ready());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first.rgba.size(); i += 4)
+        differing += std::memcmp(&first.rgba[i], &late.rgba[i], 3) != 0 ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "pixels that differ between the two renderers";
+
+    // And the one drawn see-through only is there: its face, clear of its label, darkens what
+    // lies behind it.
+    withGlass = false;
+    const Pixmap without = Show(full);
+    const Vec3 corner = cam->WorldToScreenPoint({1.6f - 0.36f, 0.14f, -0.5f});
+    const Rgb behind = At(without, corner), through = At(first, corner);
+    EXPECT_LT(through.r + through.g + through.b, behind.r + behind.g + behind.b - 100)
+        << through.r << "," << through.g << "," << through.b << " over " << behind.r << ","
+        << behind.g << "," << behind.b;
 }
 
 TEST_F(RenderFrame, AScreenshotIsThePngOfTheLastFrame) {
