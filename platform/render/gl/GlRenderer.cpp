@@ -269,8 +269,13 @@ struct GlRenderer::Impl {
     unsigned TargetTexture(const std::string& name);
     const TextAtlas::Entry* LabelEntry(const std::string& text);
     const TextAtlas::Entry* UiEntry(const UiTextKey& key);
-    /// Sends the rows the atlas changed, and their share of its smaller levels when it has them.
-    void UploadAtlas(TextAtlas& atlas, GLuint tex, MipChain* mips);
+    /// A texture of `px`'s size and, with `mips`, its smaller levels; their pixels are sent only
+    /// when `send` (an atlas's rows are sent as texts fill it, and a software renderer spends
+    /// milliseconds on every megabyte sent).
+    void MakeTexture(GLuint& tex, const Pixmap& px, const MipChain* mips, bool send);
+    /// Sends the rows the atlas changed, and their share of its smaller levels when it has them;
+    /// makes its texture first if there is none.
+    void UploadAtlas(TextAtlas& atlas, GLuint& tex, MipChain* mips);
 
     /// What the scene shows this frame, from the scene's lists of drawables, each in creation
     /// order; the cameras in the order they draw.
@@ -394,27 +399,10 @@ bool GlRenderer::Impl::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     glBindVertexArray(0);
 
-    // The atlases' textures are only made here: their rows are sent as texts fill them.
-    auto texture = [&](GLuint& tex, const Pixmap& px, const MipChain* mips, bool send) {
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        auto level = [send](int l, const Pixmap& p) {
-            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, p.width, p.height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, send ? p.rgba.data() : nullptr);
-        };
-        level(0, px);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? mips->Levels() : 0);
-        if (mips)
-            for (int l = 1; l <= mips->Levels(); ++l) level(l, mips->Level(l));
-    };
-    texture(spriteTex, sprites.Pixels(), &pictures.spriteMips, true);
-    texture(labelTex, labelAtlas.Pixels(), &labelMips, false);
-    texture(uiTex, uiAtlas.Pixels(), nullptr, false);
+    MakeTexture(spriteTex, sprites.Pixels(), &pictures.spriteMips, true);
+    // The UI's painter is handed its atlas's texture before it paints; the labels' is made by
+    // the first frame that shows one (UploadAtlas).
+    MakeTexture(uiTex, uiAtlas.Pixels(), nullptr, false);
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -583,9 +571,28 @@ const TextAtlas::Entry* GlRenderer::Impl::UiEntry(const UiTextKey& key) {
     return e;
 }
 
-void GlRenderer::Impl::UploadAtlas(TextAtlas& atlas, GLuint tex, MipChain* mips) {
+void GlRenderer::Impl::MakeTexture(GLuint& tex, const Pixmap& px, const MipChain* mips, bool send) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    auto level = [send](int l, const Pixmap& p) {
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     send ? p.rgba.data() : nullptr);
+    };
+    level(0, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? mips->Levels() : 0);
+    if (mips)
+        for (int l = 1; l <= mips->Levels(); ++l) level(l, mips->Level(l));
+}
+
+void GlRenderer::Impl::UploadAtlas(TextAtlas& atlas, GLuint& tex, MipChain* mips) {
     int y0 = 0, y1 = 0;
     if (!atlas.TakeRowsToSend(mips ? mips->Levels() : 0, y0, y1)) return;
+    if (!tex) MakeTexture(tex, atlas.Pixels(), mips, false);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     auto rows = [](int level, const Pixmap& p, int from, int to) {
