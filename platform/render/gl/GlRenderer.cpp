@@ -45,6 +45,10 @@ namespace {
 
 constexpr int LABEL_CELL = RendererPictures::LABEL_CELL;
 constexpr int UI_ATLAS = RendererPictures::UI_ATLAS;
+/// How far past a label picture's last coloured texel its filtering still reaches: bilinear at
+/// the smallest level blends in the next texel of four, up to six texels on. A label's quad is
+/// cut to its coloured part and this much around it; the rest would draw nothing.
+constexpr int LABEL_FILTER_REACH = 8;
 // The scene's light: from above and from the player's side, slightly from the left, so the faces
 // the player sees are lit and the numbers on them read well.
 const Vec3 LIGHT_DIR = Vec3{-0.3f, 0.85f, -0.8f}.Normalized();
@@ -67,6 +71,9 @@ struct MeshInstance {
 };
 struct LabelInstance {
     float model[16];
+    /// The part of the label's square drawn, in the square's own units (-0.5 to 0.5): left,
+    /// bottom, right, top; and its texture coordinates (left, top, right, bottom).
+    float rect[4];
     float uv[4];
     float color[4];
 };
@@ -103,6 +110,7 @@ struct MeshItem {
     int surface;
     MeshInstance gpu;
     Vec3 position;
+    float eyeDistance = 0;
 };
 
 struct LabelItem {
@@ -203,6 +211,7 @@ struct GlRenderer::Impl {
     bool gles = false;
     bool ready = false;
     bool showFps = false;
+    bool wholeLabelQuads = false;
     std::array<GlProgram, SURFACE_COUNT> meshPrograms;
     GlProgram shadowProgram, labelProgram, particleProgram, ribbonProgram, backgroundProgram,
         uiProgram, presentProgram;
@@ -367,7 +376,7 @@ bool GlRenderer::Impl::Init() {
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
         EnableInstanced(3, instanceVec4s);
     };
-    quadVao(labelVao, 6);
+    quadVao(labelVao, 7);
     quadVao(particleVao, 4);
     quadVao(shadowVao, 2);
     glGenVertexArrays(1, &emptyVao);
@@ -624,13 +633,13 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
                                      [&](const DashedLineRenderer& dl) { lines.push_back(&dl); });
     ForEachShown<Camera>(scene, [&](Camera& cam) { cameras.push_back(&cam); });
 
-    BatchSolidMeshes();
-    GatherContactShadows();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         // Render-texture cameras first, so the screen's UI can show what they drew.
         if (a->targetTexture.empty() != b->targetTexture.empty()) return !a->targetTexture.empty();
         return a->depth < b->depth;
     });
+    BatchSolidMeshes();
+    GatherContactShadows();
 }
 
 void GlRenderer::Impl::GatherMesh(const MeshRenderer& mr) {
@@ -701,8 +710,14 @@ void GlRenderer::Impl::BatchSolidMeshes() {
     auto rank = [](const MeshItem& m) {
         return (m.kind == MeshKind::Plane ? 1000 : 0) + m.surface * 100 + int(m.kind);
     };
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [&](const MeshItem& a, const MeshItem& b) { return rank(a) < rank(b); });
+    // Within a batch near to far from the camera that draws last, on the screen: a cube hidden
+    // behind one already drawn fails the depth test before any of its pixels is shaded.
+    const Vec3 eye = cameras.empty() ? Vec3{} : cameras.back()->GetTransform().Position();
+    for (MeshItem& m : opaque) m.eyeDistance = Distance(m.position, eye);
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const MeshItem& a, const MeshItem& b) {
+        const int ra = rank(a), rb = rank(b);
+        return ra != rb ? ra < rb : a.eyeDistance < b.eyeDistance;
+    });
     for (int i = 0; i < int(opaque.size()); ++i) {
         const MeshItem& m = opaque[std::size_t(i)];
         if (opaqueBatches.empty() || opaqueBatches.back().kind != m.kind ||
@@ -907,9 +922,20 @@ void GlRenderer::Impl::DrawFaceLabels(const View& view) {
             model.m[8] = n.x, model.m[9] = n.y, model.m[10] = n.z;
             model.m[12] = l.position.x, model.m[13] = l.position.y, model.m[14] = l.position.z;
         }
+        const TextAtlas::Entry& e = *l.entry;
+        if (e.right == 0) continue;
         CopyMat(li.model, model);
-        li.uv[0] = l.entry->uv.u0, li.uv[1] = l.entry->uv.v0;
-        li.uv[2] = l.entry->uv.u1, li.uv[3] = l.entry->uv.v1;
+        // Only the part that can colour a pixel: its square's rows and columns, as fractions.
+        const int reach = wholeLabelQuads ? std::max(e.w, e.h) : LABEL_FILTER_REACH;
+        const float x0 = float(std::max(0, e.left - reach)) / float(e.w);
+        const float x1 = float(std::min(e.w, e.right + reach)) / float(e.w);
+        const float y0 = float(std::max(0, e.top - reach)) / float(e.h);
+        const float y1 = float(std::min(e.h, e.bottom + reach)) / float(e.h);
+        li.rect[0] = x0 - 0.5f, li.rect[1] = 0.5f - y1, li.rect[2] = x1 - 0.5f;
+        li.rect[3] = 0.5f - y0;
+        const float du = e.uv.u1 - e.uv.u0, dv = e.uv.v1 - e.uv.v0;
+        li.uv[0] = e.uv.u0 + du * x0, li.uv[1] = e.uv.v0 + dv * y0;
+        li.uv[2] = e.uv.u0 + du * x1, li.uv[3] = e.uv.v0 + dv * y1;
         CopyColor(li.color, l.label->color);
         labelData.push_back(li);
     }
@@ -920,7 +946,7 @@ void GlRenderer::Impl::DrawFaceLabels(const View& view) {
     glUniform1i(labelProgram.Uniform("uAtlas"), 0);
     Upload(labelInstVbo, labelData.data(), labelData.size() * sizeof(LabelInstance));
     glBindVertexArray(labelVao);
-    SetInstancePointers(3, 6, sizeof(LabelInstance), 0);
+    SetInstancePointers(3, 7, sizeof(LabelInstance), 0);
     // Labels on the far side of a cube face away and are culled before any pixel is shaded.
     glEnable(GL_CULL_FACE);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(labelData.size()));
@@ -1103,6 +1129,9 @@ const RenderStats& GlRenderer::Stats() const {
 }
 void GlRenderer::SetShowFps(bool show) {
     impl_->showFps = show;
+}
+void GlRenderer::SetWholeLabelQuads(bool whole) {
+    impl_->wholeLabelQuads = whole;
 }
 
 void GlRenderer::Render(Scene& scene) {

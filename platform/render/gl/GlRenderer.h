@@ -41,6 +41,9 @@ public:
     /// The last rendered frame, rows top to bottom; empty before the first.
     std::optional<Pixmap> ReadFrame() const;
     void SetShowFps(bool show);
+    /// Draws each face label's whole square rather than only the part of it that can colour a
+    /// pixel: the same picture, at more cost (a reference to compare the cut quads with).
+    void SetWholeLabelQuads(bool whole);
 
 private:
     struct Impl;

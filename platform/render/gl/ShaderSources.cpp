@@ -212,16 +212,19 @@ layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iUv;
-layout(location = 8) in vec4 iColor;
+layout(location = 7) in vec4 iRect;
+layout(location = 8) in vec4 iUv;
+layout(location = 9) in vec4 iColor;
 out vec2 vUv;
 out vec4 vColor;
 out float vFog;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aCorner, 0.0, 1.0);
+    // The quad covers the part of the label's square that can colour a pixel.
+    vec2 t = aCorner + 0.5;
+    vec4 world = model * vec4(mix(iRect.xy, iRect.zw, t), 0.0, 1.0);
     // The picture's rows run top to bottom; local +y is up.
-    vUv = mix(iUv.xy, iUv.zw, vec2(aCorner.x + 0.5, 0.5 - aCorner.y));
+    vUv = mix(iUv.xy, iUv.zw, vec2(t.x, 1.0 - t.y));
     vec3 facing = normalize(-iModel2.xyz);
     float shade = 0.82 + 0.18 * max(dot(facing, uLightDir), 0.0);
     vColor = vec4(iColor.rgb * shade, iColor.a);

@@ -20,6 +20,9 @@ public:
     struct Entry {
         int x = 0, y = 0, w = 0, h = 0;
         UvRect uv;
+        /// Where its picture has any colour or cover, in its own pixels: columns [left, right),
+        /// rows [top, bottom); all 0 when it is empty throughout.
+        int left = 0, top = 0, right = 0, bottom = 0;
     };
 
     explicit TextAtlas(int size);

@@ -284,6 +284,48 @@ TEST_F(RenderFrame, EveryPassDrawsTheSameWhenItsProgramIsFirstNeededLate) {
         << behind.g << "," << behind.b;
 }
 
+TEST_F(RenderFrame, LabelsOfEveryValueDrawAsTheirWholeSquaresWouldFromNearAndFar) {
+    // A face label's quad covers only the part of its square that can colour a pixel; drawn
+    // whole, every value must give the same picture: from the launch cube's distance to the far
+    // end of the board, on faces turned to the camera and on tops seen at a slant, where the
+    // smaller levels of the atlas are sampled.
+    Show([&](Scene& s) {
+        MainCamera(s);
+        for (int k = 1; k <= 20; ++k) {
+            const float x = float((k - 1) % 5) * 1.3f - 2.6f, z = float((k - 1) / 5) * 6.0f;
+            SceneObject& cube = Cube(s, {x, 0.5f, z}, {0.2f, 0.3f + 0.03f * float(k), 0.5f, 1},
+                                     std::to_string(1 << k));
+            SceneObject& top = s.CreateObject("top label", &cube);
+            top.GetTransform().SetLocalPosition({0, 0.501f, 0});
+            top.GetTransform().SetLocalRotation(Quat::Euler(90, 0, 0));
+            auto& l = top.AddBehaviour<TextLabel>();
+            l.text = std::to_string(1 << k);
+            l.size = 0.9f;
+        }
+    });
+    auto* renderer = window_->Renderer();
+    EXPECT_EQ(renderer->Stats().labels, 40);
+    renderer->SetWholeLabelQuads(true);
+    engine_->RunFrames(1);
+    const auto whole = window_->ReadPixels();
+    renderer->SetWholeLabelQuads(false);
+    engine_->RunFrames(1);
+    const auto cut = window_->ReadPixels();
+    ASSERT_TRUE(whole && cut);
+    int differing = 0, largest = 0;
+    for (std::size_t i = 0; i < cut->rgba.size(); i += 4) {
+        int d = 0;
+        for (std::size_t c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(cut->rgba[i + c]) - int(whole->rgba[i + c])));
+        differing += d > 0 ? 1 : 0;
+        largest = std::max(largest, d);
+    }
+    // Where the cut quad's edges and the whole one's interpolate texture coordinates a rounding
+    // apart.
+    EXPECT_LE(largest, 2) << differing << " pixels differ";
+    EXPECT_LT(differing, cut->width * cut->height / 500);
+}
+
 TEST_F(RenderFrame, AScreenshotIsThePngOfTheLastFrame) {
     Show([&](Scene& s) {
         MainCamera(s);

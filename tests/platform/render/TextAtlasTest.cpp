@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/render/gl/TextAtlas.h"
 
@@ -59,6 +61,33 @@ TEST(TextAtlas, RefusesWhenFullAndClearStartsOver) {
     EXPECT_EQ(atlas.Find("k0"), nullptr);
     EXPECT_EQ(atlas.Pixels().At(1, 1)[0], 0);
     EXPECT_NE(atlas.Insert("again", Solid(60, 60, 1)), nullptr);
+}
+
+TEST(TextAtlas, AnEntryKnowsWhereItsPictureHasAnything) {
+    struct Case {
+        const char* what;
+        std::vector<std::array<int, 3>> pixels;  // x, y, channel set non-zero
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {"empty", {}, 0, 0, 0, 0},
+        {"one corner", {{0, 0, 3}}, 0, 0, 1, 1},
+        {"the other corner", {{19, 9, 3}}, 19, 9, 20, 10},
+        {"colour without cover counts", {{5, 4, 0}}, 5, 4, 6, 5},
+        {"a spread", {{3, 7, 3}, {12, 2, 1}, {8, 5, 2}}, 3, 2, 13, 8},
+    };
+    TextAtlas atlas(64);
+    int n = 0;
+    for (const Case& c : cases) {
+        Pixmap p(20, 10);
+        for (const auto& [x, y, channel] : c.pixels) p.At(x, y)[channel] = 40;
+        const TextAtlas::Entry* e = atlas.Insert("p" + std::to_string(n++), p);
+        ASSERT_NE(e, nullptr) << c.what;
+        EXPECT_EQ(e->left, c.left) << c.what;
+        EXPECT_EQ(e->top, c.top) << c.what;
+        EXPECT_EQ(e->right, c.right) << c.what;
+        EXPECT_EQ(e->bottom, c.bottom) << c.what;
+    }
 }
 
 /// A texture made without pixels (its rows hold garbage until sent) that takes what
