@@ -225,6 +225,7 @@ struct GlRenderer::Impl {
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     int uiIndexQuads = 0;
     GLuint spriteTex = 0, labelTex = 0, uiTex = 0;
+    bool spritesSent = false;
     RendererPictures pictures = window.TakePictures();
     SpriteAtlas& sprites = pictures.sprites;
     TextAtlas& labelAtlas = pictures.labels;
@@ -282,6 +283,12 @@ struct GlRenderer::Impl {
     /// when `send` (an atlas's rows are sent as texts fill it, and a software renderer spends
     /// milliseconds on every megabyte sent).
     void MakeTexture(GLuint& tex, const Pixmap& px, const MipChain* mips, bool send);
+    /// The sprites' pixels into their texture, once.
+    void SendSprites() {
+        if (spritesSent) return;
+        MakeTexture(spriteTex, sprites.Pixels(), &pictures.spriteMips, true);
+        spritesSent = true;
+    }
     /// Sends the rows the atlas changed, and their share of its smaller levels when it has them;
     /// makes its texture first if there is none.
     void UploadAtlas(TextAtlas& atlas, GLuint& tex, MipChain* mips);
@@ -408,9 +415,10 @@ bool GlRenderer::Impl::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     glBindVertexArray(0);
 
-    MakeTexture(spriteTex, sprites.Pixels(), &pictures.spriteMips, true);
-    // The UI's painter is handed its atlas's texture before it paints; the labels' is made by
-    // the first frame that shows one (UploadAtlas).
+    // The UI's painter is handed its textures' names before it paints; the sprites' pixels go
+    // with the first frame that shows a sprite (SendSprites), and the labels' texture is made
+    // by the first frame that shows a label (UploadAtlas).
+    glGenTextures(1, &spriteTex);
     MakeTexture(uiTex, uiAtlas.Pixels(), nullptr, false);
 
     GLint maxSamples = 0;
@@ -581,7 +589,7 @@ const TextAtlas::Entry* GlRenderer::Impl::UiEntry(const UiTextKey& key) {
 }
 
 void GlRenderer::Impl::MakeTexture(GLuint& tex, const Pixmap& px, const MipChain* mips, bool send) {
-    glGenTextures(1, &tex);
+    if (!tex) glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     auto level = [send](int l, const Pixmap& p) {
         glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -1056,6 +1064,7 @@ void GlRenderer::Impl::DrawParticles(const View& view) {
     SetWorldUniforms(particleProgram, view);
     glUniform3f(particleProgram.Uniform("uCamRight"), view.right.x, view.right.y, view.right.z);
     glUniform3f(particleProgram.Uniform("uCamUp"), view.up.x, view.up.y, view.up.z);
+    SendSprites();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, spriteTex);
     glUniform1i(particleProgram.Uniform("uSprites"), 0);
@@ -1077,6 +1086,8 @@ void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
     UploadAtlas(uiAtlas, uiTex, nullptr);
     stats.uiQuads = painter.QuadCount();
     if (painter.QuadCount() == 0 || !Usable(uiProgram)) return;
+    for (const UiBatch& b : painter.Batches())
+        if (b.texture == spriteTex) SendSprites();
 
     if (uiIndexQuads < painter.QuadCount()) {
         uiIndexQuads = std::max(painter.QuadCount(), uiIndexQuads * 2);
@@ -1102,7 +1113,8 @@ void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
     glBindVertexArray(uiVao);
     Upload(uiVbo, painter.Vertices().data(), painter.Vertices().size() * sizeof(UiVertex));
     for (const UiBatch& b : painter.Batches()) {
-        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : spriteTex);
+        // A run of shapes samples nothing it keeps; the UI atlas is always made.
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : uiTex);
         glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(std::size_t(b.firstQuad) * 6 * 4));
         stats.drawCalls++;

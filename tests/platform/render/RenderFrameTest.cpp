@@ -222,10 +222,10 @@ TEST_F(RenderFrame, OnlyEnabledMeshesAndLabelsOfActiveObjectsAreDrawn) {
 }
 
 TEST_F(RenderFrame, EveryPassDrawsTheSameWhenItsProgramIsFirstNeededLate) {
-    // Each pass's program is built when a frame first draws with it: a renderer whose first
-    // frames showed an empty scene must draw a full one exactly as a renderer that showed it
-    // from its first frame. Still things only (no particles or trails, whose pictures move with
-    // the engine's time).
+    // Each pass's program is built, and the sprites' pixels sent, when a frame first draws with
+    // them: a renderer whose first frames showed an empty scene must draw a full one exactly as
+    // a renderer that showed it from its first frame. Still things only (no particles or trails,
+    // whose pictures move with the engine's time).
     Camera* cam = nullptr;
     bool withGlass = true;
     auto full = [&](Scene& s) {
@@ -256,6 +256,13 @@ TEST_F(RenderFrame, EveryPassDrawsTheSameWhenItsProgramIsFirstNeededLate) {
         rect.pivot = {0, 0};
         rect.size = {120, 60};
         badge.AddBehaviour<Image>().color = {0.2f, 0.6f, 0.9f, 1};
+        // A painted sprite: its texture gets its pixels with the first frame that shows one.
+        SceneObject& coin = s.CreateObject("coin");
+        auto& coinRect = coin.AddBehaviour<UiRect>();
+        coinRect.anchor = {1, 0};
+        coinRect.pivot = {1, 0};
+        coinRect.size = {100, 100};
+        coin.AddBehaviour<Image>().sprite = "coin";
     };
     Show([&](Scene& s) { MainCamera(s); });
     const Pixmap late = Show(full);
@@ -279,6 +286,10 @@ TEST_F(RenderFrame, EveryPassDrawsTheSameWhenItsProgramIsFirstNeededLate) {
     const Pixmap without = Show(full);
     const Vec3 corner = cam->WorldToScreenPoint({1.6f - 0.36f, 0.14f, -0.5f});
     const Rgb behind = At(without, corner), through = At(first, corner);
+    // The coin's gold, over a light blue sky.
+    const float reference = float(late.width) / 1080;
+    const Rgb coin = At(late, {float(late.width) - 50 * reference, 50 * reference, 0});
+    EXPECT_GT(coin.r, coin.b + 60) << coin.r << "," << coin.g << "," << coin.b;
     EXPECT_LT(through.r + through.g + through.b, behind.r + behind.g + behind.b - 100)
         << through.r << "," << through.g << "," << through.b << " over " << behind.r << ","
         << behind.g << "," << behind.b;
