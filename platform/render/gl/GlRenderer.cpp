@@ -99,6 +99,18 @@ struct GpuMesh {
     GLsizei count = 0;
 };
 
+/// A text atlas's texture: only as tall as the rows sent to it need, doubling as texts fill the
+/// atlas, since a software renderer spends milliseconds on every megabyte of texture it makes.
+/// Its texture coordinates are the atlas's, scaled by `UvScale` in the shaders.
+struct AtlasTexture {
+    /// The height it starts at.
+    static constexpr int FIRST_ROWS = 128;
+    GLuint id = 0;
+    int rows = 0;
+    /// What a texture coordinate of the atlas (size x size) is multiplied by to be this one's.
+    float UvScale(int size) const { return rows > 0 ? float(size) / float(rows) : 1.0f; }
+};
+
 struct RenderTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int w = 0, h = 0;
@@ -224,7 +236,8 @@ struct GlRenderer::Impl {
     GLuint ribbonVao = 0, ribbonVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     int uiIndexQuads = 0;
-    GLuint spriteTex = 0, labelTex = 0, uiTex = 0;
+    GLuint spriteTex = 0;
+    AtlasTexture labelTex, uiTex;
     bool spritesSent = false;
     RendererPictures pictures = window.TakePictures();
     SpriteAtlas& sprites = pictures.sprites;
@@ -279,10 +292,10 @@ struct GlRenderer::Impl {
     unsigned TargetTexture(const std::string& name);
     const TextAtlas::Entry* LabelEntry(const std::string& text);
     const TextAtlas::Entry* UiEntry(const UiTextKey& key);
-    /// A texture of `px`'s size and, with `mips`, its smaller levels; their pixels are sent only
-    /// when `send` (an atlas's rows are sent as texts fill it, and a software renderer spends
-    /// milliseconds on every megabyte sent).
-    void MakeTexture(GLuint& tex, const Pixmap& px, const MipChain* mips, bool send);
+    /// A texture of `px`'s size (only its first `rows` rows, when given) and, with `mips`, its
+    /// smaller levels; their pixels are sent only when `send` (an atlas's rows are sent as texts
+    /// fill it, and a software renderer spends milliseconds on every megabyte sent).
+    void MakeTexture(GLuint& tex, const Pixmap& px, const MipChain* mips, bool send, int rows = 0);
     /// The sprites' pixels into their texture, once.
     void SendSprites() {
         if (spritesSent) return;
@@ -291,7 +304,7 @@ struct GlRenderer::Impl {
     }
     /// Sends the rows the atlas changed, and their share of its smaller levels when it has them;
     /// makes its texture first if there is none.
-    void UploadAtlas(TextAtlas& atlas, GLuint& tex, MipChain* mips);
+    void UploadAtlas(TextAtlas& atlas, AtlasTexture& tex, MipChain* mips);
 
     /// What the scene shows this frame, from the scene's lists of drawables, each in creation
     /// order; the cameras in the order they draw.
@@ -419,7 +432,8 @@ bool GlRenderer::Impl::Init() {
     // with the first frame that shows a sprite (SendSprites), and the labels' texture is made
     // by the first frame that shows a label (UploadAtlas).
     glGenTextures(1, &spriteTex);
-    MakeTexture(uiTex, uiAtlas.Pixels(), nullptr, false);
+    uiTex.rows = AtlasTexture::FIRST_ROWS;
+    MakeTexture(uiTex.id, uiAtlas.Pixels(), nullptr, false, uiTex.rows);
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -445,7 +459,7 @@ void GlRenderer::Impl::Destroy() {
     GLuint bufs[] = {quadVbo,         meshInstVbo, transInstVbo, labelInstVbo, shadowInstVbo,
                      particleInstVbo, ribbonVbo,   uiVbo,        uiIbo};
     glDeleteBuffers(9, bufs);
-    GLuint texs[] = {spriteTex, labelTex, uiTex};
+    GLuint texs[] = {spriteTex, labelTex.id, uiTex.id};
     glDeleteTextures(3, texs);
     EnsureFrameBuffers(0, 0);
     for (auto& [name, t] : targets) DeleteTarget(t);
@@ -588,12 +602,14 @@ const TextAtlas::Entry* GlRenderer::Impl::UiEntry(const UiTextKey& key) {
     return e;
 }
 
-void GlRenderer::Impl::MakeTexture(GLuint& tex, const Pixmap& px, const MipChain* mips, bool send) {
+void GlRenderer::Impl::MakeTexture(GLuint& tex, const Pixmap& px, const MipChain* mips, bool send,
+                                   int rows) {
     if (!tex) glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    auto level = [send](int l, const Pixmap& p) {
-        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     send ? p.rgba.data() : nullptr);
+    rows = rows > 0 ? rows : px.height;
+    auto level = [send, rows](int l, const Pixmap& p) {
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, p.width, std::max(1, rows >> l), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, send ? p.rgba.data() : nullptr);
     };
     level(0, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -606,13 +622,21 @@ void GlRenderer::Impl::MakeTexture(GLuint& tex, const Pixmap& px, const MipChain
         for (int l = 1; l <= mips->Levels(); ++l) level(l, mips->Level(l));
 }
 
-void GlRenderer::Impl::UploadAtlas(TextAtlas& atlas, GLuint& tex, MipChain* mips) {
+void GlRenderer::Impl::UploadAtlas(TextAtlas& atlas, AtlasTexture& tex, MipChain* mips) {
     int y0 = 0, y1 = 0;
     if (!atlas.TakeRowsToSend(mips ? mips->Levels() : 0, y0, y1)) return;
-    if (!tex) MakeTexture(tex, atlas.Pixels(), mips, false);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    if (y1 > tex.rows) {
+        // Made anew, taller: it holds none of the rows sent before, which go again.
+        int rows = std::max(tex.rows, AtlasTexture::FIRST_ROWS);
+        while (rows < y1) rows *= 2;
+        tex.rows = std::min(rows, atlas.Size());
+        MakeTexture(tex.id, atlas.Pixels(), mips, false, tex.rows);
+        y0 = 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, tex.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    auto rows = [](int level, const Pixmap& p, int from, int to) {
+    auto rows = [&tex](int level, const Pixmap& p, int from, int to) {
+        to = std::min(to, std::max(1, tex.rows >> level));
         if (to > from)
             glTexSubImage2D(GL_TEXTURE_2D, level, 0, from, p.width, to - from, GL_RGBA,
                             GL_UNSIGNED_BYTE, p.At(0, from));
@@ -950,8 +974,9 @@ void GlRenderer::Impl::DrawFaceLabels(const View& view) {
     if (labelData.empty() || !Usable(labelProgram)) return;
     SetWorldUniforms(labelProgram, view);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, labelTex);
+    glBindTexture(GL_TEXTURE_2D, labelTex.id);
     glUniform1i(labelProgram.Uniform("uAtlas"), 0);
+    glUniform2f(labelProgram.Uniform("uUvScale"), 1, labelTex.UvScale(labelAtlas.Size()));
     Upload(labelInstVbo, labelData.data(), labelData.size() * sizeof(LabelInstance));
     glBindVertexArray(labelVao);
     SetInstancePointers(3, 7, sizeof(LabelInstance), 0);
@@ -1078,7 +1103,7 @@ void GlRenderer::Impl::DrawParticles(const View& view) {
 void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
     std::vector<UiElement> elements = UiLayout::Collect(scene, w, h);
     UiPainter painter(
-        sprites, spriteTex, [this](const UiTextKey& k) { return UiEntry(k); }, uiTex,
+        sprites, spriteTex, [this](const UiTextKey& k) { return UiEntry(k); }, uiTex.id,
         [this](const std::string& name) { return TargetTexture(name); }, w, h);
     painter.Paint(elements);
     if (showFps) painter.PaintFps(fps);
@@ -1114,7 +1139,9 @@ void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
     Upload(uiVbo, painter.Vertices().data(), painter.Vertices().size() * sizeof(UiVertex));
     for (const UiBatch& b : painter.Batches()) {
         // A run of shapes samples nothing it keeps; the UI atlas is always made.
-        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : uiTex);
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : uiTex.id);
+        glUniform2f(uiProgram.Uniform("uUvScale"), 1,
+                    b.texture == uiTex.id ? uiTex.UvScale(uiAtlas.Size()) : 1.0f);
         glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(std::size_t(b.firstQuad) * 6 * 4));
         stats.drawCalls++;

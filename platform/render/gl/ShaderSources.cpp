@@ -215,6 +215,8 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iRect;
 layout(location = 8) in vec4 iUv;
 layout(location = 9) in vec4 iColor;
+// The atlas's coordinates to its texture's, which holds only its upper rows.
+uniform vec2 uUvScale;
 out vec2 vUv;
 out vec4 vColor;
 out float vFog;
@@ -224,7 +226,7 @@ void main() {
     vec2 t = aCorner + 0.5;
     vec4 world = model * vec4(mix(iRect.xy, iRect.zw, t), 0.0, 1.0);
     // The picture's rows run top to bottom; local +y is up.
-    vUv = mix(iUv.xy, iUv.zw, vec2(t.x, 1.0 - t.y));
+    vUv = mix(iUv.xy, iUv.zw, vec2(t.x, 1.0 - t.y)) * uUvScale;
     vec3 facing = normalize(-iModel2.xyz);
     float shade = 0.82 + 0.18 * max(dot(facing, uLightDir), 0.0);
     vColor = vec4(iColor.rgb * shade, iColor.a);
@@ -318,6 +320,9 @@ void main() {
 
 const char* const UI_VS = R"(
 uniform vec2 uScreen;
+// A batch's texture coordinates to its texture's: the UI atlas's texture holds only its upper
+// rows.
+uniform vec2 uUvScale;
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -334,7 +339,7 @@ flat out vec4 vMode;
 flat out vec4 vClip;
 void main() {
     vPos = aPos;
-    vUv = aUv;
+    vUv = aUv * uUvScale;
     vColor = vec4(aColor.rgb * aColor.a, aColor.a);
     vLocal = aLocal;
     vShape = aShape;

@@ -17,6 +17,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Panel.h"
+#include "platform/render/ui/Text.h"
 #include "platform/render/ui/UiRect.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
@@ -335,6 +336,63 @@ TEST_F(RenderFrame, LabelsOfEveryValueDrawAsTheirWholeSquaresWouldFromNearAndFar
     // apart.
     EXPECT_LE(largest, 2) << differing << " pixels differ";
     EXPECT_LT(differing, cut->width * cut->height / 500);
+}
+
+TEST_F(RenderFrame, TextsThatFillTheAtlasesFrameByFrameDrawAsWhenShownAtOnce) {
+    // The atlases' textures start short and are made taller as texts fill them, sending again
+    // what they held: texts and labels that arrive a few a frame must end in the same picture
+    // as all of them on the first frame.
+    std::vector<SceneObject*> shown;
+    bool hidden = true;
+    auto build = [&](Scene& s) {
+        shown.clear();
+        MainCamera(s);
+        for (int k = 1; k <= 20; ++k) {
+            const float x = float((k - 1) % 5) * 1.3f - 2.6f, z = float((k - 1) / 5) * 2.0f;
+            shown.push_back(&Cube(s, {x, 0.5f, z}, {0.3f, 0.4f, 0.6f, 1}, std::to_string(3 << k)));
+        }
+        for (int i = 0; i < 24; ++i) {
+            SceneObject& line = s.CreateObject("line " + std::to_string(i));
+            auto& rect = line.AddBehaviour<UiRect>();
+            rect.anchor = {0.5f, 0};
+            rect.pivot = {0.5f, 0};
+            rect.position = {0, 20 + 75.0f * float(i)};
+            rect.size = {1040, 75};
+            auto& text = line.AddBehaviour<Text>();
+            text.text = "Line " + std::to_string(i) + " of the texts that fill the atlas";
+            text.fontSize = 30 + 6 * float(i % 6);
+            shown.push_back(&line);
+        }
+        for (SceneObject* o : shown) o->SetActive(!hidden);
+    };
+    Show(build);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->SetActive(true);
+        if (i % 4 == 3) engine_->RunFrames(1);
+    }
+    engine_->RunFrames(1);
+    const auto gradual = window_->ReadPixels();
+    NewEngine();
+    hidden = false;
+    const Pixmap atOnce = Show(build);
+    ASSERT_TRUE(gradual);
+    ASSERT_EQ(gradual->width, atOnce.width);
+    EXPECT_EQ(window_->Renderer()->Stats().labels, 20);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < atOnce.rgba.size(); i += 4)
+        differing += std::memcmp(&atOnce.rgba[i], &gradual->rgba[i], 3) != 0 ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "pixels that differ";
+
+    // And the texts are there: white glyphs in the first line's band, over the light blue sky.
+    const int top = int(20 * float(atOnce.width) / 1080),
+              bottom = int(95 * float(atOnce.width) / 1080);
+    int white = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < atOnce.width; ++x) {
+            const std::uint8_t* p = atOnce.At(x, y);
+            white += p[0] > 235 && p[1] > 235 && p[2] > 235 ? 1 : 0;
+        }
+    EXPECT_GT(white, 100);
 }
 
 TEST_F(RenderFrame, AScreenshotIsThePngOfTheLastFrame) {
