@@ -1,3 +1,4 @@
+// The renderer's starting pictures, made in one go away from the GL context.
 #include "platform/render/gl/RendererPictures.h"
 
 namespace platform {
