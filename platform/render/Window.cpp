@@ -15,16 +15,17 @@
 #include "platform/engine/Log.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/gl/GlRenderer.h"
-#include "platform/render/gl/SpriteAtlas.h"
+#include "platform/render/gl/RendererPictures.h"
 
 namespace platform {
 
 struct Window::Handles {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    /// The renderer's sprites, painted on another thread while SDL makes the window (both take
-    /// tens of milliseconds of a start), or when the opening waits for them on one thread.
-    std::future<SpriteAtlas> sprites;
+    /// The renderer's pictures, made on another thread while SDL starts its video and makes the
+    /// window (both take tens of milliseconds of a start), or when the opening waits for them on
+    /// one thread.
+    std::future<RendererPictures> pictures;
 };
 
 namespace {
@@ -54,10 +55,10 @@ int ContextVersion(bool& gles) {
 #endif
 
 #if defined(MERGELANE_ONE_THREAD)
-// On one thread the sprites are painted when the window's opening asks for them.
-constexpr std::launch SPRITE_PAINTING = std::launch::deferred;
+// On one thread the pictures are made when the window's opening asks for them.
+constexpr std::launch PICTURE_MAKING = std::launch::deferred;
 #else
-constexpr std::launch SPRITE_PAINTING = std::launch::async;
+constexpr std::launch PICTURE_MAKING = std::launch::async;
 #endif
 
 bool IsDisplaylessDriver(std::string_view driver) {
@@ -141,6 +142,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Started before SDL's video, which is the first of the opening's waits. A failed opening
+    // waits for it as it returns.
+    std::future<RendererPictures> pictures =
+        std::async(PICTURE_MAKING, [] { return RendererPictures(); });
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("Could not start SDL's video: ") + SDL_GetError();
         if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -173,7 +178,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     win->options_ = options;
     win->offscreen_ = !realDisplay;
     win->sdl_ = std::make_unique<Handles>();
-    win->sdl_->sprites = std::async(SPRITE_PAINTING, [] { return SpriteAtlas(); });
+    win->sdl_->pictures = std::move(pictures);
     std::string lastError;
     for (const Profile& p : PROFILES) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p.major);
@@ -227,10 +232,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     Log::Info("Window " + std::to_string(win->DrawableWidth()) + "x" +
               std::to_string(win->DrawableHeight()) + " on " + driver + ", OpenGL " +
               win->glDescription_);
-    // The painting ran beside the window's making; it ends here, so that no thread outlives
-    // the opening (a window kept to the end of the process would have it paint while the
-    // process takes its statics down).
-    win->sdl_->sprites.wait();
+    // The pictures were made beside the window's making; that ends here, so that no thread
+    // outlives the opening (a window kept to the end of the process would have it paint while
+    // the process takes its statics down).
+    win->sdl_->pictures.wait();
     return win;
 }
 
@@ -245,8 +250,8 @@ Window::~Window() {
     if (options_.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
-SpriteAtlas Window::TakeSprites() {
-    return sdl_->sprites.valid() ? sdl_->sprites.get() : SpriteAtlas();
+RendererPictures Window::TakePictures() {
+    return sdl_->pictures.valid() ? sdl_->pictures.get() : RendererPictures();
 }
 
 std::unique_ptr<RenderBackend> Window::CreateRenderer() {

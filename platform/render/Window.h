@@ -12,7 +12,7 @@ namespace platform {
 class RenderBackend;
 class InputBackend;
 class GlRenderer;
-class SpriteAtlas;
+struct RendererPictures;
 
 /// How to open the window. Sizes are window units; on high-DPI screens the drawable (and the
 /// engine's screen) has more pixels.
@@ -86,8 +86,8 @@ public:
 private:
     friend class GlRenderer;
     Window() = default;
-    /// The sprite atlas painted while the window opened; once.
-    SpriteAtlas TakeSprites();
+    /// The renderer's pictures, made while the window opened; once.
+    RendererPictures TakePictures();
 
     struct Handles;
     std::unique_ptr<Handles> sdl_;

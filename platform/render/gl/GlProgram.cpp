@@ -51,6 +51,7 @@ void GlProgram::Start(const std::string& name, const char* vertexSource, const c
               : "#version 330 core\n") +
         defines;
     name_ = name;
+    state_ = State::Started;
     vertex_ = StartCompile(GL_VERTEX_SHADER, header + vertexSource);
     fragment_ = StartCompile(GL_FRAGMENT_SHADER, header + fragmentSource);
     program_ = glCreateProgram();
@@ -79,7 +80,28 @@ bool GlProgram::Finish() {
     glDeleteShader(vertex_);
     glDeleteShader(fragment_);
     vertex_ = fragment_ = 0;
+    state_ = ok ? State::Built : State::Failed;
     return ok != 0;
+}
+
+void GlProgram::Define(const std::string& name, const char* vertexSource,
+                       const char* fragmentSource, bool gles, const std::string& defines) {
+    name_ = name;
+    vertexSource_ = vertexSource;
+    fragmentSource_ = fragmentSource;
+    gles_ = gles;
+    defines_ = defines;
+    state_ = State::Defined;
+}
+
+void GlProgram::Prepare() {
+    if (state_ == State::Defined) Start(name_, vertexSource_, fragmentSource_, gles_, defines_);
+}
+
+bool GlProgram::Build() {
+    Prepare();
+    if (state_ == State::Started) Finish();
+    return state_ == State::Built;
 }
 
 void GlProgram::Use() const {

@@ -23,6 +23,16 @@ public:
     /// Whether the program started is ready; false and a log line with the compiler's or the
     /// linker's message when it is not.
     bool Finish();
+
+    /// Keeps the sources for a program built when it is first needed: a frame pays only for the
+    /// programs it draws with.
+    void Define(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                bool gles, const std::string& defines = {});
+    /// Starts building a defined program that has not been started.
+    void Prepare();
+    /// Builds a defined program if it is not built yet; whether it is ready. One that fails says
+    /// so once and stays unusable.
+    bool Build();
     void Use() const;
     /// Location of a uniform, -1 when the program has none of that name (the driver may drop
     /// unused ones).
@@ -35,6 +45,12 @@ private:
     /// The stages between Start and Finish.
     unsigned vertex_ = 0, fragment_ = 0;
     std::unordered_map<std::string, int> uniforms_;
+    enum class State { Empty, Defined, Started, Built, Failed };
+    State state_ = State::Empty;
+    const char* vertexSource_ = nullptr;
+    const char* fragmentSource_ = nullptr;
+    bool gles_ = false;
+    std::string defines_;
 };
 
 }  // namespace platform

@@ -31,6 +31,7 @@
 #include "platform/render/gl/MeshFactory.h"
 #include "platform/render/gl/MipChain.h"
 #include "platform/render/gl/ParticleSimulator.h"
+#include "platform/render/gl/RendererPictures.h"
 #include "platform/render/gl/ShaderSources.h"
 #include "platform/render/gl/SpriteAtlas.h"
 #include "platform/render/gl/TextAtlas.h"
@@ -42,13 +43,12 @@ namespace platform {
 
 namespace {
 
-// Pixels of a face label's square picture: sharp on the launch cube at phone resolutions.
-constexpr int LABEL_CELL = 128;
-constexpr int LABEL_ATLAS = 1024;
-constexpr int UI_ATLAS = 2048;
-/// Mipmapped atlases stop at the second level: deeper ones would blend neighbouring cells into
-/// each other.
-constexpr int ATLAS_MIP_LEVELS = 2;
+constexpr int LABEL_CELL = RendererPictures::LABEL_CELL;
+constexpr int UI_ATLAS = RendererPictures::UI_ATLAS;
+/// How far past a label picture's last coloured texel its filtering still reaches: bilinear at
+/// the smallest level blends in the next texel of four, up to six texels on. A label's quad is
+/// cut to its coloured part and this much around it; the rest would draw nothing.
+constexpr int LABEL_FILTER_REACH = 8;
 // The scene's light: from above and from the player's side, slightly from the left, so the faces
 // the player sees are lit and the numbers on them read well.
 const Vec3 LIGHT_DIR = Vec3{-0.3f, 0.85f, -0.8f}.Normalized();
@@ -71,6 +71,9 @@ struct MeshInstance {
 };
 struct LabelInstance {
     float model[16];
+    /// The part of the label's square drawn, in the square's own units (-0.5 to 0.5): left,
+    /// bottom, right, top; and its texture coordinates (left, top, right, bottom).
+    float rect[4];
     float uv[4];
     float color[4];
 };
@@ -96,6 +99,18 @@ struct GpuMesh {
     GLsizei count = 0;
 };
 
+/// A text atlas's texture: only as tall as the rows sent to it need, doubling as texts fill the
+/// atlas, since a software renderer spends milliseconds on every megabyte of texture it makes.
+/// Its texture coordinates are the atlas's, scaled by `UvScale` in the shaders.
+struct AtlasTexture {
+    /// The height it starts at.
+    static constexpr int FIRST_ROWS = 128;
+    GLuint id = 0;
+    int rows = 0;
+    /// What a texture coordinate of the atlas (size x size) is multiplied by to be this one's.
+    float UvScale(int size) const { return rows > 0 ? float(size) / float(rows) : 1.0f; }
+};
+
 struct RenderTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int w = 0, h = 0;
@@ -107,6 +122,7 @@ struct MeshItem {
     int surface;
     MeshInstance gpu;
     Vec3 position;
+    float eyeDistance = 0;
 };
 
 struct LabelItem {
@@ -207,9 +223,12 @@ struct GlRenderer::Impl {
     bool gles = false;
     bool ready = false;
     bool showFps = false;
+    bool wholeLabelQuads = false;
     std::array<GlProgram, SURFACE_COUNT> meshPrograms;
     GlProgram shadowProgram, labelProgram, particleProgram, ribbonProgram, backgroundProgram,
-        uiProgram;
+        uiProgram, presentProgram;
+    /// The mesh programs whose world uniforms the camera being drawn has set.
+    std::array<bool, SURFACE_COUNT> meshViewSet{};
     std::array<GpuMesh, MESH_KIND_COUNT> meshes{};
     GLuint quadVbo = 0, labelVao = 0, particleVao = 0, shadowVao = 0, emptyVao = 0;
     GLuint meshInstVbo = 0, transInstVbo = 0, labelInstVbo = 0, shadowInstVbo = 0,
@@ -217,11 +236,14 @@ struct GlRenderer::Impl {
     GLuint ribbonVao = 0, ribbonVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     int uiIndexQuads = 0;
-    GLuint spriteTex = 0, labelTex = 0, uiTex = 0;
-    SpriteAtlas sprites = window.TakeSprites();
-    TextAtlas labelAtlas{LABEL_ATLAS};
-    MipChain labelMips{labelAtlas.Pixels(), ATLAS_MIP_LEVELS};
-    TextAtlas uiAtlas{UI_ATLAS};
+    GLuint spriteTex = 0;
+    AtlasTexture labelTex, uiTex;
+    bool spritesSent = false;
+    RendererPictures pictures = window.TakePictures();
+    SpriteAtlas& sprites = pictures.sprites;
+    TextAtlas& labelAtlas = pictures.labels;
+    MipChain& labelMips = pictures.labelMips;
+    TextAtlas& uiAtlas = pictures.ui;
     std::unique_ptr<TextRasterizer> raster;
     bool textOverflow = false;
     std::set<std::string> overflowReported;
@@ -270,8 +292,19 @@ struct GlRenderer::Impl {
     unsigned TargetTexture(const std::string& name);
     const TextAtlas::Entry* LabelEntry(const std::string& text);
     const TextAtlas::Entry* UiEntry(const UiTextKey& key);
-    /// Sends the rows the atlas changed, and their share of its smaller levels when it has them.
-    void UploadAtlas(TextAtlas& atlas, GLuint tex, MipChain* mips);
+    /// A texture of `px`'s size (only its first `rows` rows, when given) and, with `mips`, its
+    /// smaller levels; their pixels are sent only when `send` (an atlas's rows are sent as texts
+    /// fill it, and a software renderer spends milliseconds on every megabyte sent).
+    void MakeTexture(GLuint& tex, const Pixmap& px, const MipChain* mips, bool send, int rows = 0);
+    /// The sprites' pixels into their texture, once.
+    void SendSprites() {
+        if (spritesSent) return;
+        MakeTexture(spriteTex, sprites.Pixels(), &pictures.spriteMips, true);
+        spritesSent = true;
+    }
+    /// Sends the rows the atlas changed, and their share of its smaller levels when it has them;
+    /// makes its texture first if there is none.
+    void UploadAtlas(TextAtlas& atlas, AtlasTexture& tex, MipChain* mips);
 
     /// What the scene shows this frame, from the scene's lists of drawables, each in creation
     /// order; the cameras in the order they draw.
@@ -306,6 +339,21 @@ struct GlRenderer::Impl {
 
     void DrawUi(Scene& scene, int w, int h);
     void SetWorldUniforms(GlProgram& p, const View& view);
+    /// Builds `p` if it is not yet; false when it cannot draw (its failure is in the log, and
+    /// Ready answers false from then on).
+    bool Usable(GlProgram& p) {
+        if (p.Build()) return true;
+        if (ready)
+            Log::Error("The renderer's shaders did not build; the window shows a plain colour");
+        ready = false;
+        return false;
+    }
+    /// The mesh program of `surface` with this camera's world uniforms; nullptr when it cannot
+    /// draw.
+    GlProgram* MeshProgram(int surface, const View& view);
+    void PrepareAllPrograms();
+    /// Copies the finished frame onto the window's back buffer.
+    void DrawToWindow(int w, int h);
     void Draw(GLenum mode, GLsizei count, GLsizei instances = 0) {
         if (instances > 0)
             glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, nullptr, instances);
@@ -316,21 +364,19 @@ struct GlRenderer::Impl {
 bool GlRenderer::Impl::Init() {
     gles = window.IsGles();
     using namespace shaders;
-    // Every program is handed to the driver before any is asked after.
+    // Built when a pass first draws with them: the first frame waits only for its own. The
+    // frame after it starts the rest (PrepareAllPrograms).
     for (int i = 0; i < SURFACE_COUNT; ++i)
-        meshPrograms[std::size_t(i)].Start("mesh", MESH_VS, MESH_FS, gles,
-                                           "#define SURFACE " + std::to_string(i) + "\n");
-    shadowProgram.Start("shadow", SHADOW_VS, SHADOW_FS, gles);
-    labelProgram.Start("label", LABEL_VS, LABEL_FS, gles);
-    particleProgram.Start("particle", PARTICLE_VS, PARTICLE_FS, gles);
-    ribbonProgram.Start("ribbon", RIBBON_VS, RIBBON_FS, gles);
-    backgroundProgram.Start("background", BACKGROUND_VS, BACKGROUND_FS, gles);
-    uiProgram.Start("ui", UI_VS, UI_FS, gles);
+        meshPrograms[std::size_t(i)].Define("mesh", MESH_VS, MESH_FS, gles,
+                                            "#define SURFACE " + std::to_string(i) + "\n");
+    shadowProgram.Define("shadow", SHADOW_VS, SHADOW_FS, gles);
+    labelProgram.Define("label", LABEL_VS, LABEL_FS, gles);
+    particleProgram.Define("particle", PARTICLE_VS, PARTICLE_FS, gles);
+    ribbonProgram.Define("ribbon", RIBBON_VS, RIBBON_FS, gles);
+    backgroundProgram.Define("background", BACKGROUND_VS, BACKGROUND_FS, gles);
+    uiProgram.Define("ui", UI_VS, UI_FS, gles);
+    presentProgram.Define("present", PRESENT_VS, PRESENT_FS, gles);
     ready = true;
-    for (GlProgram* p : {&shadowProgram, &labelProgram, &particleProgram, &ribbonProgram,
-                         &backgroundProgram, &uiProgram})
-        ready = p->Finish() && ready;
-    for (GlProgram& p : meshPrograms) ready = p.Finish() && ready;
 
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
                              -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
@@ -350,7 +396,7 @@ bool GlRenderer::Impl::Init() {
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
         EnableInstanced(3, instanceVec4s);
     };
-    quadVao(labelVao, 6);
+    quadVao(labelVao, 7);
     quadVao(particleVao, 4);
     quadVao(shadowVao, 2);
     glGenVertexArrays(1, &emptyVao);
@@ -382,30 +428,12 @@ bool GlRenderer::Impl::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     glBindVertexArray(0);
 
-    auto texture = [&](GLuint& tex, const Pixmap& px, const MipChain* mips) {
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        auto level = [](int l, const Pixmap& p) {
-            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, p.width, p.height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, p.rgba.data());
-        };
-        level(0, px);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? mips->Levels() : 0);
-        if (mips)
-            for (int l = 1; l <= mips->Levels(); ++l) level(l, mips->Level(l));
-    };
-    const MipChain spriteMips(sprites.Pixels(), ATLAS_MIP_LEVELS);
-    texture(spriteTex, sprites.Pixels(), &spriteMips);
-    texture(labelTex, labelAtlas.Pixels(), &labelMips);
-    texture(uiTex, uiAtlas.Pixels(), nullptr);
-    int y0, y1;
-    labelAtlas.TakeDirtyRows(y0, y1);
-    uiAtlas.TakeDirtyRows(y0, y1);
+    // The UI's painter is handed its textures' names before it paints; the sprites' pixels go
+    // with the first frame that shows a sprite (SendSprites), and the labels' texture is made
+    // by the first frame that shows a label (UploadAtlas).
+    glGenTextures(1, &spriteTex);
+    uiTex.rows = AtlasTexture::FIRST_ROWS;
+    MakeTexture(uiTex.id, uiAtlas.Pixels(), nullptr, false, uiTex.rows);
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -431,7 +459,7 @@ void GlRenderer::Impl::Destroy() {
     GLuint bufs[] = {quadVbo,         meshInstVbo, transInstVbo, labelInstVbo, shadowInstVbo,
                      particleInstVbo, ribbonVbo,   uiVbo,        uiIbo};
     glDeleteBuffers(9, bufs);
-    GLuint texs[] = {spriteTex, labelTex, uiTex};
+    GLuint texs[] = {spriteTex, labelTex.id, uiTex.id};
     glDeleteTextures(3, texs);
     EnsureFrameBuffers(0, 0);
     for (auto& [name, t] : targets) DeleteTarget(t);
@@ -574,12 +602,41 @@ const TextAtlas::Entry* GlRenderer::Impl::UiEntry(const UiTextKey& key) {
     return e;
 }
 
-void GlRenderer::Impl::UploadAtlas(TextAtlas& atlas, GLuint tex, MipChain* mips) {
-    int y0 = 0, y1 = 0;
-    if (!atlas.TakeDirtyRows(y0, y1)) return;
+void GlRenderer::Impl::MakeTexture(GLuint& tex, const Pixmap& px, const MipChain* mips, bool send,
+                                   int rows) {
+    if (!tex) glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
+    rows = rows > 0 ? rows : px.height;
+    auto level = [send, rows](int l, const Pixmap& p) {
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, p.width, std::max(1, rows >> l), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, send ? p.rgba.data() : nullptr);
+    };
+    level(0, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? mips->Levels() : 0);
+    if (mips)
+        for (int l = 1; l <= mips->Levels(); ++l) level(l, mips->Level(l));
+}
+
+void GlRenderer::Impl::UploadAtlas(TextAtlas& atlas, AtlasTexture& tex, MipChain* mips) {
+    int y0 = 0, y1 = 0;
+    if (!atlas.TakeRowsToSend(mips ? mips->Levels() : 0, y0, y1)) return;
+    if (y1 > tex.rows) {
+        // Made anew, taller: it holds none of the rows sent before, which go again.
+        int rows = std::max(tex.rows, AtlasTexture::FIRST_ROWS);
+        while (rows < y1) rows *= 2;
+        tex.rows = std::min(rows, atlas.Size());
+        MakeTexture(tex.id, atlas.Pixels(), mips, false, tex.rows);
+        y0 = 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, tex.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    auto rows = [](int level, const Pixmap& p, int from, int to) {
+    auto rows = [&tex](int level, const Pixmap& p, int from, int to) {
+        to = std::min(to, std::max(1, tex.rows >> level));
         if (to > from)
             glTexSubImage2D(GL_TEXTURE_2D, level, 0, from, p.width, to - from, GL_RGBA,
                             GL_UNSIGNED_BYTE, p.At(0, from));
@@ -608,13 +665,13 @@ void GlRenderer::Impl::Gather(Scene& scene, double now) {
                                      [&](const DashedLineRenderer& dl) { lines.push_back(&dl); });
     ForEachShown<Camera>(scene, [&](Camera& cam) { cameras.push_back(&cam); });
 
-    BatchSolidMeshes();
-    GatherContactShadows();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         // Render-texture cameras first, so the screen's UI can show what they drew.
         if (a->targetTexture.empty() != b->targetTexture.empty()) return !a->targetTexture.empty();
         return a->depth < b->depth;
     });
+    BatchSolidMeshes();
+    GatherContactShadows();
 }
 
 void GlRenderer::Impl::GatherMesh(const MeshRenderer& mr) {
@@ -685,8 +742,14 @@ void GlRenderer::Impl::BatchSolidMeshes() {
     auto rank = [](const MeshItem& m) {
         return (m.kind == MeshKind::Plane ? 1000 : 0) + m.surface * 100 + int(m.kind);
     };
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [&](const MeshItem& a, const MeshItem& b) { return rank(a) < rank(b); });
+    // Within a batch near to far from the camera that draws last, on the screen: a cube hidden
+    // behind one already drawn fails the depth test before any of its pixels is shaded.
+    const Vec3 eye = cameras.empty() ? Vec3{} : cameras.back()->GetTransform().Position();
+    for (MeshItem& m : opaque) m.eyeDistance = Distance(m.position, eye);
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const MeshItem& a, const MeshItem& b) {
+        const int ra = rank(a), rb = rank(b);
+        return ra != rb ? ra < rb : a.eyeDistance < b.eyeDistance;
+    });
     for (int i = 0; i < int(opaque.size()); ++i) {
         const MeshItem& m = opaque[std::size_t(i)];
         if (opaqueBatches.empty() || opaqueBatches.back().kind != m.kind ||
@@ -738,6 +801,47 @@ void GlRenderer::Impl::SetWorldUniforms(GlProgram& p, const View& view) {
     glUniform2fv(p.Uniform("uFogRange"), 1, FOG_RANGE);
 }
 
+GlProgram* GlRenderer::Impl::MeshProgram(int surface, const View& view) {
+    GlProgram& p = meshPrograms[std::size_t(surface)];
+    if (!Usable(p)) return nullptr;
+    if (!meshViewSet[std::size_t(surface)]) {
+        SetWorldUniforms(p, view);
+        meshViewSet[std::size_t(surface)] = true;
+    }
+    p.Use();
+    return &p;
+}
+
+void GlRenderer::Impl::PrepareAllPrograms() {
+    for (GlProgram& p : meshPrograms) p.Prepare();
+    for (GlProgram* p : {&shadowProgram, &labelProgram, &particleProgram, &ribbonProgram,
+                         &backgroundProgram, &uiProgram, &presentProgram})
+        p->Prepare();
+}
+
+void GlRenderer::Impl::DrawToWindow(int w, int h) {
+    // A draw of our own rather than a blit: the software rasteriser builds its blit's shaders
+    // afresh in every process, which costs a start tens of milliseconds, where a program of ours
+    // comes from its shader cache. Texel for texel, so the window shows the frame unchanged.
+    if (!Usable(presentProgram)) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    presentProgram.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frameColor);
+    glUniform1i(presentProgram.Uniform("uFrame"), 0);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 void GlRenderer::Impl::DrawCamera(Camera& cam, double now) {
     const View view = BeginCamera(cam, now);
     DrawSolidMeshes(view);
@@ -775,6 +879,7 @@ GlRenderer::Impl::View GlRenderer::Impl::BeginCamera(Camera& cam, double now) {
     }
     glViewport(0, 0, w, h);
     stats.cameras++;
+    meshViewSet.fill(false);
 
     const Color bg = cam.backgroundColor;
     glDepthMask(GL_TRUE);
@@ -800,9 +905,8 @@ GlRenderer::Impl::View GlRenderer::Impl::BeginCamera(Camera& cam, double now) {
 
 void GlRenderer::Impl::DrawSolidMeshes(const View& view) {
     // One instanced draw per kind and surface.
-    for (GlProgram& p : meshPrograms) SetWorldUniforms(p, view);
     for (const Batch& batch : opaqueBatches) {
-        meshPrograms[std::size_t(batch.surface)].Use();
+        if (!MeshProgram(batch.surface, view)) continue;
         GpuMesh& m = Mesh(batch.kind);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, meshInstVbo);
@@ -814,6 +918,7 @@ void GlRenderer::Impl::DrawSolidMeshes(const View& view) {
 void GlRenderer::Impl::DrawBackground(const View& view) {
     // Behind everything solid, at the far plane: drawn after the meshes, the depth test leaves it
     // only the pixels they did not cover.
+    if (!Usable(backgroundProgram)) return;
     const Color bg = view.background;
     backgroundProgram.Use();
     glUniform3f(backgroundProgram.Uniform("uTop"), bg.r + (1 - bg.r) * 0.22f,
@@ -825,7 +930,7 @@ void GlRenderer::Impl::DrawBackground(const View& view) {
 }
 
 void GlRenderer::Impl::DrawContactShadows(const View& view) {
-    if (shadows.empty()) return;
+    if (shadows.empty() || !Usable(shadowProgram)) return;
     SetWorldUniforms(shadowProgram, view);
     glBindVertexArray(shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, shadowInstVbo);
@@ -849,20 +954,32 @@ void GlRenderer::Impl::DrawFaceLabels(const View& view) {
             model.m[8] = n.x, model.m[9] = n.y, model.m[10] = n.z;
             model.m[12] = l.position.x, model.m[13] = l.position.y, model.m[14] = l.position.z;
         }
+        const TextAtlas::Entry& e = *l.entry;
+        if (e.right == 0) continue;
         CopyMat(li.model, model);
-        li.uv[0] = l.entry->uv.u0, li.uv[1] = l.entry->uv.v0;
-        li.uv[2] = l.entry->uv.u1, li.uv[3] = l.entry->uv.v1;
+        // Only the part that can colour a pixel: its square's rows and columns, as fractions.
+        const int reach = wholeLabelQuads ? std::max(e.w, e.h) : LABEL_FILTER_REACH;
+        const float x0 = float(std::max(0, e.left - reach)) / float(e.w);
+        const float x1 = float(std::min(e.w, e.right + reach)) / float(e.w);
+        const float y0 = float(std::max(0, e.top - reach)) / float(e.h);
+        const float y1 = float(std::min(e.h, e.bottom + reach)) / float(e.h);
+        li.rect[0] = x0 - 0.5f, li.rect[1] = 0.5f - y1, li.rect[2] = x1 - 0.5f;
+        li.rect[3] = 0.5f - y0;
+        const float du = e.uv.u1 - e.uv.u0, dv = e.uv.v1 - e.uv.v0;
+        li.uv[0] = e.uv.u0 + du * x0, li.uv[1] = e.uv.v0 + dv * y0;
+        li.uv[2] = e.uv.u0 + du * x1, li.uv[3] = e.uv.v0 + dv * y1;
         CopyColor(li.color, l.label->color);
         labelData.push_back(li);
     }
-    if (labelData.empty()) return;
+    if (labelData.empty() || !Usable(labelProgram)) return;
     SetWorldUniforms(labelProgram, view);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, labelTex);
+    glBindTexture(GL_TEXTURE_2D, labelTex.id);
     glUniform1i(labelProgram.Uniform("uAtlas"), 0);
+    glUniform2f(labelProgram.Uniform("uUvScale"), 1, labelTex.UvScale(labelAtlas.Size()));
     Upload(labelInstVbo, labelData.data(), labelData.size() * sizeof(LabelInstance));
     glBindVertexArray(labelVao);
-    SetInstancePointers(3, 6, sizeof(LabelInstance), 0);
+    SetInstancePointers(3, 7, sizeof(LabelInstance), 0);
     // Labels on the far side of a cube face away and are culled before any pixel is shaded.
     glEnable(GL_CULL_FACE);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(labelData.size()));
@@ -886,7 +1003,7 @@ void GlRenderer::Impl::DrawSeeThroughMeshes(const View& view) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
     for (std::size_t i = 0; i < order.size(); ++i) {
-        meshPrograms[std::size_t(order[i]->surface)].Use();
+        if (!MeshProgram(order[i]->surface, view)) continue;
         GpuMesh& m = Mesh(order[i]->kind);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, transInstVbo);
@@ -902,7 +1019,7 @@ void GlRenderer::Impl::DrawTrailsAndAimLines(const View& view) {
     ribbon.clear();
     AddTrailRibbons(view);
     AddAimLineDashes(view);
-    if (ribbon.empty()) return;
+    if (ribbon.empty() || !Usable(ribbonProgram)) return;
     SetWorldUniforms(ribbonProgram, view);
     Upload(ribbonVbo, ribbon.data(), ribbon.size() * sizeof(RibbonVertex));
     glBindVertexArray(ribbonVao);
@@ -968,10 +1085,11 @@ void GlRenderer::Impl::AddAimLineDashes(const View& view) {
 }
 
 void GlRenderer::Impl::DrawParticles(const View& view) {
-    if (particles.empty()) return;
+    if (particles.empty() || !Usable(particleProgram)) return;
     SetWorldUniforms(particleProgram, view);
     glUniform3f(particleProgram.Uniform("uCamRight"), view.right.x, view.right.y, view.right.z);
     glUniform3f(particleProgram.Uniform("uCamUp"), view.up.x, view.up.y, view.up.z);
+    SendSprites();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, spriteTex);
     glUniform1i(particleProgram.Uniform("uSprites"), 0);
@@ -985,14 +1103,16 @@ void GlRenderer::Impl::DrawParticles(const View& view) {
 void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
     std::vector<UiElement> elements = UiLayout::Collect(scene, w, h);
     UiPainter painter(
-        sprites, spriteTex, [this](const UiTextKey& k) { return UiEntry(k); }, uiTex,
+        sprites, spriteTex, [this](const UiTextKey& k) { return UiEntry(k); }, uiTex.id,
         [this](const std::string& name) { return TargetTexture(name); }, w, h);
     painter.Paint(elements);
     if (showFps) painter.PaintFps(fps);
     if (textOverflow) return;
     UploadAtlas(uiAtlas, uiTex, nullptr);
     stats.uiQuads = painter.QuadCount();
-    if (painter.QuadCount() == 0) return;
+    if (painter.QuadCount() == 0 || !Usable(uiProgram)) return;
+    for (const UiBatch& b : painter.Batches())
+        if (b.texture == spriteTex) SendSprites();
 
     if (uiIndexQuads < painter.QuadCount()) {
         uiIndexQuads = std::max(painter.QuadCount(), uiIndexQuads * 2);
@@ -1018,7 +1138,10 @@ void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
     glBindVertexArray(uiVao);
     Upload(uiVbo, painter.Vertices().data(), painter.Vertices().size() * sizeof(UiVertex));
     for (const UiBatch& b : painter.Batches()) {
-        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : spriteTex);
+        // A run of shapes samples nothing it keeps; the UI atlas is always made.
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : uiTex.id);
+        glUniform2f(uiProgram.Uniform("uUvScale"), 1,
+                    b.texture == uiTex.id ? uiTex.UvScale(uiAtlas.Size()) : 1.0f);
         glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(std::size_t(b.firstQuad) * 6 * 4));
         stats.drawCalls++;
@@ -1029,8 +1152,7 @@ void GlRenderer::Impl::DrawUi(Scene& scene, int w, int h) {
 GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) {
     window.renderer_ = this;
     impl_->showFps = window.Options().showFps;
-    if (!impl_->Init())
-        Log::Error("The renderer's shaders did not build; the window shows a plain colour");
+    impl_->Init();
 }
 
 GlRenderer::~GlRenderer() {
@@ -1047,10 +1169,16 @@ const RenderStats& GlRenderer::Stats() const {
 void GlRenderer::SetShowFps(bool show) {
     impl_->showFps = show;
 }
+void GlRenderer::SetWholeLabelQuads(bool whole) {
+    impl_->wholeLabelQuads = whole;
+}
 
 void GlRenderer::Render(Scene& scene) {
     Impl& r = *impl_;
     r.frameNumber++;
+    // The first frame has built what it drew with; the others are started now, before a pass
+    // first needs one in the middle of play.
+    if (r.frameNumber == 2) r.PrepareAllPrograms();
     r.stats = {};
     EngineContext& engine = scene.GetEngine();
     const int w = std::max(1, r.window.DrawableWidth()), h = std::max(1, r.window.DrawableHeight());
@@ -1119,9 +1247,7 @@ void GlRenderer::Render(Scene& scene) {
     }
     // Offscreen nobody looks at the window's own buffer; the frame stays in ours for screenshots.
     if (!r.window.IsOffscreen()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        r.DrawToWindow(w, h);
         r.window.Present();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

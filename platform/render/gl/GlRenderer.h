@@ -34,12 +34,16 @@ public:
 
     void Render(Scene& scene) override;
 
-    /// False when the shaders did not build; Render then only clears and presents.
+    /// False once a shader did not build; Render then only clears and presents. Each program is
+    /// built when a frame first draws with it, the ones the first frame did not need on the next.
     bool Ready() const;
     const RenderStats& Stats() const;
     /// The last rendered frame, rows top to bottom; empty before the first.
     std::optional<Pixmap> ReadFrame() const;
     void SetShowFps(bool show);
+    /// Draws each face label's whole square rather than only the part of it that can colour a
+    /// pixel: the same picture, at more cost (a reference to compare the cut quads with).
+    void SetWholeLabelQuads(bool whole);
 
 private:
     struct Impl;

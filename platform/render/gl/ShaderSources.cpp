@@ -212,16 +212,21 @@ layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iUv;
-layout(location = 8) in vec4 iColor;
+layout(location = 7) in vec4 iRect;
+layout(location = 8) in vec4 iUv;
+layout(location = 9) in vec4 iColor;
+// The atlas's coordinates to its texture's, which holds only its upper rows.
+uniform vec2 uUvScale;
 out vec2 vUv;
 out vec4 vColor;
 out float vFog;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aCorner, 0.0, 1.0);
+    // The quad covers the part of the label's square that can colour a pixel.
+    vec2 t = aCorner + 0.5;
+    vec4 world = model * vec4(mix(iRect.xy, iRect.zw, t), 0.0, 1.0);
     // The picture's rows run top to bottom; local +y is up.
-    vUv = mix(iUv.xy, iUv.zw, vec2(aCorner.x + 0.5, 0.5 - aCorner.y));
+    vUv = mix(iUv.xy, iUv.zw, vec2(t.x, 1.0 - t.y)) * uUvScale;
     vec3 facing = normalize(-iModel2.xyz);
     float shade = 0.82 + 0.18 * max(dot(facing, uLightDir), 0.0);
     vColor = vec4(iColor.rgb * shade, iColor.a);
@@ -315,6 +320,9 @@ void main() {
 
 const char* const UI_VS = R"(
 uniform vec2 uScreen;
+// A batch's texture coordinates to its texture's: the UI atlas's texture holds only its upper
+// rows.
+uniform vec2 uUvScale;
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -331,7 +339,7 @@ flat out vec4 vMode;
 flat out vec4 vClip;
 void main() {
     vPos = aPos;
-    vUv = aUv;
+    vUv = aUv * uUvScale;
     vColor = vec4(aColor.rgb * aColor.a, aColor.a);
     vLocal = aLocal;
     vShape = aShape;
@@ -369,6 +377,21 @@ void main() {
     }
     if (c.a <= 0.002) discard;
     fragColor = c;
+}
+)";
+
+const char* const PRESENT_VS = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const PRESENT_FS = R"(
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0).rgb, 1.0);
 }
 )";
 

@@ -27,5 +27,8 @@ extern const char* const BACKGROUND_FS;
 /// per batch.
 extern const char* const UI_VS;
 extern const char* const UI_FS;
+/// The finished frame copied texel for texel onto the window.
+extern const char* const PRESENT_VS;
+extern const char* const PRESENT_FS;
 
 }  // namespace platform::shaders

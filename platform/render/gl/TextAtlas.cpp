@@ -42,6 +42,17 @@ const TextAtlas::Entry* TextAtlas::Insert(const std::string& key, const Pixmap& 
     shelf->x += w;
     for (int row = 0; row < image.height; ++row)
         std::memcpy(pixels_.At(e.x, e.y + row), image.At(0, row), std::size_t(image.width) * 4);
+    e.left = image.width;
+    e.top = image.height;
+    for (int row = 0; row < image.height; ++row)
+        for (int col = 0; col < image.width; ++col)
+            if (const std::uint8_t* px = image.At(col, row); px[0] | px[1] | px[2] | px[3]) {
+                e.left = std::min(e.left, col);
+                e.right = std::max(e.right, col + 1);
+                e.top = std::min(e.top, row);
+                e.bottom = std::max(e.bottom, row + 1);
+            }
+    if (e.right == 0) e.left = e.top = 0;
     if (dirtyY1_ <= dirtyY0_) {
         dirtyY0_ = e.y;
         dirtyY1_ = e.y + e.h;
@@ -66,6 +77,17 @@ bool TextAtlas::TakeDirtyRows(int& y0, int& y1) {
     y0 = dirtyY0_;
     y1 = dirtyY1_;
     dirtyY0_ = dirtyY1_ = 0;
+    return true;
+}
+
+bool TextAtlas::TakeRowsToSend(int mipLevels, int& y0, int& y1) {
+    if (!TakeDirtyRows(y0, y1)) return false;
+    // From the first row not yet sent; and past the lowest entry by the pad, rounded to a texel
+    // of the smallest level, and one such texel more, which its filtering blends in.
+    const int texel = 1 << std::max(0, mipLevels);
+    y0 = std::min(y0, rowsSent_);
+    y1 = std::min(pixels_.height, (y1 + PAD + texel - 1) / texel * texel + texel);
+    rowsSent_ = std::max(rowsSent_, y1);
     return true;
 }
 

@@ -20,6 +20,9 @@ public:
     struct Entry {
         int x = 0, y = 0, w = 0, h = 0;
         UvRect uv;
+        /// Where its picture has any colour or cover, in its own pixels: columns [left, right),
+        /// rows [top, bottom); all 0 when it is empty throughout.
+        int left = 0, top = 0, right = 0, bottom = 0;
     };
 
     explicit TextAtlas(int size);
@@ -34,6 +37,11 @@ public:
     const Pixmap& Pixels() const { return pixels_; }
     /// The rows written since the last call, [y0, y1); false when nothing changed.
     bool TakeDirtyRows(int& y0, int& y1);
+    /// For a texture made without pixels: the rows written since the last call, widened so that
+    /// the rows sent from the first call on cover every row from the top to a little past the
+    /// lowest entry, as far as filtering an entry's edge reaches at `mipLevels` smaller levels.
+    /// False when nothing changed. The rows below were never sent, and nothing samples them.
+    bool TakeRowsToSend(int mipLevels, int& y0, int& y1);
 
 private:
     struct Shelf {
@@ -46,6 +54,7 @@ private:
     int nextShelfY_ = 0;
     std::unordered_map<std::string, Entry> entries_;
     int dirtyY0_ = 0, dirtyY1_ = 0;
+    int rowsSent_ = 0;
 };
 
 }  // namespace platform

@@ -3,18 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DashedLineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/Window.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Panel.h"
+#include "platform/render/ui/Text.h"
 #include "platform/render/ui/UiRect.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/PreferenceStore.h"
@@ -43,12 +46,19 @@ protected:
         if (!window_)
             GTEST_SKIP() << "no OpenGL here (" << error
                          << "); install Mesa (libgl1-mesa-dri, libegl1)";
+        NewEngine();
+    }
+    void TearDown() override { engine_.reset(); }
+
+    /// An engine with a renderer of its own, in place of the one before (the window has one
+    /// renderer at a time).
+    void NewEngine() {
+        engine_.reset();
         EngineConfig config;
         config.render = window_->CreateRenderer();
         config.assetsDir = std::string(MERGELANE_SOURCE_DIR) + "/assets";
         engine_ = std::make_unique<Engine>(std::move(config));
     }
-    void TearDown() override { engine_.reset(); }
 
     /// Builds the scene, renders a few frames and returns the last one.
     Pixmap Show(std::function<void(Scene&)> build) {
@@ -210,6 +220,179 @@ TEST_F(RenderFrame, OnlyEnabledMeshesAndLabelsOfActiveObjectsAreDrawn) {
     engine_->RunFrames(1);
     EXPECT_EQ(stats.meshInstances, 3);
     EXPECT_EQ(stats.labels, 3);
+}
+
+TEST_F(RenderFrame, EveryPassDrawsTheSameWhenItsProgramIsFirstNeededLate) {
+    // Each pass's program is built, and the sprites' pixels sent, when a frame first draws with
+    // them: a renderer whose first frames showed an empty scene must draw a full one exactly as
+    // a renderer that showed it from its first frame. Still things only (no particles or trails,
+    // whose pictures move with the engine's time).
+    Camera* cam = nullptr;
+    bool withGlass = true;
+    auto full = [&](Scene& s) {
+        cam = &MainCamera(s);
+        SceneObject& floor = s.CreateObject("floor");
+        floor.GetTransform().SetLocalScale({8, 1, 12});
+        auto& floorMesh = floor.AddBehaviour<MeshRenderer>();
+        floorMesh.mesh = MeshKind::Plane;
+        floorMesh.material.surface = Material::Surface::Textured;
+        floorMesh.material.pattern = "lanes:4";
+        floorMesh.material.accent = {0.3f, 0.3f, 0.3f, 0.6f};
+        Cube(s, {-1.6f, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1}, "2");
+        SceneObject& wood = Cube(s, {0, 0.5f, 1}, {0.7f, 0.5f, 0.3f, 1}, "1024");
+        wood.GetBehaviour<MeshRenderer>()->material.surface = Material::Surface::Wood;
+        // Iron drawn only by the see-through pass: it sets its own program's world uniforms.
+        if (withGlass) {
+            SceneObject& glass = Cube(s, {1.6f, 0.5f, 0}, {0.1f, 0.1f, 0.2f, 0.5f}, "8");
+            glass.GetBehaviour<MeshRenderer>()->material.surface = Material::Surface::Iron;
+            // No shadow of it on the floor, which would darken the floor behind it too.
+            glass.GetBehaviour<MeshRenderer>()->castShadows = false;
+        }
+        SceneObject& aim = s.CreateObject("aim");
+        aim.GetTransform().SetPosition({0, 0.01f, -3});
+        aim.AddBehaviour<DashedLineRenderer>().scrollSpeed = 0;
+        SceneObject& badge = s.CreateObject("badge");
+        auto& rect = badge.AddBehaviour<UiRect>();
+        rect.anchor = {0, 0};
+        rect.pivot = {0, 0};
+        rect.size = {120, 60};
+        badge.AddBehaviour<Image>().color = {0.2f, 0.6f, 0.9f, 1};
+        // A painted sprite: its texture gets its pixels with the first frame that shows one.
+        SceneObject& coin = s.CreateObject("coin");
+        auto& coinRect = coin.AddBehaviour<UiRect>();
+        coinRect.anchor = {1, 0};
+        coinRect.pivot = {1, 0};
+        coinRect.size = {100, 100};
+        coin.AddBehaviour<Image>().sprite = "coin";
+    };
+    Show([&](Scene& s) { MainCamera(s); });
+    const Pixmap late = Show(full);
+    const RenderStats lateStats = window_->Renderer()->Stats();
+    NewEngine();
+    const Pixmap first = Show(full);
+    ASSERT_FALSE(first.Empty());
+    ASSERT_EQ(late.width, first.width);
+    EXPECT_GT(lateStats.shadows, 0);
+    EXPECT_EQ(lateStats.labels, 3);
+    EXPECT_GT(lateStats.uiQuads, 0);
+    EXPECT_TRUE(window_->Renderer()->Ready());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first.rgba.size(); i += 4)
+        differing += std::memcmp(&first.rgba[i], &late.rgba[i], 3) != 0 ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "pixels that differ between the two renderers";
+
+    // And the one drawn see-through only is there: its face, clear of its label, darkens what
+    // lies behind it.
+    withGlass = false;
+    const Pixmap without = Show(full);
+    const Vec3 corner = cam->WorldToScreenPoint({1.6f - 0.36f, 0.14f, -0.5f});
+    const Rgb behind = At(without, corner), through = At(first, corner);
+    // The coin's gold, over a light blue sky.
+    const float reference = float(late.width) / 1080;
+    const Rgb coin = At(late, {float(late.width) - 50 * reference, 50 * reference, 0});
+    EXPECT_GT(coin.r, coin.b + 60) << coin.r << "," << coin.g << "," << coin.b;
+    EXPECT_LT(through.r + through.g + through.b, behind.r + behind.g + behind.b - 100)
+        << through.r << "," << through.g << "," << through.b << " over " << behind.r << ","
+        << behind.g << "," << behind.b;
+}
+
+TEST_F(RenderFrame, LabelsOfEveryValueDrawAsTheirWholeSquaresWouldFromNearAndFar) {
+    // A face label's quad covers only the part of its square that can colour a pixel; drawn
+    // whole, every value must give the same picture: from the launch cube's distance to the far
+    // end of the board, on faces turned to the camera and on tops seen at a slant, where the
+    // smaller levels of the atlas are sampled.
+    Show([&](Scene& s) {
+        MainCamera(s);
+        for (int k = 1; k <= 20; ++k) {
+            const float x = float((k - 1) % 5) * 1.3f - 2.6f, z = float((k - 1) / 5) * 6.0f;
+            SceneObject& cube = Cube(s, {x, 0.5f, z}, {0.2f, 0.3f + 0.03f * float(k), 0.5f, 1},
+                                     std::to_string(1 << k));
+            SceneObject& top = s.CreateObject("top label", &cube);
+            top.GetTransform().SetLocalPosition({0, 0.501f, 0});
+            top.GetTransform().SetLocalRotation(Quat::Euler(90, 0, 0));
+            auto& l = top.AddBehaviour<TextLabel>();
+            l.text = std::to_string(1 << k);
+            l.size = 0.9f;
+        }
+    });
+    auto* renderer = window_->Renderer();
+    EXPECT_EQ(renderer->Stats().labels, 40);
+    renderer->SetWholeLabelQuads(true);
+    engine_->RunFrames(1);
+    const auto whole = window_->ReadPixels();
+    renderer->SetWholeLabelQuads(false);
+    engine_->RunFrames(1);
+    const auto cut = window_->ReadPixels();
+    ASSERT_TRUE(whole && cut);
+    int differing = 0, largest = 0;
+    for (std::size_t i = 0; i < cut->rgba.size(); i += 4) {
+        int d = 0;
+        for (std::size_t c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(cut->rgba[i + c]) - int(whole->rgba[i + c])));
+        differing += d > 0 ? 1 : 0;
+        largest = std::max(largest, d);
+    }
+    // Where the cut quad's edges and the whole one's interpolate texture coordinates a rounding
+    // apart.
+    EXPECT_LE(largest, 2) << differing << " pixels differ";
+    EXPECT_LT(differing, cut->width * cut->height / 500);
+}
+
+TEST_F(RenderFrame, TextsThatFillTheAtlasesFrameByFrameDrawAsWhenShownAtOnce) {
+    // The atlases' textures start short and are made taller as texts fill them, sending again
+    // what they held: texts and labels that arrive a few a frame must end in the same picture
+    // as all of them on the first frame.
+    std::vector<SceneObject*> shown;
+    bool hidden = true;
+    auto build = [&](Scene& s) {
+        shown.clear();
+        MainCamera(s);
+        for (int k = 1; k <= 20; ++k) {
+            const float x = float((k - 1) % 5) * 1.3f - 2.6f, z = float((k - 1) / 5) * 2.0f;
+            shown.push_back(&Cube(s, {x, 0.5f, z}, {0.3f, 0.4f, 0.6f, 1}, std::to_string(3 << k)));
+        }
+        for (int i = 0; i < 24; ++i) {
+            SceneObject& line = s.CreateObject("line " + std::to_string(i));
+            auto& rect = line.AddBehaviour<UiRect>();
+            rect.anchor = {0.5f, 0};
+            rect.pivot = {0.5f, 0};
+            rect.position = {0, 20 + 75.0f * float(i)};
+            rect.size = {1040, 75};
+            auto& text = line.AddBehaviour<Text>();
+            text.text = "Line " + std::to_string(i) + " of the texts that fill the atlas";
+            text.fontSize = 30 + 6 * float(i % 6);
+            shown.push_back(&line);
+        }
+        for (SceneObject* o : shown) o->SetActive(!hidden);
+    };
+    Show(build);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->SetActive(true);
+        if (i % 4 == 3) engine_->RunFrames(1);
+    }
+    engine_->RunFrames(1);
+    const auto gradual = window_->ReadPixels();
+    NewEngine();
+    hidden = false;
+    const Pixmap atOnce = Show(build);
+    ASSERT_TRUE(gradual);
+    ASSERT_EQ(gradual->width, atOnce.width);
+    EXPECT_EQ(window_->Renderer()->Stats().labels, 20);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < atOnce.rgba.size(); i += 4)
+        differing += std::memcmp(&atOnce.rgba[i], &gradual->rgba[i], 3) != 0 ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "pixels that differ";
+
+    // And the texts are there: white glyphs in the first line's band, over the light blue sky.
+    const int top = int(20 * float(atOnce.width) / 1080),
+              bottom = int(95 * float(atOnce.width) / 1080);
+    int white = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < atOnce.width; ++x) {
+            const std::uint8_t* p = atOnce.At(x, y);
+            white += p[0] > 235 && p[1] > 235 && p[2] > 235 ? 1 : 0;
+        }
+    EXPECT_GT(white, 100);
 }
 
 TEST_F(RenderFrame, AScreenshotIsThePngOfTheLastFrame) {
