@@ -34,10 +34,6 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
-bool Behaviour::IsActiveAndEnabled() const {
-    return enabled_ && awake_ && object_->ActiveInHierarchy();
-}
-
 void Behaviour::Invoke(std::string name, float delay, std::function<void()> fn) {
     EngineContext& e = GetEngine();
     e.GetScheduler().Invoke(*this, std::move(name), e.GetTime().time + delay, -1.0f, std::move(fn));

@@ -9,10 +9,10 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneObject.h"
 
 namespace platform {
 
-class SceneObject;
 class Transform;
 class Scene;
 class EngineContext;
@@ -61,7 +61,8 @@ public:
     bool Enabled() const { return enabled_; }
     /// Enables or disables this behaviour alone; its hooks run when its object is active.
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    /// Asked for every behaviour in every phase of a frame, so it reads two kept flags inline.
+    bool IsActiveAndEnabled() const { return enabled_ && awake_ && object_->ActiveInHierarchy(); }
     bool HasStarted() const { return started_; }
 
     /// Lower runs earlier within a phase; equal orders run in creation order.

@@ -230,6 +230,7 @@ void Scene::DestroyNow(SceneObject& o) {
         auto at = std::find(sib.rbegin(), sib.rend(), &o);
         if (at != sib.rend()) sib.erase(std::next(at).base());
         o.parent_ = nullptr;
+        o.transform_.parent_ = nullptr;
     }
     // From here the object reads as destroyed: its handles are empty and lookups pass it by, as
     // if it were gone. It leaves the scene's lists at the next sweep, all in one pass, and its
