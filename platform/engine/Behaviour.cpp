@@ -34,6 +34,13 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
+void Behaviour::ListForFixedUpdate(bool listed) {
+    if (offFixedUpdate_ == !listed) return;
+    offFixedUpdate_ = !listed;
+    // Before its object has it, the scene lists it by the flag when it arrives.
+    if (object_ && (hooks_ & FIXED_UPDATE)) object_->GetScene().ListForFixedUpdate(*this, listed);
+}
+
 void Behaviour::Invoke(std::string name, float delay, std::function<void()> fn) {
     EngineContext& e = GetEngine();
     e.GetScheduler().Invoke(*this, std::move(name), e.GetTime().time + delay, -1.0f, std::move(fn));
