@@ -61,7 +61,7 @@ public:
     bool Enabled() const { return enabled_; }
     /// Enables or disables this behaviour alone; its hooks run when its object is active.
     void SetEnabled(bool enabled);
-    /// Asked for every behaviour in every phase of a frame, so it reads two kept flags inline.
+    /// Asked for every behaviour in every phase of a frame, so it reads its kept flags inline.
     bool IsActiveAndEnabled() const { return enabled_ && awake_ && object_->ActiveInHierarchy(); }
     bool HasStarted() const { return started_; }
 

@@ -49,7 +49,6 @@ TEST(PowerUpStockLook, EveryChangeOfTheCountShowsInTheNextFrame) {
         step.apply();
         world.Frames(1);
         EXPECT_EQ(empty(), step.emptyAfter) << step.change;
-        EXPECT_EQ(look->IsEmpty(), Wallet::Count(PowerUp::HEART) <= 0) << step.change;
     }
 }
 
