@@ -65,6 +65,7 @@ void Cube::OnEnable() {
     outOfPlay = false;
     isFalling = false;
     isFly = false;
+    ListForFixedUpdate(false);
     crossCount = 0;
     // A reused cube jumps from where it left the board to the launch point; a trail still on
     // would streak across the field.
@@ -111,6 +112,7 @@ void Cube::ShowAimLine(bool shown) {
 void Cube::FlyAround(Vec3 centre) {
     pivotAroundTornado = centre;
     isFly = true;
+    ListForFixedUpdate(true);
 }
 
 void Cube::FixedUpdate() {
@@ -129,6 +131,7 @@ void Cube::FixedUpdate() {
     if (timingToFlyTornado > timeToFlyTornado) {
         Tell({.kind = CubeEvent::Kind::FLYING, .cube = *this, .landed = true});
         isFly = false;
+        ListForFixedUpdate(false);
         timingToFlyTornado = 0;
     }
 }

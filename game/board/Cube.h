@@ -59,16 +59,17 @@ public:
     int countToBroken = 0;
     /// A heavy cube that has not yet touched the floor or another cube.
     bool isFalling = false;
-    /// In tornado flight (set by the tornado, cleared by the flight after `timeToFlyTornado`).
-    bool isFly = false;
     /// No operation reads it.
     float speedAroundToFly = 0;
     /// The world point a flying cube circles around; written by the tornado.
     platform::Vec3 pivotAroundTornado{};
 
+    /// Out of the physics steps until a tornado sends it flying.
+    Cube() { ListForFixedUpdate(false); }
+
     void Awake() override;
     void OnEnable() override;
-    /// Tornado flight, once per physics step.
+    /// Tornado flight, once per physics step while the cube flies.
     void FixedUpdate() override;
     void OnCollisionEnter(const platform::Collision& collision) override;
 
@@ -101,6 +102,8 @@ public:
     void UpdateValue();
 
     bool IsShooted() const { return isShooted; }
+    /// In tornado flight: from FlyAround until the flight ends after `timeToFlyTornado`.
+    bool IsFly() const { return isFly; }
     /// Counts the cube's enablings: a pooled cube handed out again gets a new count.
     unsigned Life() const { return life; }
     /// A number for this cube from the moment it was last enabled until it leaves the board, so
@@ -148,6 +151,8 @@ private:
     unsigned life = 0;
     int cubeId = 0;
     int value = 0;
+    /// In tornado flight; the cube is in the physics steps exactly while this holds.
+    bool isFly = false;
     float timeToFlyTornado = 2.0f;
     float timingToFlyTornado = 0;
     float speedToFly = 4.0f;

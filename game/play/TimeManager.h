@@ -1,6 +1,7 @@
 // How long the player has been playing in this gameplay scene.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Behaviour.h"
@@ -32,6 +33,10 @@ public:
 
 private:
     bool isTimerOngoing = false;
+    /// The label last written and the whole second of the day it shows: the text changes once
+    /// a second, so it is formatted only then (or when the label is another one).
+    platform::ObjectRef<platform::Text> shownOn_;
+    std::int64_t shownSecond_ = -1;
 };
 
 }  // namespace game

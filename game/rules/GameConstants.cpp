@@ -23,7 +23,9 @@ float GameConstants::DrawAdvertisingLoadSeconds() {
 }
 
 GameConstants::GAME_MODE GameConstants::gameMode() {
-    return static_cast<GAME_MODE>(platform::PlayerPrefs::GetInt(GamePrefs::GAME_MODE, 0));
+    // Asked by the spawn every frame; kept between writes.
+    static const platform::KeptPref mode{GamePrefs::GAME_MODE, 0};
+    return static_cast<GAME_MODE>(mode.Get());
 }
 void GameConstants::gameMode(GAME_MODE value) {
     platform::PlayerPrefs::SetInt(GamePrefs::GAME_MODE, static_cast<std::int32_t>(value));

@@ -12,6 +12,22 @@ namespace game {
 
 namespace {
 constexpr std::int32_t COINS_WHEN_ABSENT = 1000;
+
+/// The power-up counts are read by their buttons every frame, so they are kept between writes.
+const platform::KeptPref& KeptCount(Wallet::PowerUp item) {
+    static const platform::KeptPref bombs{GamePrefs::COUNTER_BOMB, 0};
+    static const platform::KeptPref hearts{GamePrefs::COUNTER_HEARTH, 0};
+    static const platform::KeptPref tornadoes{GamePrefs::COUNTER_TORNADO, 0};
+    switch (item) {
+        case Wallet::PowerUp::BOMB:
+            return bombs;
+        case Wallet::PowerUp::HEART:
+            return hearts;
+        case Wallet::PowerUp::TORNADO:
+            return tornadoes;
+    }
+    return bombs;
+}
 }  // namespace
 
 std::int32_t Wallet::Coins() {
@@ -35,7 +51,7 @@ const char* Wallet::Key(PowerUp item) {
 }
 
 std::int32_t Wallet::Count(PowerUp item) {
-    return platform::PlayerPrefs::GetInt(Key(item), 0);
+    return KeptCount(item).Get();
 }
 
 void Wallet::SetCount(PowerUp item, std::int32_t value) {

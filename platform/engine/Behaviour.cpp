@@ -34,8 +34,11 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
-bool Behaviour::IsActiveAndEnabled() const {
-    return enabled_ && awake_ && object_->ActiveInHierarchy();
+void Behaviour::ListForFixedUpdate(bool listed) {
+    if (offFixedUpdate_ == !listed) return;
+    offFixedUpdate_ = !listed;
+    // Before its object has it, the scene lists it by the flag when it arrives.
+    if (object_ && (hooks_ & FIXED_UPDATE)) object_->GetScene().ListForFixedUpdate(*this, listed);
 }
 
 void Behaviour::Invoke(std::string name, float delay, std::function<void()> fn) {

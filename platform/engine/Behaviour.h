@@ -9,10 +9,10 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneObject.h"
 
 namespace platform {
 
-class SceneObject;
 class Transform;
 class Scene;
 class EngineContext;
@@ -61,8 +61,15 @@ public:
     bool Enabled() const { return enabled_; }
     /// Enables or disables this behaviour alone; its hooks run when its object is active.
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    /// Asked for every behaviour in every phase of a frame, so it reads its kept flags inline.
+    bool IsActiveAndEnabled() const { return enabled_ && awake_ && object_->ActiveInHierarchy(); }
     bool HasStarted() const { return started_; }
+
+    /// Takes this behaviour out of the physics steps (false) or back in at its place in their
+    /// order (true, as every behaviour starts). For one whose FixedUpdate has nothing to do most
+    /// of the time, so the steps pass it by at no cost: a cube steps only while it flies. Asked
+    /// during a step, it takes effect from the next one.
+    void ListForFixedUpdate(bool listed);
 
     /// Lower runs earlier within a phase; equal orders run in creation order.
     virtual int ExecutionOrder() const { return 0; }
@@ -119,6 +126,8 @@ private:
     /// In the scene's list of behaviours waiting for their Start.
     bool listedForStart_ = false;
     std::uint8_t hooks_ = 0;
+    /// Left out of the physics steps by ListForFixedUpdate.
+    bool offFixedUpdate_ = false;
     std::uint64_t serial_ = 0;
 };
 

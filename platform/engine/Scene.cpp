@@ -87,10 +87,10 @@ void Scene::Sleep(SceneObject& o) {
 void Scene::BehaviourAdded(Behaviour& b) {
     b.serial_ = NextSerial();
     // Kept sorted as they come: most come last, and the lists are walked twice a frame.
-    for (auto [hook, list] : {std::pair{Behaviour::UPDATE, &updateOrder_},
-                              std::pair{Behaviour::FIXED_UPDATE, &fixedUpdateOrder_}})
-        if (b.hooks_ & hook)
-            list->insert(std::upper_bound(list->begin(), list->end(), &b, &Scene::RunsBefore), &b);
+    if (b.hooks_ & Behaviour::UPDATE)
+        updateOrder_.insert(
+            std::upper_bound(updateOrder_.begin(), updateOrder_.end(), &b, &Scene::RunsBefore), &b);
+    if ((b.hooks_ & Behaviour::FIXED_UPDATE) && !b.offFixedUpdate_) ListForFixedUpdate(b, true);
     if (const int list = b.SceneList(); list != Behaviour::NOT_LISTED) {
         MERGELANE_ASSERT(list >= 0 && list < LIST_COUNT, "a scene list number out of range");
         if (list >= 0 && list < LIST_COUNT) {
@@ -101,6 +101,18 @@ void Scene::BehaviourAdded(Behaviour& b) {
     SceneObject& o = b.Object();
     if (!o.awake_ || !o.ActiveInHierarchy()) return;
     SetUpAndEnable(b);
+}
+
+void Scene::ListForFixedUpdate(Behaviour& b, bool listed) {
+    // The list stays sorted by the run order (destroyed entries too, until the sweep), so a
+    // behaviour's place is found by a search.
+    auto& list = fixedUpdateOrder_;
+    auto at = std::lower_bound(list.begin(), list.end(), &b, &Scene::RunsBefore);
+    const bool there = at != list.end() && *at == &b;
+    if (listed && !there && b.IsAlive())
+        list.insert(at, &b);
+    else if (!listed && there)
+        list.erase(at);
 }
 
 void Scene::SetUpAndEnable(Behaviour& b) {
@@ -230,6 +242,7 @@ void Scene::DestroyNow(SceneObject& o) {
         auto at = std::find(sib.rbegin(), sib.rend(), &o);
         if (at != sib.rend()) sib.erase(std::next(at).base());
         o.parent_ = nullptr;
+        o.transform_.parent_ = nullptr;
     }
     // From here the object reads as destroyed: its handles are empty and lookups pass it by, as
     // if it were gone. It leaves the scene's lists at the next sweep, all in one pass, and its

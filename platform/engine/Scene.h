@@ -99,6 +99,8 @@ public:
     void BehaviourAdded(Behaviour& b);
     /// A behaviour that may have become active and enabled without having started.
     void ListForStart(Behaviour& b);
+    /// Puts a behaviour into the physics steps' list at its place, or takes it out.
+    void ListForFixedUpdate(Behaviour& b, bool listed);
     std::uint64_t NextSerial() { return ++serial_; }
 
 private:

@@ -1,8 +1,6 @@
 // World placement through the parent chain.
 #include "platform/engine/Transform.h"
 
-#include "platform/engine/SceneObject.h"
-
 namespace platform {
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -18,34 +16,29 @@ void Transform::SetLocalScale(Vec3 s) {
     Touch();
 }
 
-Vec3 Transform::Position() const {
-    const SceneObject* p = owner_.Parent();
-    if (!p) return localPosition_;
-    const Transform& pt = p->GetTransform();
+Vec3 Transform::ParentedPosition() const {
+    const Transform& pt = *parent_;
     Vec3 s = pt.LossyScale();
     Vec3 scaled{localPosition_.x * s.x, localPosition_.y * s.y, localPosition_.z * s.z};
     return pt.Position() + pt.Rotation() * scaled;
 }
 
-Quat Transform::Rotation() const {
-    const SceneObject* p = owner_.Parent();
-    return p ? (p->GetTransform().Rotation() * localRotation_).Normalized() : localRotation_;
+Quat Transform::ParentedRotation() const {
+    return (parent_->Rotation() * localRotation_).Normalized();
 }
 
 Vec3 Transform::LossyScale() const {
-    const SceneObject* p = owner_.Parent();
-    if (!p) return localScale_;
-    Vec3 ps = p->GetTransform().LossyScale();
+    if (!parent_) return localScale_;
+    Vec3 ps = parent_->LossyScale();
     return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
 }
 
 void Transform::SetPosition(Vec3 world) {
-    const SceneObject* p = owner_.Parent();
-    if (!p) {
+    if (!parent_) {
         SetLocalPosition(world);
         return;
     }
-    const Transform& pt = p->GetTransform();
+    const Transform& pt = *parent_;
     Vec3 local = pt.Rotation().Conjugate() * (world - pt.Position());
     Vec3 s = pt.LossyScale();
     SetLocalPosition(
@@ -53,8 +46,7 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 void Transform::SetRotation(Quat world) {
-    const SceneObject* p = owner_.Parent();
-    SetLocalRotation(p ? p->GetTransform().Rotation().Conjugate() * world : world);
+    SetLocalRotation(parent_ ? parent_->Rotation().Conjugate() * world : world);
 }
 
 void Transform::SetPositionAndRotation(Vec3 world, Quat rotation) {
@@ -75,13 +67,6 @@ void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
 
 Mat4 Transform::LocalToWorld() const {
     return Mat4::TRS(Position(), Rotation(), LossyScale());
-}
-
-std::uint64_t Transform::Version() const {
-    std::uint64_t v = version_;
-    for (const SceneObject* p = owner_.Parent(); p; p = p->Parent())
-        v += p->GetTransform().version_;
-    return v;
 }
 
 }  // namespace platform

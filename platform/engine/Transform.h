@@ -22,8 +22,10 @@ public:
     void SetLocalRotation(Quat r);
     void SetLocalScale(Vec3 s);
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    /// World placement; read for every body and board cube each step, so an object at the
+    /// scene's root (most of them) reads its local values inline.
+    Vec3 Position() const { return parent_ ? ParentedPosition() : localPosition_; }
+    Quat Rotation() const { return parent_ ? ParentedRotation() : localRotation_; }
     /// World scale, ignoring rotation of the parents (no shear).
     Vec3 LossyScale() const;
     void SetPosition(Vec3 world);
@@ -44,12 +46,19 @@ public:
 
     /// Bumped by every change of this transform or of a parent's; physics compares it to know
     /// when game code has moved a body directly.
-    std::uint64_t Version() const;
+    std::uint64_t Version() const { return parent_ ? version_ + parent_->Version() : version_; }
 
 private:
+    friend class SceneObject;
+    friend class Scene;
+
     void Touch() { ++version_; }
+    Vec3 ParentedPosition() const;
+    Quat ParentedRotation() const;
 
     SceneObject& owner_;
+    /// The parent object's transform, kept by SceneObject with its parent.
+    const Transform* parent_ = nullptr;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};

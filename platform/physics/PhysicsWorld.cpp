@@ -496,27 +496,30 @@ void Impl::ScanContacts() {
     ++stepIndex;
     pushed.clear();
     begins.clear();
+    const int count = dispatcher.getNumManifolds();
+    if (touchHints.size() < static_cast<std::size_t>(count))
+        touchHints.resize(static_cast<std::size_t>(count), 0);
     auto push = [&](Body* b) {
         if (!b || b->pushedStep == stepIndex || b->owner.Settings().isKinematic) return false;
         b->pushedStep = stepIndex;
         pushed.push_back(b);
         return true;
     };
-    const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
+        std::uint32_t& hint = touchHints[static_cast<std::size_t>(i)];
         if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) {
             // Neither side moves (what rests has no velocity), so collision detection left the
             // manifold as it was in the last step and nothing wakes: the pair only goes on
             // touching if it did. Most of a settled board is such pairs.
-            KeepTouching(PairKey(IdOf(m->getBody0()), IdOf(m->getBody1())));
+            KeepTouching(PairKey(IdOf(m->getBody0()), IdOf(m->getBody1())), hint);
             continue;
         }
         Participant* pa = PartOf(m->getBody0());
         Participant* pb = PartOf(m->getBody1());
         if (!pa || !pb) continue;
-        if (pa->object != pb->object) NoteTouch(*m, pa, pb);
+        if (pa->object != pb->object) NoteTouch(*m, pa, pb, hint);
         Body* a = pa->body;
         Body* b = pb->body;
         // Fixed parts never move, and triggers are never bodies.
@@ -549,18 +552,27 @@ void Impl::ScanContacts() {
         if (b->frozen) Wake(*b);
 }
 
-bool Impl::KeepTouching(std::uint64_t key) {
+bool Impl::KeepTouching(std::uint64_t key, std::uint32_t& hint) {
+    // Bullet keeps its manifolds in the same order from step to step, and most pairs go on
+    // touching, so the place a manifold's pair had in the list in the last step is tried first;
+    // the search is for the pairs that moved in the list or are new to the manifold.
+    if (hint < touching.size() && touching[hint].key == key) {
+        touching[hint].lastStep = stepIndex;
+        return true;
+    }
     auto found = std::lower_bound(touching.begin(), touching.end(), key,
                                   [](const Touch& t, std::uint64_t k) { return t.key < k; });
     if (found == touching.end() || found->key != key) return false;
     found->lastStep = stepIndex;
+    hint = static_cast<std::uint32_t>(found - touching.begin());
     return true;
 }
 
-void Impl::NoteTouch(const btPersistentManifold& m, Participant* pa, Participant* pb) {
+void Impl::NoteTouch(const btPersistentManifold& m, Participant* pa, Participant* pb,
+                     std::uint32_t& hint) {
     // Any point, even one kept a little apart, keeps a touching pair going.
     const std::uint64_t key = PairKey(pa->id, pb->id);
-    if (KeepTouching(key)) return;
+    if (KeepTouching(key, hint)) return;
     const int points = m.getNumContacts();
     int deepest = 0;
     for (int p = 1; p < points; ++p)

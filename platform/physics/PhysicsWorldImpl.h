@@ -211,10 +211,12 @@ struct PhysicsWorld::Impl {
     /// resting bodies that something moving touches, and everything a hard hit reaches, and
     /// notes the pairs that touch and those that begin to.
     void ScanContacts();
-    /// Marks a pair as touching in this step if it was already; says whether it was.
-    bool KeepTouching(std::uint64_t key);
+    /// Marks a pair as touching in this step if it was already; says whether it was. `hint` is
+    /// the manifold's entry of touchHints, tried first and kept up to date.
+    bool KeepTouching(std::uint64_t key, std::uint32_t& hint);
     /// Keeps a touching pair going, or notes its beginning if it really touches.
-    void NoteTouch(const btPersistentManifold& m, Participant* pa, Participant* pb);
+    void NoteTouch(const btPersistentManifold& m, Participant* pa, Participant* pb,
+                   std::uint32_t& hint);
     /// The pairs that began join the touching list; those apart long enough leave it.
     void MergeBegins();
 
@@ -241,6 +243,9 @@ struct PhysicsWorld::Impl {
     std::vector<Touch> touching;
     std::vector<Touch> touchingNext;
     std::uint64_t stepIndex = 0;
+    /// By manifold index: where that manifold's pair was found in `touching` last. Only ever a
+    /// first guess, checked against the key, so a stale one costs a search and nothing else.
+    std::vector<std::uint32_t> touchHints;
     std::vector<Begin> begins;
     /// Scratch of ScanContacts: bodies a push has reached, still to be followed.
     std::vector<Body*> pushed;

@@ -336,7 +336,7 @@ std::vector<std::pair<std::string, std::int32_t>> SqlitePreferenceStore::Entries
     return {impl_->values.begin(), impl_->values.end()};
 }
 
-void SqlitePreferenceStore::Set(std::string_view key, std::int32_t value) {
+void SqlitePreferenceStore::Write(std::string_view key, std::int32_t value) {
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
         Log::Error("Preferences: refusing a key of " + std::to_string(key.size()) + " bytes");
         return;
@@ -351,7 +351,7 @@ void SqlitePreferenceStore::Set(std::string_view key, std::int32_t value) {
     impl_->Run(impl_->upsert, "store a preference");
 }
 
-std::int32_t SqlitePreferenceStore::SetMax(std::string_view key, std::int32_t value) {
+std::int32_t SqlitePreferenceStore::WriteMax(std::string_view key, std::int32_t value) {
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
         Log::Error("Preferences: refusing a key of " + std::to_string(key.size()) + " bytes");
         return Get(key).value_or(value);
@@ -366,7 +366,7 @@ std::int32_t SqlitePreferenceStore::SetMax(std::string_view key, std::int32_t va
     return it->second;
 }
 
-void SqlitePreferenceStore::Remove(std::string_view key) {
+void SqlitePreferenceStore::Delete(std::string_view key) {
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) return;
     impl_->values.erase(it);
@@ -374,7 +374,7 @@ void SqlitePreferenceStore::Remove(std::string_view key) {
     impl_->Run(impl_->remove, "remove a preference");
 }
 
-void SqlitePreferenceStore::Clear() {
+void SqlitePreferenceStore::DeleteAll() {
     impl_->values.clear();
     impl_->Run(impl_->clear, "remove the preferences");
 }

@@ -39,15 +39,17 @@ public:
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
     std::optional<std::int32_t> Get(std::string_view key) const override;
-    /// A write that the file refuses (disk full, file gone) is logged, once for a run of such
-    /// failures; the value still holds for the rest of this run.
-    void Set(std::string_view key, std::int32_t value) override;
-    std::int32_t SetMax(std::string_view key, std::int32_t value) override;
-    void Remove(std::string_view key) override;
-    void Clear() override;
     std::vector<std::pair<std::string, std::int32_t>> Entries() const override;
 
     struct Impl;
+
+protected:
+    /// A write that the file refuses (disk full, file gone) is logged, once for a run of such
+    /// failures; the value still holds for the rest of this run.
+    void Write(std::string_view key, std::int32_t value) override;
+    std::int32_t WriteMax(std::string_view key, std::int32_t value) override;
+    void Delete(std::string_view key) override;
+    void DeleteAll() override;
 
 private:
     explicit SqlitePreferenceStore(std::unique_ptr<Impl> impl);

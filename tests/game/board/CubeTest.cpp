@@ -150,22 +150,21 @@ TEST(TornadoFlight, HidesTheLineClimbsCirclesAndEndsAfterTwoSeconds) {
     BoardScene s;
     Cube& c = s.Place(8, {3, 0, 6});
     // As the tornado leaves it: thrown upwards, circling the point it struck.
-    c.pivotAroundTornado = {0, 0, 6};
-    c.isFly = true;
+    c.FlyAround({0, 0, 6});
     c.Object().GetBehaviour<platform::RigidBody>()->SetVelocity({0, 10, 0});
     platform::SceneObject& line = *s.Gameplay().lineGameOver;
     const float startY = c.GetTransform().Position().y;
 
     s.world.Seconds(1.0);
     EXPECT_FALSE(line.ActiveSelf());
-    EXPECT_TRUE(c.isFly);
+    EXPECT_TRUE(c.IsFly());
     EXPECT_GT(c.GetTransform().Position().y, startY + 1.0f);
 
     s.world.Seconds(0.6);
     EXPECT_GT(BoardScene::Velocity(c).z, 15) << "no forward push in the last third";
 
     s.world.Seconds(0.5);
-    EXPECT_FALSE(c.isFly);
+    EXPECT_FALSE(c.IsFly());
     EXPECT_TRUE(line.ActiveSelf());
 }
 

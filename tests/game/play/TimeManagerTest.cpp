@@ -52,4 +52,41 @@ TEST(TimeManager, CountsOnlyWhileRunningAndNeverResets) {
     EXPECT_EQ(label.text, "00:00:03");
 }
 
+// The text is written only when the shown second changes; each way it can change (time passing,
+// a scene-set start, another label) must still reach the label in the frame it happens.
+TEST(TimeManager, LabelFollowsEveryChangeOfTheShownSecond) {
+    testing_support::TestWorld world;
+    world.Load("Timer", [](platform::Scene& s) {
+        platform::SceneObject& o = s.CreateObject("TimeManager");
+        auto& timer = o.AddBehaviour<TimeManager>();
+        timer.timerText = s.CreateObject("TimerText").AddBehaviour<platform::Text>();
+        s.CreateObject("OtherText").AddBehaviour<platform::Text>().text = "--:--:--";
+    });
+    TimeManager& timer = *world.Scene().FindBehaviour<TimeManager>();
+    platform::Text& label = *timer.timerText;
+    timer.StartTimer();
+
+    world.Frames(1);
+    EXPECT_EQ(label.text, "00:00:00");  // the first frame writes it, whatever the scene put there
+    timer.timer = 0.99;
+    world.Frames(1);  // 0.99 + 1/60 crosses the second
+    EXPECT_EQ(label.text, "00:00:01");
+
+    timer.timer = 7199.5;  // set from outside, between frames
+    world.Frames(1);
+    EXPECT_EQ(label.text, "01:59:59");
+    world.Seconds(0.5);
+    EXPECT_EQ(label.text, "02:00:00");
+
+    platform::Text& other = *world.Scene().Find("OtherText")->GetBehaviour<platform::Text>();
+    timer.timerText = other;  // within the same second: the new label is written at once
+    world.Frames(1);
+    EXPECT_EQ(other.text, "02:00:00");
+
+    timer.timerText = label;  // and back: the old label is written again, not trusted to be current
+    label.text = "stale";
+    world.Frames(1);
+    EXPECT_EQ(label.text, "02:00:00");
+}
+
 }  // namespace

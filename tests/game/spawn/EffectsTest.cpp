@@ -121,11 +121,11 @@ TEST(Effects, ATornadoLiftsTheCubesNearItAndTheOneItTouchedOnce) {
     gaugeBody->AddTorque(Vec3::Right() * 299.0f);
     for (SceneObject* lifted : {&near, &touched}) {
         Cube* cube = lifted->GetBehaviour<Cube>();
-        EXPECT_TRUE(cube->isFly) << lifted->Name();
+        EXPECT_TRUE(cube->IsFly()) << lifted->Name();
         EXPECT_NEAR(platform::Distance(cube->pivotAroundTornado, {0, 0.8f, 4}), 0, 1e-5);
         EXPECT_NEAR(lifted->GetBehaviour<platform::RigidBody>()->Velocity().y, 10, 1e-4);
     }
-    EXPECT_FALSE(far.GetBehaviour<Cube>()->isFly) << "beyond the reach of the whirl";
+    EXPECT_FALSE(far.GetBehaviour<Cube>()->IsFly()) << "beyond the reach of the whirl";
     EXPECT_NE(g.world.Scene().Find("ExplotionTornado"), nullptr);
 
     // One physics step turns each lifted cube's torque into spin; a second lift of the same

@@ -244,8 +244,8 @@ TEST(PowerUpThrown, TheTornadoLiftsCubesCloserThanSixAndNotAtSix) {
         SceneObject& node = s.world.Scene().CreateObject("TornadoNode");
         node.GetTransform().SetPosition(touched.GetTransform().Position());
         s.Spawner().ExplotionTornado(node.GetTransform(), touched.Object());
-        EXPECT_TRUE(touched.isFly);
-        EXPECT_EQ(around.isFly, c.lifted);
+        EXPECT_TRUE(touched.IsFly());
+        EXPECT_EQ(around.IsFly(), c.lifted);
     }
 }
 

@@ -22,7 +22,10 @@ std::vector<std::string> g_calls;
 /// Writes every hook it receives as "<label>.<hook>".
 class Recorder : public Behaviour {
 public:
-    explicit Recorder(std::string label, int order = 0) : label_(std::move(label)), order_(order) {}
+    explicit Recorder(std::string label, int order = 0, bool stepping = true)
+        : label_(std::move(label)), order_(order) {
+        if (!stepping) ListForFixedUpdate(false);
+    }
     int ExecutionOrder() const override { return order_; }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -32,10 +35,26 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+protected:
     void Note(const char* hook) { g_calls.push_back(label_ + "." + hook); }
+
+private:
     std::string label_;
     int order_;
+};
+
+/// In its first step, takes itself out of the steps and `next` in.
+class Handover : public Recorder {
+public:
+    Handover(std::string label, Behaviour& next) : Recorder(std::move(label)), next_(next) {}
+    void FixedUpdate() override {
+        Note("FixedUpdate");
+        ListForFixedUpdate(false);
+        next_.ListForFixedUpdate(true);
+    }
+
+private:
+    Behaviour& next_;
 };
 
 std::vector<std::string> CallsOf(const std::string& label) {
@@ -140,6 +159,42 @@ TEST_F(Lifecycle, ExecutionOrderPerClassThenCreationOrder) {
     world.Frames(1);
     EXPECT_EQ(only(".Update"), (std::vector<std::string>{"early.Update", "first.Update",
                                                          "first2.Update", "late.Update"}));
+}
+
+TEST_F(Lifecycle, ABehaviourOutOfTheStepsKeepsItsOtherHooksAndRejoinsAtItsPlace) {
+    Recorder* b = nullptr;
+    world.Load("T", [&](Scene& s) {
+        s.CreateObject("late").AddBehaviour<Recorder>("late", 10);
+        s.CreateObject("a").AddBehaviour<Recorder>("a");
+        b = &s.CreateObject("b").AddBehaviour<Recorder>("b", 0, false);
+        auto& d = s.CreateObject("d").AddBehaviour<Recorder>("d", 0, false);
+        s.CreateObject("hand").AddBehaviour<Handover>("hand", d);
+    });
+    auto steps = [] {
+        std::vector<std::string> out;
+        for (const auto& c : g_calls)
+            if (c.ends_with(".FixedUpdate")) out.push_back(c.substr(0, c.find('.')));
+        return out;
+    };
+    world.Frames(2);  // the first step comes in the second frame
+    EXPECT_EQ(steps(), (std::vector<std::string>{"a", "hand", "late"}))
+        << "one taken in during a step steps from the next one";
+    EXPECT_EQ(CallsOf("b"),
+              (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update", "Update"}));
+    g_calls.clear();
+    world.Frames(1);
+    EXPECT_EQ(steps(), (std::vector<std::string>{"a", "d", "late"}));
+
+    b->ListForFixedUpdate(true);
+    b->ListForFixedUpdate(true);  // twice is once
+    g_calls.clear();
+    world.Frames(1);
+    EXPECT_EQ(steps(), (std::vector<std::string>{"a", "b", "d", "late"}));
+
+    b->SetEnabled(false);  // listed, but a disabled behaviour does not step
+    g_calls.clear();
+    world.Frames(1);
+    EXPECT_EQ(steps(), (std::vector<std::string>{"a", "d", "late"}));
 }
 
 TEST_F(Lifecycle, DestroyTakesChildrenIsHarmlessTwiceAndCanWait) {

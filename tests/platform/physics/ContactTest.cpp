@@ -2,6 +2,7 @@
 // safe against handlers that change the world.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "tests/platform/physics/PhysicsScene.h"
@@ -62,6 +63,31 @@ TEST(Contact, AThrowIntoARestingBoxBeginsOncePerTouchForBothWithTheApproachSpeed
         EXPECT_EQ(Heard(resting).Count("thrown"), 2);
         EXPECT_NEAR(Heard(thrown).heard.back().speed, again, 0.02f * again);
     }
+}
+
+// A settled row keeps many pairs touching; one cube leaving and landing again changes the list
+// of touching pairs around all the others, whose pairs must still be known as touching.
+TEST(Contact, OneCubeOfARestingRowLandsAgainAndOnlyItBeginsAnew) {
+    TestWorld world;
+    world.Load("Row", [](Scene& s) {
+        AddFloor(s);
+        for (int i = 0; i < 8; ++i)
+            AddCube(s, "c" + std::to_string(i), {CUBE * 2 * static_cast<float>(i), CUBE / 2, 0});
+    });
+    world.Seconds(1);  // all at rest
+    auto cube = [&](int i) -> SceneObject& { return *world.Scene().Find("c" + std::to_string(i)); };
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(Heard(cube(i)).Count("floor"), 1) << i;
+
+    for (int i : {3, 0, 7}) {
+        SceneObject& lifted = cube(i);
+        Body(lifted).SetPosition(lifted.GetTransform().Position() + Vec3{0, 3, 0});
+        world.Seconds(2);  // falls back and rests again
+    }
+    // Every other cube is woken and moves a little: pairs that kept touching begin nothing.
+    for (int i = 0; i < 8; ++i) Body(cube(i)).SetVelocity({0.5f, 0, 0});
+    world.Seconds(1);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Heard(cube(i)).Count("floor"), i == 3 || i == 0 || i == 7 ? 2 : 1) << i;
 }
 
 TEST(Contact, AHandlerThatChangesTheOtherObjectDuringDeliveryIsSafe) {
