@@ -126,8 +126,9 @@ struct PhysicsWorld::Impl {
         bool wasActive = false;
         /// At rest on its own (see Impl::Freeze): fixed in place, out of every island.
         bool frozen = false;
-        /// Last step in which a push reached it.
+        /// Last step in which a push reached it, and through how many contacts.
         std::uint64_t pushedStep = 0;
+        int pushDepth = 0;
     };
 
     struct Collider {

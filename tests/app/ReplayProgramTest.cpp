@@ -47,7 +47,7 @@ class RecordedBotGame : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new TempDir;
-        auto game = RunProgram({"--headless", "--autoplay", "250", "--seed", "7", "--data-dir",
+        auto game = RunProgram({"--headless", "--autoplay", "250", "--seed", "9", "--data-dir",
                                 folder_->File("data"), "--record", Recording()});
         ASSERT_EQ(game.exitCode, 0) << game.err;
         // This seed's first game ends before the 250th throw, so the bot's restart is recorded
