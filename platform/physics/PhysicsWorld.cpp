@@ -185,6 +185,7 @@ void Impl::World::createPredictiveContacts(btScalar) {
 
 void Impl::World::calculateSimulationIslands() {
     impl_.ScanContacts();
+    if (impl_.afterContactScan) impl_.afterContactScan();
     btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
@@ -652,6 +653,7 @@ std::vector<PhysicsEvent> PhysicsWorld::Step(float dt) {
     }
 
     w.begins.clear();
+    if (w.beforeBulletStep) w.beforeBulletStep(dt);
     w.world.stepSimulation(dt, 0, dt);
 
     for (Impl::Body* b : w.bodiesInWorld) {
