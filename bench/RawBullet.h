@@ -24,12 +24,14 @@ protected:
 /// Touch-only, and with our layer's rule for bodies at rest: one that has been still for the
 /// sleep delay is given no mass (Bullet then leaves it out of every island and the solver), and
 /// gets its mass back when something touching it moves faster than the wake speed, or when a
-/// hit closing faster than the push speed reaches it through touching bodies. The speeds are our
-/// layer's; `Frozen` says how many rest, so a benchmark can check both sides rest alike.
+/// hit closing faster than the push speed reaches it through at most the push depth of touching
+/// bodies. The speeds and the depth are our layer's; `Frozen` says how many rest, so a benchmark
+/// can check both sides rest alike.
 class RestingWorld : public TouchOnlyWorld {
 public:
     static constexpr float WAKE_SPEED = 0.1f;
     static constexpr float PUSH_SPEED = 1.0f;
+    static constexpr int PUSH_DEPTH = 2;
 
     using TouchOnlyWorld::TouchOnlyWorld;
 
@@ -77,6 +79,7 @@ private:
         bool frozen = false;
         bool wasActive = false;
         bool pushed = false;
+        int depth = 0;
     };
 
     Entry* Of(const btCollisionObject* o) {
@@ -119,9 +122,10 @@ private:
         pushed_.clear();
         std::vector<Entry*>& pushed = pushed_;
         for (Entry& e : tracked_) e.pushed = false;
-        auto push = [&](Entry* e) {
+        auto push = [&](Entry* e, int depth) {
             if (!e || e->pushed) return false;
             e->pushed = true;
+            e->depth = depth;
             pushed.push_back(e);
             return true;
         };
@@ -135,23 +139,25 @@ private:
             const btVector3 relative = PointVelocity(m->getBody0(), p.getPositionWorldOnA()) -
                                        PointVelocity(m->getBody1(), p.getPositionWorldOnB());
             if (-relative.dot(p.m_normalWorldOnB) > PUSH_SPEED) {
-                push(a);
-                push(b);
+                push(a, 0);
+                push(b, 0);
             } else if (relative.length2() > WAKE_SPEED * WAKE_SPEED) {
                 if (a->frozen) Wake(*a);
                 if (b->frozen) Wake(*b);
             }
         }
-        for (bool grew = !pushed.empty(); grew;) {
-            grew = false;
+        for (int depth = 1; depth <= PUSH_DEPTH && !pushed.empty(); ++depth) {
+            bool grew = false;
             for (int i = 0; i < count; ++i) {
                 const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
                 if (m->getNumContacts() == 0) continue;
                 Entry* a = Of(m->getBody0());
                 Entry* b = Of(m->getBody1());
                 if (!a || !b || a->pushed == b->pushed) continue;
-                grew |= push(a->pushed ? b : a);
+                Entry* from = a->pushed ? a : b;
+                if (from->depth == depth - 1) grew |= push(from == a ? b : a, depth);
             }
+            if (!grew) break;
         }
         for (Entry* e : pushed)
             if (e->frozen) Wake(*e);

@@ -2,13 +2,17 @@
 // each of six seeds, game time against the wall clock of the same run. The seeds play different
 // games (a long game on a crowded board is the slow kind), so each is printed, and the limits
 // hold for the median and for the slowest. Then the wall time of a throw by the size of the board
-// it was thrown at, over all the seeds: what a crowded board costs.
+// it was thrown at, over all the seeds: what a crowded board costs, and how much more a throw
+// costs on a crowded board than on a middling one. Last, one seed's game against raw Bullet
+// stepping the same bodies for the same steps (bench/StepRecording.h says what that side does).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "bench/StepRecording.h"
 #include "game/automation/AutoPlayer.h"
 #include "game/spawn/CubeSpawnController.h"
 #include "platform/audio/AudioSystem.h"
@@ -32,17 +36,40 @@ constexpr int SEEDS = 6;
 constexpr double MIN_MEDIAN_SPEED_UP = 250;
 constexpr double MIN_SLOWEST_SPEED_UP = 180;
 
-/// Board sizes of the cost table, ten cubes a row.
+/// Board sizes of the cost table, ten cubes a row; the last row takes every larger board.
 constexpr int ROW_CUBES = 10;
 constexpr int ROWS = 12;
+constexpr int SIZES = ROW_CUBES * ROWS;
 
-/// Wall time and throws by the board's size when each throw began.
+/// A throw at a crowded board costs at most this many times one at a middling board.
+struct Band {
+    int from, to;  // cubes on the board, `to` not included
+};
+constexpr Band MIDDLING{25, 35};
+constexpr Band CROWDED{60, 70};
+constexpr double MAX_CROWDED_COST = 2.0;
+
+/// The seed whose game is stepped again on raw Bullet: a long game on a crowded board.
+constexpr unsigned RAW_SEED = 4;
+
+/// Wall time and throws by the board's size when each throw began, cube by cube.
 struct Costs {
-    double seconds[ROWS] = {};
-    int throws[ROWS] = {};
+    double seconds[SIZES] = {};
+    int throws[SIZES] = {};
     /// Frames of those throws, and the board cubes awake in them, added up.
-    long frames[ROWS] = {};
-    long awake[ROWS] = {};
+    long frames[SIZES] = {};
+    long awake[SIZES] = {};
+
+    /// Milliseconds a throw at boards of `from` to `to` cubes (not included), and the throws.
+    std::pair<double, int> PerThrow(int from, int to) const {
+        double s = 0;
+        int n = 0;
+        for (int size = from; size < to && size < SIZES; ++size) {
+            s += seconds[size];
+            n += throws[size];
+        }
+        return {n > 0 ? s / n * 1e3 : 0, n};
+    }
 };
 
 /// Watches the launch cube from inside the scene: a new one is the end of a throw, whose wall
@@ -68,7 +95,7 @@ public:
         }
         last_ = launch;
         since_ = now;
-        row_ = std::min(static_cast<int>(spawn->BoardCubes().size()) / ROW_CUBES, ROWS - 1);
+        row_ = std::min(static_cast<int>(spawn->BoardCubes().size()), SIZES - 1);
     }
 
 private:
@@ -87,7 +114,8 @@ struct Run {
     double SpeedUp() const { return wallSeconds > 0 ? gameSeconds / wallSeconds : 0; }
 };
 
-Run Play(unsigned seed, Costs& costs) {
+/// Plays one seed's game; with a recording, also records what the physics world steps.
+Run Play(unsigned seed, Costs& costs, bench::StepRecording* recording = nullptr) {
     platform::EngineConfig config;
     config.seed = seed;
     config.clockStart = platform::LocalDateTime::ParseIso("2027-01-06T12:00:00");
@@ -95,6 +123,7 @@ Run Play(unsigned seed, Costs& costs) {
     platform::ScriptedInput& scripted = *input;
     config.input = std::move(input);
     platform::Engine engine(std::move(config));
+    if (recording) recording->Start(engine.GetPhysics().GetImpl());
     scenes::RegisterScenes(engine, {});
     // The gameplay scene as the game builds it, with the clock last: every restart builds it anew.
     engine.RegisterScene("Main", [&costs](platform::Scene& scene) {
@@ -107,6 +136,7 @@ Run Play(unsigned seed, Costs& costs) {
     game::AutoplaySummary summary = bot.Play(THROWS);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (recording) recording->Stop();
     return {seed, summary.gameSeconds, wall, summary.throws, summary.cubes};
 }
 
@@ -130,19 +160,50 @@ int main() {
     std::sort(speeds.begin(), speeds.end());
     const double median = (speeds[SEEDS / 2 - 1] + speeds[SEEDS / 2]) / 2;
     const double slowest = speeds.front();
-    const bool ok = median >= MIN_MEDIAN_SPEED_UP && slowest >= MIN_SLOWEST_SPEED_UP;
+    const bool fastEnough = median >= MIN_MEDIAN_SPEED_UP && slowest >= MIN_SLOWEST_SPEED_UP;
     std::printf("  median %.0fx (at least %.0f), slowest %.0fx (at least %.0f): %s\n", median,
-                MIN_MEDIAN_SPEED_UP, slowest, MIN_SLOWEST_SPEED_UP, ok ? "ok" : "TOO SLOW");
+                MIN_MEDIAN_SPEED_UP, slowest, MIN_SLOWEST_SPEED_UP, fastEnough ? "ok" : "TOO SLOW");
     std::printf(
         "\nwall time of a throw by the board it was thrown at, seeds 1 to %d:\n"
         "  cubes    throws  ms a throw  cubes awake a frame\n",
         SEEDS);
-    for (int row = 0; row < ROWS; ++row)
-        if (costs.throws[row] > 0)
-            std::printf("  %3d-%-3d  %6d  %10.2f  %19.1f\n", row * ROW_CUBES,
-                        row * ROW_CUBES + ROW_CUBES - 1, costs.throws[row],
-                        costs.seconds[row] / costs.throws[row] * 1e3,
-                        static_cast<double>(costs.awake[row]) /
-                            static_cast<double>(std::max(costs.frames[row], 1L)));
-    return ok ? 0 : 1;
+    for (int row = 0; row < ROWS; ++row) {
+        const int from = row * ROW_CUBES;
+        const int to = row == ROWS - 1 ? SIZES : from + ROW_CUBES;
+        const auto [ms, throws] = costs.PerThrow(from, to);
+        if (throws == 0) continue;
+        long frames = 0, awake = 0;
+        for (int size = from; size < to; ++size) {
+            frames += costs.frames[size];
+            awake += costs.awake[size];
+        }
+        std::printf("  %3d-%-3d  %6d  %10.2f  %19.1f\n", from, to - 1, throws, ms,
+                    static_cast<double>(awake) / static_cast<double>(std::max(frames, 1L)));
+    }
+    const auto [middling, middlingThrows] = costs.PerThrow(MIDDLING.from, MIDDLING.to);
+    const auto [crowded, crowdedThrows] = costs.PerThrow(CROWDED.from, CROWDED.to);
+    // Without throws at both sizes there is nothing to compare, which is no pass.
+    const double steepness = middling > 0 && crowded > 0 ? crowded / middling : 0;
+    const bool flatEnough = steepness > 0 && steepness <= MAX_CROWDED_COST;
+    std::printf(
+        "  a throw at %d-%d cubes %.2f ms (%d throws), at %d-%d cubes %.2f ms (%d throws): "
+        "%.2fx (at most %.1f): %s\n",
+        CROWDED.from, CROWDED.to - 1, crowded, crowdedThrows, MIDDLING.from, MIDDLING.to - 1,
+        middling, middlingThrows, steepness, MAX_CROWDED_COST, flatEnough ? "ok" : "TOO STEEP");
+
+    // The same seed once more, recorded, then the recording stepped on raw Bullet. Recording
+    // only reads, so this is the game timed above, as its summary shows.
+    bench::StepRecording recording;
+    Costs untimed;
+    const Run recorded = Play(RAW_SEED, untimed, &recording);
+    const Run& timed = runs[RAW_SEED - 1];
+    const bool sameGame = recorded.throws == timed.throws && recorded.cubes == timed.cubes &&
+                          recorded.gameSeconds == timed.gameSeconds;
+    const double raw = bench::ReplayWorld(recording).Run();
+    std::printf(
+        "\nseed %u against raw Bullet stepping the same bodies in the same %zu steps:\n"
+        "  the bot's game %.2f s wall, raw Bullet's steps %.2f s: %.2fx%s\n",
+        RAW_SEED, recording.steps.size(), timed.wallSeconds, raw,
+        raw > 0 ? timed.wallSeconds / raw : 0, sameGame ? "" : " (THE RECORDED GAME DIFFERS)");
+    return fastEnough && flatEnough && sameGame ? 0 : 1;
 }

@@ -29,9 +29,15 @@ constexpr float SLEEP_ANGULAR = 0.1f;
 constexpr float SLEEP_DELAY_SECONDS = 0.5f;
 // A body at rest wakes when what it touches moves faster than this at the touching point...
 constexpr float WAKE_SPEED = SLEEP_LINEAR;
-// ...and a hit closing faster than this wakes everything that touches it, and what touches
-// those: a push goes through a pile as it would if all of it were awake.
+// ...and a hit closing faster than this wakes the two bodies at once, what touches them, and
+// what touches those.
 constexpr float PUSH_SPEED = 1.0f;
+// Contacts a push goes through at once. Beyond them a body wakes when what it touches moves
+// against it, a step later, as the push goes on. Waking the whole pile at every hit kept most of
+// a crowded board in the solver for the sleep delay after each one, so the cost of a throw grew
+// with the board. Over hundreds of simulated games this depth plays as the whole pile did; one
+// contact deep does not (fewer merges a throw, lower scores).
+constexpr int PUSH_DEPTH = 2;
 // The swept sphere lies inside the box, so it never stops a body early; when it stops one, the
 // box overlaps what it hit by a tenth of its half extent, which contacts then push back out.
 constexpr float CCD_RADIUS_FACTOR = 0.9f;
@@ -179,6 +185,7 @@ void Impl::World::createPredictiveContacts(btScalar) {
 
 void Impl::World::calculateSimulationIslands() {
     impl_.ScanContacts();
+    if (impl_.afterContactScan) impl_.afterContactScan();
     btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
@@ -499,9 +506,10 @@ void Impl::ScanContacts() {
     const int count = dispatcher.getNumManifolds();
     if (touchHints.size() < static_cast<std::size_t>(count))
         touchHints.resize(static_cast<std::size_t>(count), 0);
-    auto push = [&](Body* b) {
+    auto push = [&](Body* b, int depth) {
         if (!b || b->pushedStep == stepIndex || b->owner.Settings().isKinematic) return false;
         b->pushedStep = stepIndex;
+        b->pushDepth = depth;
         pushed.push_back(b);
         return true;
     };
@@ -528,8 +536,8 @@ void Impl::ScanContacts() {
         btVector3 relative = PointVelocity(m->getBody0(), p.getPositionWorldOnA()) -
                              PointVelocity(m->getBody1(), p.getPositionWorldOnB());
         if (-relative.dot(p.m_normalWorldOnB) > PUSH_SPEED) {
-            push(a);
-            push(b);
+            push(a, 0);
+            push(b, 0);
         } else if (relative.length2() > WAKE_SPEED * WAKE_SPEED) {
             if (a->frozen) Wake(*a);
             if (b->frozen) Wake(*b);
@@ -537,16 +545,20 @@ void Impl::ScanContacts() {
     }
     MergeBegins();
     if (pushed.empty()) return;
-    for (bool grew = true; grew;) {
-        grew = false;
+    // One pass over the manifolds for each contact of depth, so a push goes exactly that deep
+    // whatever order Bullet keeps the manifolds in.
+    for (int depth = 1; depth <= PUSH_DEPTH; ++depth) {
+        bool grew = false;
         for (int i = 0; i < count; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             if (m->getNumContacts() == 0) continue;
             Body* a = BodyOf(m->getBody0());
             Body* b = BodyOf(m->getBody1());
             if (!a || !b || (a->pushedStep == stepIndex) == (b->pushedStep == stepIndex)) continue;
-            grew |= push(a->pushedStep == stepIndex ? b : a);
+            Body* from = a->pushedStep == stepIndex ? a : b;
+            if (from->pushDepth == depth - 1) grew |= push(from == a ? b : a, depth);
         }
+        if (!grew) break;
     }
     for (Body* b : pushed)
         if (b->frozen) Wake(*b);
@@ -653,6 +665,7 @@ std::vector<PhysicsEvent> PhysicsWorld::Step(float dt) {
     }
 
     w.begins.clear();
+    if (w.beforeBulletStep) w.beforeBulletStep(dt);
     w.world.stepSimulation(dt, 0, dt);
 
     for (Impl::Body* b : w.bodiesInWorld) {

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -126,8 +127,9 @@ struct PhysicsWorld::Impl {
         bool wasActive = false;
         /// At rest on its own (see Impl::Freeze): fixed in place, out of every island.
         bool frozen = false;
-        /// Last step in which a push reached it.
+        /// Last step in which a push reached it, and through how many contacts.
         std::uint64_t pushedStep = 0;
+        int pushDepth = 0;
     };
 
     struct Collider {
@@ -253,6 +255,13 @@ struct PhysicsWorld::Impl {
     Vec3 appliedGravity{};
     /// Step length the damping factors were worked out for.
     float stepLength = 0.02f;
+    /// Called with the step's length just before Bullet steps, when every body holds the
+    /// placement, velocities and mass it steps with. Empty in the game; a benchmark reads the
+    /// world here to step the same bodies on Bullet alone. It must not change the world.
+    std::function<void(float dt)> beforeBulletStep;
+    /// Called inside the step once ScanContacts has woken what was reached, before the
+    /// islands are made; the same contract.
+    std::function<void()> afterContactScan;
 };
 
 }  // namespace platform

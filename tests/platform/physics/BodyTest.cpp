@@ -204,6 +204,39 @@ TEST(Body, ABodyAtRestWakesOnlyWhenWhatItTouchesMoves) {
     }
 }
 
+TEST(Body, AHardHitWakesTwoContactsDeepAtOnceAndThePushGoesOnFromThere) {
+    // A row of six cubes at rest along the lane, face to face, and a cube thrown into its near end.
+    constexpr int ROW = 6;
+    TestWorld world;
+    world.Load("Lane", [](Scene& s) {
+        AddFloor(s);
+        for (int i = 0; i < ROW; ++i) AddCube(s, "r" + std::to_string(i), {0, CUBE / 2, i * CUBE});
+        AddCube(s, "thrown", {0, CUBE / 2, -3});
+    });
+    world.Seconds(3);
+    std::vector<RigidBody*> row;
+    for (int i = 0; i < ROW; ++i)
+        row.push_back(&Body(*world.Scene().Find("r" + std::to_string(i))));
+    for (RigidBody* b : row) ASSERT_TRUE(b->IsSleeping());
+    const float farZ = row.back()->GetTransform().Position().z;
+
+    Body(*world.Scene().Find("thrown")).SetVelocity({0, 0, 20});
+    int steps = 0;
+    while (row[0]->IsSleeping() && steps < 50) {
+        StepOnce(world.Engine());
+        ++steps;
+    }
+    // The step of the hit: the cube hit and the next two wake; the rest of the row still rests,
+    // a wall for this step.
+    ASSERT_FALSE(row[0]->IsSleeping());
+    for (int i = 1; i < ROW; ++i)
+        EXPECT_EQ(row[static_cast<std::size_t>(i)]->IsSleeping(), i > 2) << i;
+
+    // The push goes on from there, each cube waking as the one before it moves against it.
+    for (int i = 0; i < 90; ++i) StepOnce(world.Engine());
+    EXPECT_GT(row.back()->GetTransform().Position().z - farZ, 0.2f);
+}
+
 TEST(Body, AKinematicBodyFollowsItsTransformAndPushes) {
     TestWorld world;
     RigidBodySettings kinematic;
