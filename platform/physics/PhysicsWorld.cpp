@@ -320,6 +320,8 @@ void Impl::AddBody(Body& b) {
     b.inWorld = true;
     b.slot = bodiesInWorld.size();
     bodiesInWorld.push_back(&b);
+    b.awakeSlot = awake.size();
+    awake.push_back(&b);
 }
 
 void Impl::RemoveBody(Body& b) {
@@ -328,6 +330,7 @@ void Impl::RemoveBody(Body& b) {
     b.part.leaves++;
     b.inWorld = false;
     SwapOut(bodiesInWorld, b.slot, &Body::slot);
+    if (!b.frozen) SwapOut(awake, b.awakeSlot, &Body::awakeSlot);
     ForgetPairs(b.part.id);
 }
 
@@ -477,6 +480,10 @@ void Impl::Wake(Body& b) {
     if (b.frozen) {
         b.frozen = false;
         ApplyMass(b);
+        if (b.inWorld) {
+            b.awakeSlot = awake.size();
+            awake.push_back(&b);
+        }
     }
     b.body.activate(true);
 }
@@ -485,6 +492,10 @@ void Impl::Freeze(Body& b) {
     // A body of no mass is fixed for Bullet: it joins no island, so the pile it rests in is
     // not solved again until something reaches it (ScanContacts), and what moves against it
     // meets it as a wall until then.
+    // Only a listed body is frozen: the step freezes from the list, and RigidBody::Sleep
+    // places the body first, which wakes it.
+    MERGELANE_ASSERT(!b.frozen && b.inWorld, "froze a body that is not awake in the world");
+    SwapOut(awake, b.awakeSlot, &Body::awakeSlot);
     b.frozen = true;
     b.body.setLinearVelocity(btVector3(0, 0, 0));
     b.body.setAngularVelocity(btVector3(0, 0, 0));
@@ -654,7 +665,6 @@ std::vector<PhysicsEvent> PhysicsWorld::Step(float dt) {
             w.MoveToTransform(*b, false);
             b->version = version;
         }
-        b->wasActive = b->body.isActive();
     }
     for (Impl::Collider* c : w.collidersInWorld) {
         std::uint64_t version = c->transform.Version();
@@ -668,10 +678,12 @@ std::vector<PhysicsEvent> PhysicsWorld::Step(float dt) {
     if (w.beforeBulletStep) w.beforeBulletStep(dt);
     w.world.stepSimulation(dt, 0, dt);
 
-    for (Impl::Body* b : w.bodiesInWorld) {
-        // A body that fell asleep in this step still moved in it. Resting bodies are most of
-        // a board, so they are passed over before their settings are read.
-        if (!b->wasActive && !b->body.isActive()) continue;
+    // Only bodies that are not frozen can have moved: resting ones are most of a board, and a
+    // frozen body is fixed and asleep for Bullet until Wake, which lists it again. A body that
+    // fell asleep in this step still moved in it. Walked from the back, so a body frozen here
+    // trades places only with one already seen.
+    for (std::size_t i = w.awake.size(); i-- > 0;) {
+        Impl::Body* b = w.awake[i];
         const RigidBodySettings& s = b->owner.Settings();
         if (s.isKinematic) continue;
         const int state = b->body.getActivationState();

@@ -120,11 +120,12 @@ struct PhysicsWorld::Impl {
         Collider* collider = nullptr;
         /// Transform version last pushed into or read back from Bullet.
         std::uint64_t version = 0;
-        /// Index in Impl::bodies, and in Impl::bodiesInWorld while in the world.
+        /// Index in Impl::bodies, in Impl::bodiesInWorld while in the world, and in Impl::awake
+        /// while in the world and not frozen.
         std::size_t own = 0;
         std::size_t slot = 0;
+        std::size_t awakeSlot = 0;
         bool inWorld = false;
-        bool wasActive = false;
         /// At rest on its own (see Impl::Freeze): fixed in place, out of every island.
         bool frozen = false;
         /// Last step in which a push reached it, and through how many contacts.
@@ -234,6 +235,9 @@ struct PhysicsWorld::Impl {
     Slots<Body, RigidBody> bodyIds;
     Slots<Collider, BoxCollider> colliderIds;
     std::vector<Body*> bodiesInWorld;
+    /// The bodies in the world that are not frozen: the only ones a step can move. A frozen
+    /// body is asleep and fixed for Bullet, and only Wake makes it move again.
+    std::vector<Body*> awake;
     std::vector<Collider*> collidersInWorld;
     /// A pair that touches, and the last step in which it had a contact point.
     struct Touch {

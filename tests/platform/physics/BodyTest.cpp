@@ -148,6 +148,52 @@ TEST(Body, SleepsAtRestAndWakesWhenPushed) {
     EXPECT_GT(world.Scene().Find("box")->GetTransform().Position().z, 0.5f);
 }
 
+TEST(Body, ABodyPutToRestHoldsUntilWokenWhileTheOthersFlyOn) {
+    // Three falling cubes; the middle one is put to rest by game code on one of these routes,
+    // and the step then writes back only the bodies that can move.
+    struct Case {
+        const char* what;
+        int sleeps;
+        bool outAndBack;
+    };
+    const Case cases[] = {
+        {"put to rest once", 1, false},
+        {"put to rest twice", 2, false},
+        {"put to rest, then out of the world and back", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld world;
+        world.Load("Air", [](Scene& s) {
+            for (int i = 0; i < 3; ++i) AddCube(s, "c" + std::to_string(i), {i * 3.0f, 10, 0});
+        });
+        SceneObject* cubes[3];
+        for (int i = 0; i < 3; ++i) cubes[i] = world.Scene().Find("c" + std::to_string(i));
+        RigidBody& held = Body(*cubes[1]);
+        for (int i = 0; i < c.sleeps; ++i) held.Sleep();
+        // Back in the world a body starts awake and falls again.
+        if (c.outAndBack) {
+            cubes[1]->SetActive(false);
+            cubes[1]->SetActive(true);
+        }
+        for (int i = 0; i < 10; ++i) StepOnce(world.Engine());
+        EXPECT_LT(cubes[0]->GetTransform().Position().y, 10);
+        EXPECT_LT(cubes[2]->GetTransform().Position().y, 10);
+        if (c.outAndBack) {
+            EXPECT_LT(cubes[1]->GetTransform().Position().y, 10);
+            continue;
+        }
+        EXPECT_EQ(cubes[1]->GetTransform().Position().y, 10);
+        EXPECT_TRUE(held.IsSleeping());
+
+        held.SetVelocity({0, 0, 2});
+        for (int i = 0; i < 10; ++i) StepOnce(world.Engine());
+        EXPECT_GT(cubes[1]->GetTransform().Position().z, 0.2f);
+        EXPECT_LT(cubes[1]->GetTransform().Position().y, 10);
+        EXPECT_LT(cubes[2]->GetTransform().Position().y, cubes[1]->GetTransform().Position().y);
+    }
+}
+
 TEST(Body, ABodyAtRestWakesOnlyWhenWhatItTouchesMoves) {
     // A row of four cubes along the lane, face to face, and one more on top of the first.
     struct Case {
