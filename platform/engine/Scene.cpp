@@ -242,6 +242,10 @@ void Scene::DestroyNow(SceneObject& o) {
         auto at = std::find(sib.rbegin(), sib.rend(), &o);
         if (at != sib.rend()) sib.erase(std::next(at).base());
         o.parent_ = nullptr;
+        // Its physics parts left their world when it was disabled; one a hook brought back
+        // must not stay counted on the parents.
+        if (o.transform_.watches_ > 0)
+            o.transform_.parent_->AddWatches(-o.transform_.watches_, o.transform_.moves_);
         o.transform_.parent_ = nullptr;
     }
     // From here the object reads as destroyed: its handles are empty and lookups pass it by, as

@@ -52,8 +52,13 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
+    // The watches on this object and below it leave the old parents for the new ones.
+    const std::int64_t watches = transform_.watches_;
+    std::uint64_t* const moves = transform_.moves_;
+    if (watches > 0 && transform_.parent_) transform_.parent_->AddWatches(-watches, moves);
     parent_ = parent;
     transform_.parent_ = parent ? &parent->transform_ : nullptr;
+    if (watches > 0 && transform_.parent_) transform_.parent_->AddWatches(watches, moves);
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         transform_.SetPosition(pos);

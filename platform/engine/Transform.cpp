@@ -1,6 +1,8 @@
 // World placement through the parent chain.
 #include "platform/engine/Transform.h"
 
+#include "platform/engine/Assert.h"
+
 namespace platform {
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -14,6 +16,15 @@ void Transform::SetLocalRotation(Quat r) {
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
     Touch();
+}
+
+void Transform::AddWatches(std::int64_t n, std::uint64_t* moves) {
+    for (Transform* t = this; t; t = t->parent_) {
+        MERGELANE_ASSERT(!t->moves_ || t->moves_ == moves, "a transform is watched by one world");
+        t->watches_ += n;
+        MERGELANE_ASSERT(t->watches_ >= 0, "a transform unwatched more often than watched");
+        t->moves_ = t->watches_ > 0 ? moves : nullptr;
+    }
 }
 
 Vec3 Transform::ParentedPosition() const {

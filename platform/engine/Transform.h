@@ -48,21 +48,37 @@ public:
     /// when game code has moved a body directly.
     std::uint64_t Version() const { return parent_ ? version_ + parent_->Version() : version_; }
 
+    /// From now on every change of this transform or of a parent's adds one to `moves`, until
+    /// the matching Unwatch: a watcher of many transforms learns from one number whether any of
+    /// them moved. Watches nest and follow the object when it is re-parented; all the watches
+    /// under one parent share one counter.
+    void Watch(std::uint64_t& moves) { AddWatches(1, &moves); }
+    void Unwatch() { AddWatches(-1, moves_); }
+    /// Watches on this transform and on those below it.
+    std::int64_t Watches() const { return watches_; }
+
 private:
     friend class SceneObject;
     friend class Scene;
 
-    void Touch() { ++version_; }
+    void Touch() {
+        ++version_;
+        if (moves_) ++*moves_;
+    }
+    /// Adds `n` watches here and on every parent; a transform with none left hears no more.
+    void AddWatches(std::int64_t n, std::uint64_t* moves);
     Vec3 ParentedPosition() const;
     Quat ParentedRotation() const;
 
     SceneObject& owner_;
     /// The parent object's transform, kept by SceneObject with its parent.
-    const Transform* parent_ = nullptr;
+    Transform* parent_ = nullptr;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     std::uint64_t version_ = 0;
+    std::uint64_t* moves_ = nullptr;
+    std::int64_t watches_ = 0;
 };
 
 }  // namespace platform

@@ -322,6 +322,7 @@ void Impl::AddBody(Body& b) {
     bodiesInWorld.push_back(&b);
     b.awakeSlot = awake.size();
     awake.push_back(&b);
+    b.transform.Watch(moves);
 }
 
 void Impl::RemoveBody(Body& b) {
@@ -331,6 +332,7 @@ void Impl::RemoveBody(Body& b) {
     b.inWorld = false;
     SwapOut(bodiesInWorld, b.slot, &Body::slot);
     if (!b.frozen) SwapOut(awake, b.awakeSlot, &Body::awakeSlot);
+    b.transform.Unwatch();
     ForgetPairs(b.part.id);
 }
 
@@ -359,6 +361,7 @@ void Impl::AddCollider(Collider& c) {
     c.inWorld = true;
     c.slot = collidersInWorld.size();
     collidersInWorld.push_back(&c);
+    c.transform.Watch(moves);
 
     // Bodies at rest under a volume shown again must still be seen to enter it.
     btVector3 min, max;
@@ -371,6 +374,7 @@ void Impl::RemoveCollider(Collider& c) {
     c.part.leaves++;
     c.inWorld = false;
     SwapOut(collidersInWorld, c.slot, &Collider::slot);
+    c.transform.Unwatch();
     ForgetPairs(c.part.id);
 }
 
@@ -659,20 +663,25 @@ std::vector<PhysicsEvent> PhysicsWorld::Step(float dt) {
         for (Impl::Body* b : w.bodiesInWorld) w.ApplyDamping(*b);
     }
 
-    for (Impl::Body* b : w.bodiesInWorld) {
-        std::uint64_t version = b->transform.Version();
-        if (version != b->version) {
-            w.MoveToTransform(*b, false);
-            b->version = version;
+    // Game code moves transforms between steps; the parts it moved, or whose parents it moved,
+    // follow them into Bullet. Most steps nothing of the world's was moved, and no part is read.
+    if (w.moves != w.movesSynced || w.carriedMoved) {
+        for (Impl::Body* b : w.bodiesInWorld) {
+            std::uint64_t version = b->transform.Version();
+            if (version != b->version) {
+                w.MoveToTransform(*b, false);
+                b->version = version;
+            }
+        }
+        for (Impl::Collider* c : w.collidersInWorld) {
+            std::uint64_t version = c->transform.Version();
+            if (version != c->version) {
+                w.MoveToTransform(*c);
+                c->version = version;
+            }
         }
     }
-    for (Impl::Collider* c : w.collidersInWorld) {
-        std::uint64_t version = c->transform.Version();
-        if (version != c->version) {
-            w.MoveToTransform(*c);
-            c->version = version;
-        }
-    }
+    w.carriedMoved = false;
 
     w.begins.clear();
     if (w.beforeBulletStep) w.beforeBulletStep(dt);
@@ -700,7 +709,10 @@ std::vector<PhysicsEvent> PhysicsWorld::Step(float dt) {
         b->transform.SetPosition(ToVec(t.getOrigin()));
         b->transform.SetRotation(ToQuat(t.getRotation()));
         b->version = b->transform.Version();
+        // Parts below a moving body move with it, and must follow it into Bullet next step.
+        if (b->transform.Watches() > 1) w.carriedMoved = true;
     }
+    w.movesSynced = w.moves;
 
     std::vector<PhysicsEvent> events;
     events.reserve(w.begins.size());

@@ -235,6 +235,12 @@ struct PhysicsWorld::Impl {
     Slots<Body, RigidBody> bodyIds;
     Slots<Collider, BoxCollider> colliderIds;
     std::vector<Body*> bodiesInWorld;
+    /// Changes of the transforms that parts in the world hang from (Transform::Watch), and
+    /// their count when the last step ended: while the two agree, and no body written back by
+    /// that step carries other parts below it, every part is where Bullet has it.
+    std::uint64_t moves = 0;
+    std::uint64_t movesSynced = 0;
+    bool carriedMoved = false;
     /// The bodies in the world that are not frozen: the only ones a step can move. A frozen
     /// body is asleep and fixed for Bullet, and only Wake makes it move again.
     std::vector<Body*> awake;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -131,6 +132,87 @@ TEST(Body, MovingItsTransformMovesTheBodyAtTheNextStep) {
     }
     EXPECT_NEAR(platform::Distance(carried.GetTransform().Position(), {10, 0, 10}), 0, 1e-4f);
     EXPECT_NEAR(carried.GetTransform().LocalPosition().x, 0, 1e-4f);
+}
+
+TEST(Body, APartAtRestFollowsEveryWayGameCodeOrAParentMovesIt) {
+    // A resting part (a static box, or a body put to rest) under root -> middle, moved only
+    // through its parents; after the next step Bullet must have it where its transform says.
+    enum class Middle { Plain, Kinematic, Floating };
+    struct Case {
+        const char* what;
+        bool body;
+        Middle middle;
+        std::function<void(TestWorld&)> move;
+    };
+    const auto find = [](TestWorld& w, const char* name) -> SceneObject& {
+        return *w.Scene().Find(name);
+    };
+    const Case cases[] = {
+        {"the root moved", false, Middle::Plain,
+         [&](TestWorld& w) {
+             find(w, "root").GetTransform().SetPosition({5, 0, 0});
+         }},
+        {"the root turned", true, Middle::Plain,
+         [&](TestWorld& w) {
+             find(w, "root").GetTransform().RotateAround({0, 0, 2}, {0, 1, 0}, 90);
+         }},
+        // Re-parented, and then the new parent moves on.
+        {"re-parented", false, Middle::Plain,
+         [&](TestWorld& w) {
+             find(w, "part").SetParent(&find(w, "elsewhere"), false);
+             StepOnce(w.Engine());
+             find(w, "elsewhere").GetTransform().SetPosition({5, 0, 5});
+         }},
+        {"its parent re-parented", true, Middle::Plain,
+         [&](TestWorld& w) {
+             find(w, "middle").SetParent(&find(w, "elsewhere"), false);
+             StepOnce(w.Engine());
+             find(w, "elsewhere").GetTransform().SetPosition({5, 0, 5});
+         }},
+        {"a kinematic parent moved by its transform", true, Middle::Kinematic,
+         [&](TestWorld& w) {
+             find(w, "middle").GetTransform().SetPosition({5, 0, 0});
+         }},
+        {"carried by a moving body", false, Middle::Floating,
+         [&](TestWorld& w) {
+             RigidBody& carrier = Body(find(w, "middle"));
+             carrier.SetVelocity({10, 0, 0});
+             for (int i = 0; i < 25; ++i) StepOnce(w.Engine());
+             carrier.SetVelocity({0, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld world;
+        world.Load("Air", [&](Scene& s) {
+            SceneObject& root = s.CreateObject("root");
+            s.CreateObject("elsewhere").GetTransform().SetPosition({5, 0, 0});
+            SceneObject& middle = s.CreateObject("middle", &root);
+            if (c.middle != Middle::Plain) {
+                RigidBodySettings settings = Floating();
+                settings.isKinematic = c.middle == Middle::Kinematic;
+                middle.AddBehaviour<RigidBody>(settings);
+            }
+            if (c.body)
+                AddCube(s, "part", {0, 0, 0}, Floating(), CUBE, 0.5f, &middle);
+            else
+                AddSolid(s, "part", {0, 0, 0}, {CUBE, CUBE, CUBE}, false, 0.5f, &middle);
+        });
+        SceneObject& part = *world.Scene().Find("part");
+        if (c.body) Body(part).Sleep();
+        for (int i = 0; i < 3; ++i) StepOnce(world.Engine());
+        c.move(world);
+        StepOnce(world.Engine());
+
+        const Vec3 at = part.GetTransform().Position();
+        ASSERT_GT(platform::Distance(at, {0, 0, 0}), 1);
+        const auto hitFrom = [](Vec3 p) {
+            auto hit = platform::Physics::Raycast({{p.x, 10, p.z}, {0, -1, 0}});
+            return hit ? hit->object.Get() : nullptr;
+        };
+        EXPECT_EQ(hitFrom(at), &part);
+        EXPECT_EQ(hitFrom({0, 0, 0}), nullptr);
+    }
 }
 
 TEST(Body, SleepsAtRestAndWakesWhenPushed) {
