@@ -24,6 +24,7 @@
 namespace {
 
 using platform::JsonValue;
+using testing_support::BoardRecord;
 using testing_support::TestWorld;
 
 struct Setup {
@@ -67,11 +68,6 @@ public:
     void Board(const std::string& records) {
         ASSERT_TRUE(Ok(R"({"op":"setpref","key":"first_time","value":0})"));
         std::ofstream(world.DataDir() + "/CubeStorage.json") << R"({"Items":[)" << records << "]}";
-    }
-    static std::string Record(float x, float z, int value, float y = 0.81f) {
-        return R"({"position":{"x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) +
-               R"(,"z":)" + std::to_string(z) +
-               R"(},"quaternion":{"x":0,"y":0,"z":0,"w":1},"value":)" + std::to_string(value) + "}";
     }
 
     /// How often the clip was played, as the audio system recorded it.
@@ -200,7 +196,7 @@ TEST(PlayerFlows, TheLegacyHomeScreensAdvertisementCanBeClosedOnThePhone) {
     ASSERT_TRUE(p.Ok(R"({"op":"setpref","key":"one_time_rate","value":1})"));
     // A 128 dropping onto a 128 as the game opens merges into 256, which offers a rewarded
     // advertisement.
-    p.Board(PlayerFlow::Record(0, 5, 128) + "," + PlayerFlow::Record(0, 5, 128, 2.5f));
+    p.Board(BoardRecord(0, 5, 128) + "," + BoardRecord(0, 5, 128, 2.5f));
     p.Open("home");
     p.Seconds(1.6);  // the network loads
     ASSERT_TRUE(p.Click("HomeStartButton"));
@@ -219,7 +215,7 @@ TEST(PlayerFlows, TheLegacyHomeScreensAdvertisementCanBeClosedOnThePhone) {
 
 TEST(PlayerFlows, APowerUpPressedAfterABombWentOffKeepsTheLaunchPointToItself) {
     PlayerFlow p;
-    p.Board(PlayerFlow::Record(0, -6, 64));  // close in front of the launch point
+    p.Board(BoardRecord(0, -6, 64));  // close in front of the launch point
     for (const char* key : {"counter_bomb", "counter_heart"})
         ASSERT_TRUE(p.Ok(R"({"op":"setpref","key":")" + std::string(key) + R"(","value":3})"));
     p.Open("Main");
@@ -239,7 +235,7 @@ TEST(PlayerFlows, APowerUpPressedAfterABombWentOffKeepsTheLaunchPointToItself) {
 TEST(PlayerFlows, OnTheDesktopTheFirst128GivesTheCheeseSkinWithNoWindowOverTheGameOverCard) {
     PlayerFlow p;
     // Two 64s fall onto each other and merge into the first 128; the game ends at once.
-    p.Board(PlayerFlow::Record(0, 2, 64) + "," + PlayerFlow::Record(0, 2, 64, 3));
+    p.Board(BoardRecord(0, 2, 64) + "," + BoardRecord(0, 2, 64, 3));
     p.Open("Main");
     p.Seconds(0.5);
     game::GameplayManager::instance->SetGameOver(false);
@@ -266,7 +262,7 @@ TEST(PlayerFlows, OnThePhoneNoRewardWindowStandsOverTheGameOverCard) {
         PlayerFlow p({.phone = true});
         // Two equal cubes fall onto each other and merge: the window for the new cube is due a
         // second later.
-        p.Board(PlayerFlow::Record(0, 2, value) + "," + PlayerFlow::Record(0, 2, value, 3));
+        p.Board(BoardRecord(0, 2, value) + "," + BoardRecord(0, 2, value, 3));
         p.Open("Main");
         p.Seconds(c.endsAfter);
         if (c.endsAfter > 2) {
@@ -310,7 +306,7 @@ TEST(PlayerFlows, DroppedHeavyCubesShowNoAimLineAndOnlyTheWaitingCubeDoes) {
 
 TEST(PlayerFlows, TheOldFieldsMergesScoreNothingInTheNewGame) {
     PlayerFlow p;
-    p.Board(PlayerFlow::Record(0, -4, 2));
+    p.Board(BoardRecord(0, -4, 2));
     p.Open("Main");
     ASSERT_EQ(p.State().Find("launch")->Find("value")->AsInt64(), 2);
     p.Throw();  // the 2 flies at the board's 2

@@ -14,6 +14,7 @@
 
 namespace {
 
+using testing_support::BoardRecord;
 using testing_support::ProgramResult;
 using testing_support::RunProgram;
 using testing_support::TempDir;
@@ -59,9 +60,7 @@ protected:
         for (const float x : {-3.6f, -1.8f, 0.0f, 1.8f, 3.6f}) {
             for (const float z : {-4.0f, -2.6f}) {
                 if (!records.empty()) records += ',';
-                records += R"({"position":{"x":)" + std::to_string(x) + R"(,"y":0.81,"z":)" +
-                           std::to_string(z) +
-                           R"(},"quaternion":{"x":0,"y":0,"z":0,"w":1},"value":536870912})";
+                records += BoardRecord(x, z, 536870912);
             }
         }
         std::ofstream(data + "/CubeStorage.json") << R"({"Items":[)" << records << "]}";

@@ -58,4 +58,10 @@ int LogLinesStartingWith(const std::string& prefix) {
     return n;
 }
 
+std::string BoardRecord(float x, float z, int value, float y) {
+    return R"({"position":{"x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) +
+           R"(,"z":)" + std::to_string(z) + R"(},"quaternion":{"x":0,"y":0,"z":0,"w":1},"value":)" +
+           std::to_string(value) + "}";
+}
+
 }  // namespace testing_support

@@ -68,4 +68,7 @@ private:
 /// How many lines of the log so far start with `prefix`.
 int LogLinesStartingWith(const std::string& prefix);
 
+/// One cube's record as the board file holds it: upright, at (x, y, z), of `value`.
+std::string BoardRecord(float x, float z, int value, float y = 0.81f);
+
 }  // namespace testing_support
