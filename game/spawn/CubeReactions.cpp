@@ -71,7 +71,7 @@ void CubeSpawnController::SetLaunchPoint(platform::SceneObject* point) {
 }
 
 void CubeSpawnController::JoinBoard(platform::SceneObject& cube) {
-    cubesSpawns.emplace_back(cube);
+    AddToBoard(cube);
 }
 
 void CubeSpawnController::OnCubeEvent(const CubeEvent& event) {

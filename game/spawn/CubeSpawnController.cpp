@@ -151,7 +151,7 @@ void CubeSpawnController::SpawnCube() {
         c->SetSpecial(k == 0 ? Cube::HEAVY_TYPE::IRON : Cube::HEAVY_TYPE::WOOD);
     }
     tempCube = cube;
-    cubesSpawns.emplace_back(cube);
+    AddToBoard(*cube);
 }
 
 void CubeSpawnController::InvokeSpawnCube() {
@@ -225,7 +225,31 @@ bool CubeSpawnController::RemoveFromSpawns(const platform::SceneObject& cube) {
     return true;
 }
 
+void CubeSpawnController::AddToBoard(platform::SceneObject& cube) {
+    cubesSpawns.emplace_back(cube);
+    fallScanBoardGrew = true;
+}
+
+bool CubeSpawnController::BoardStillAboveField(const platform::PhysicsWorld& world) const {
+    // After a scan every board cube is above the field. While the world counts no move but its
+    // steps' own, and every board cube's body is in it, only a body its last step moved can
+    // have gone lower; with more than one step since, the list of the last is not enough.
+    if (fallScanBoardGrew || !fallScanBoardWatched) return false;
+    const platform::PhysicsWorld::Motion now = world.GetMotion();
+    if (now.outside != fallScanMotion.outside) return false;
+    if (now.steps == fallScanMotion.steps) return true;
+    if (now.steps != fallScanMotion.steps + 1) return false;
+    for (const platform::RigidBody* body : world.LastStepMoved())
+        if (body->GetTransform().Position().y < Cube::BELOW_FIELD_Y) return false;
+    return true;
+}
+
 void CubeSpawnController::TakeFallenCubes() {
+    platform::PhysicsWorld& world = GetEngine().Service<platform::PhysicsWorld>();
+    if (BoardStillAboveField(world)) {
+        fallScanMotion = world.GetMotion();
+        return;
+    }
     // A cube thrown out by a tornado's spiral falls past the field's side for ever: kept on the
     // board it would be saved under the floor and come back there at the next start.
     for (std::size_t i = 0; i < cubesSpawns.size();) {
@@ -247,6 +271,12 @@ void CubeSpawnController::TakeFallenCubes() {
         else
             Destroy(*object);
     }
+    fallScanBoardWatched = std::all_of(cubesSpawns.begin(), cubesSpawns.end(), [](const auto& c) {
+        const platform::SceneObject* object = c.Get();
+        return !object || object->GetTransform().Watches() > 0;
+    });
+    fallScanBoardGrew = false;
+    fallScanMotion = world.GetMotion();
 }
 
 void CubeSpawnController::SetSkins() {
@@ -403,7 +433,7 @@ Cube* CubeSpawnController::DropCube(const std::vector<platform::Vec3>& points, C
     if (!pool) return nullptr;
     platform::SceneObject& object =
         pool->GetCube(points[k], platform::Quat::Identity(), false, type);
-    cubesSpawns.emplace_back(object);
+    AddToBoard(object);
     return object.GetBehaviour<Cube>();
 }
 

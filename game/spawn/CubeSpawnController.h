@@ -15,6 +15,7 @@
 #include "platform/engine/Instance.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectRef.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Material.h"
 
 namespace platform {
@@ -149,7 +150,9 @@ public:
     /// Takes the first entry for `cube` out of `cubesSpawns`; false when it was not listed.
     bool RemoveFromSpawns(const platform::SceneObject& cube);
     /// Takes every board cube that has fallen below the field (Cube::BELOW_FIELD_Y) off the
-    /// board, with a log line each, and gives it back to the pool. Runs every frame.
+    /// board, with a log line each, and gives it back to the pool. Runs every frame; it reads
+    /// every board cube's placement only when something may have moved one there unseen by
+    /// the physics world's list of the bodies its last step moved.
     void TakeFallenCubes();
 
     // Power-ups on the launch point and their cool-downs, targets of the three buttons.
@@ -193,6 +196,12 @@ private:
     std::vector<platform::ObjectRef<platform::SceneObject>> cubesSpawns;
     /// The cube waiting on the launch point (or the power-up that replaced it).
     platform::ObjectRef<platform::SceneObject> tempCube;
+    /// What the fallen-cube scan last saw: the physics world's motion counts, whether the board
+    /// has gained a cube since, and whether every board cube's body was in the world then (so
+    /// that no move of one goes uncounted).
+    platform::PhysicsWorld::Motion fallScanMotion;
+    bool fallScanBoardGrew = true;
+    bool fallScanBoardWatched = false;
     /// The running cool-downs and their time so far.
     float timingToColdDownBomb = 0;
     bool activeColdDownBomb = false;
@@ -226,6 +235,10 @@ private:
     /// (at least 1). `start` is not used.
     int GetRandomBetween(int start, int stop) const;
     void SetSkins();
+    /// Puts a cube on the board list.
+    void AddToBoard(platform::SceneObject& cube);
+    /// Whether the last fallen-cube scan still holds: no board cube can be below the field.
+    bool BoardStillAboveField(const platform::PhysicsWorld& world) const;
 
     /// Places a power-up cube on the launch point (the table row of one power-up).
     void SpawnPowerUp(const std::shared_ptr<platform::Template>& prefab, Cube::Type kind,

@@ -334,6 +334,8 @@ void Impl::RemoveBody(Body& b) {
     if (!b.frozen) SwapOut(awake, b.awakeSlot, &Body::awakeSlot);
     b.transform.Unwatch();
     ForgetPairs(b.part.id);
+    ++outsideMoves;
+    lastStepMoved.clear();
 }
 
 void Impl::Readd(Body& b) {
@@ -682,6 +684,9 @@ std::vector<PhysicsEvent> PhysicsWorld::Step(float dt) {
         }
     }
     w.carriedMoved = false;
+    w.outsideMoves += w.moves - w.movesSynced;
+    ++w.steps;
+    w.lastStepMoved.clear();
 
     w.begins.clear();
     if (w.beforeBulletStep) w.beforeBulletStep(dt);
@@ -709,8 +714,12 @@ std::vector<PhysicsEvent> PhysicsWorld::Step(float dt) {
         b->transform.SetPosition(ToVec(t.getOrigin()));
         b->transform.SetRotation(ToQuat(t.getRotation()));
         b->version = b->transform.Version();
+        w.lastStepMoved.push_back(&b->owner);
         // Parts below a moving body move with it, and must follow it into Bullet next step.
-        if (b->transform.Watches() > 1) w.carriedMoved = true;
+        if (b->transform.Watches() > 1) {
+            w.carriedMoved = true;
+            ++w.outsideMoves;
+        }
     }
     w.movesSynced = w.moves;
 
@@ -839,6 +848,15 @@ void PhysicsWorld::Remove(BoxCollider& collider) {
 
 std::size_t PhysicsWorld::BodyCount() const {
     return impl_->bodiesInWorld.size();
+}
+
+PhysicsWorld::Motion PhysicsWorld::GetMotion() const {
+    const Impl& w = *impl_;
+    return {w.steps, w.outsideMoves + (w.moves - w.movesSynced)};
+}
+
+const std::vector<RigidBody*>& PhysicsWorld::LastStepMoved() const {
+    return impl_->lastStepMoved;
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance,

@@ -83,6 +83,24 @@ public:
     /// Bodies taking part in the simulation now.
     std::size_t BodyCount() const;
 
+    /// Counts that only grow, for a reader that wants to know what can have moved since it last
+    /// looked without reading every part's placement.
+    struct Motion {
+        /// Steps run.
+        std::uint64_t steps = 0;
+        /// Everything but the steps' own placing of the bodies in LastStepMoved: changes of the
+        /// transforms that parts in the world hang from (or of their parents) made outside a
+        /// step, bodies leaving the world (from then on their transforms are not watched), and
+        /// bodies written back by a step while other parts hang from them.
+        std::uint64_t outside = 0;
+        friend bool operator==(const Motion&, const Motion&) = default;
+    };
+    Motion GetMotion() const;
+    /// The bodies the last step moved: those it wrote back, which were not frozen when it
+    /// began. Emptied when a body leaves the world (which Motion::outside counts), so every
+    /// entry is a body in the world.
+    const std::vector<RigidBody*>& LastStepMoved() const;
+
     /// Internal to the physics layer.
     struct Impl;
     Impl& GetImpl() { return *impl_; }

@@ -241,6 +241,12 @@ struct PhysicsWorld::Impl {
     std::uint64_t moves = 0;
     std::uint64_t movesSynced = 0;
     bool carriedMoved = false;
+    /// PhysicsWorld::Motion: steps run, and the moves counted outside the steps' write-backs
+    /// up to the last step (those since are moves - movesSynced).
+    std::uint64_t steps = 0;
+    std::uint64_t outsideMoves = 0;
+    /// The bodies the last step wrote back; emptied when any body leaves the world.
+    std::vector<RigidBody*> lastStepMoved;
     /// The bodies in the world that are not frozen: the only ones a step can move. A frozen
     /// body is asleep and fixed for Bullet, and only Wake makes it move again.
     std::vector<Body*> awake;

@@ -28,6 +28,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/storage/DurableWriter.h"
 #include "platform/storage/Files.h"
+#include "platform/tween/Tween.h"
 #include "tests/game/persistence/BoardWorld.h"
 
 namespace {
@@ -643,6 +644,94 @@ TEST(BoardSave, ACubeThatFallsOffTheFieldLeavesTheBoardThePoolTakesItBackAndNoSa
     EXPECT_EQ(std::count_if(read.wrapper.Items.begin(), read.wrapper.Items.end(),
                             [](const CubeStorage& r) { return r.value == 8; }),
               1);
+}
+
+/// A way for something other than the physics step to put a board cube below the field: the
+/// resting cube of 16 after `prepare` and a second of play, or the cube `move` answers.
+struct FallCase {
+    const char* name;
+    std::function<void(BoardWorld&, platform::SceneObject& cube)> prepare;
+    std::function<platform::SceneObject*(BoardWorld&, platform::SceneObject& cube)> move;
+};
+
+TEST(BoardSave, ACubeThatGameCodePutsBelowTheFieldLeavesTheBoardAtOnce) {
+    const Vec3 below{1.7f, -30, 6.45f};
+    auto none = [](BoardWorld&, platform::SceneObject&) {};
+    const FallCase cases[] = {
+        {"its transform set", none,
+         [&](BoardWorld&, platform::SceneObject& c) {
+             c.GetTransform().SetPosition(below);
+             return &c;
+         }},
+        {"a kinematic body's transform set",
+         [](BoardWorld&, platform::SceneObject& c) {
+             c.GetBehaviour<platform::RigidBody>()->SetKinematic(true);
+         },
+         [&](BoardWorld&, platform::SceneObject& c) {
+             c.GetTransform().SetPosition(below);
+             return &c;
+         }},
+        {"set while its body is out of the world",
+         [](BoardWorld&, platform::SceneObject& c) {
+             c.GetBehaviour<platform::RigidBody>()->SetEnabled(false);
+         },
+         [&](BoardWorld&, platform::SceneObject& c) {
+             c.GetTransform().SetPosition(below);
+             return &c;
+         }},
+        {"its parent moved",
+         [](BoardWorld& game, platform::SceneObject& c) {
+             c.SetParent(&game.world.Engine().GetScene().CreateObject("Holder"), true);
+         },
+         [](BoardWorld&, platform::SceneObject& c) {
+             c.Parent()->GetTransform().SetPosition({0, -30, 0});
+             return &c;
+         }},
+        {"a tween", none,
+         [&](BoardWorld&, platform::SceneObject& c) {
+             platform::TweenSettings jump;
+             jump.duration = 0;
+             platform::Tween::Move(c, below, jump);
+             return &c;
+         }},
+        {"a cube joining the board there", none,
+         [&](BoardWorld& game, platform::SceneObject&) {
+             platform::SceneObject& joining = game::Pool_Manager::instance->GetCube(
+                 below, Quat::Identity(), false, Cube::Type::NORMAL);
+             joining.GetBehaviour<Cube>()->SetValue(32);
+             game.Spawn().JoinBoard(joining);
+             return &joining;
+         }},
+    };
+    for (const FallCase& fall : cases) {
+        SCOPED_TRACE(fall.name);
+        testing_support::TempDir dir;
+        WriteFile(BoardPath(dir.Path()),
+                  JsonHelper::ToJson({CubeStorage({-2.25f, 0.81f, 3.1f}, Quat::Identity(), 8),
+                                      CubeStorage({1.7f, 0.81f, 6.45f}, Quat::Identity(), 16)}));
+        BoardWorld game(dir.Path(), true);
+        auto& spawn = game.Spawn();
+        ASSERT_EQ(spawn.BoardCubes().size(), 3u);
+        const platform::ObjectRef<platform::SceneObject> stays = spawn.BoardCubes()[1];
+        platform::SceneObject& cube = *spawn.BoardCubes()[2];
+        ASSERT_EQ(cube.GetBehaviour<Cube>()->GetValue(), 16);
+        fall.prepare(game, cube);
+        game.world.Seconds(1);
+        const platform::ObjectRef<platform::SceneObject> falls = fall.move(game, cube);
+        ASSERT_TRUE(falls);
+        const std::size_t listed = spawn.BoardCubes().size();
+        const int value = falls->GetBehaviour<Cube>()->GetValue();
+        platform::Log::Clear();
+        game.world.Frames(2);
+        for (const auto& c : spawn.BoardCubes()) {
+            ASSERT_TRUE(c);
+            EXPECT_NE(c, falls);
+            EXPECT_GE(c->GetTransform().Position().y, Cube::BELOW_FIELD_Y);
+        }
+        EXPECT_EQ(spawn.BoardCubes().size(), listed - 1);
+        EXPECT_TRUE(Logged("A cube of " + std::to_string(value) + " fell off the field"));
+        EXPECT_TRUE(stays && stays->GetTransform().Position().y > 0);
+    }
 }
 
 TEST(BoardLoad, ACubeSavedBelowTheFieldIsLeftOutWithALine) {
