@@ -25,11 +25,11 @@ void Behaviour::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!awake_ || !object_->ActiveInHierarchy()) return;
     if (enabled && !live_) {
-        live_ = true;
+        object_->GetScene().SetLive(*this, true);
         OnEnable();
         object_->GetScene().ListForStart(*this);
     } else if (!enabled && live_) {
-        live_ = false;
+        object_->GetScene().SetLive(*this, false);
         OnDisable();
     }
 }

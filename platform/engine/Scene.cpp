@@ -71,7 +71,7 @@ void Scene::DisableBehaviours(SceneObject& o) {
         Behaviour& b = *bp;
         engine_.GetScheduler().DropOwner(b);
         if (b.live_) {
-            b.live_ = false;
+            SetLive(b, false);
             b.OnDisable();
         }
     }
@@ -115,6 +115,20 @@ void Scene::ListForFixedUpdate(Behaviour& b, bool listed) {
         list.erase(at);
 }
 
+void Scene::SetLive(Behaviour& b, bool live) {
+    b.live_ = live;
+    if (!(b.hooks_ & Behaviour::UPDATE)) return;
+    auto& list = liveUpdateOrder_;
+    auto at = std::lower_bound(list.begin(), list.end(), &b, &Scene::RunsBefore);
+    const bool there = at != list.end() && *at == &b;
+    if (live && !there) {
+        list.insert(at, &b);
+        ++updatesGoneLive_;
+    } else if (!live && there) {
+        list.erase(at);
+    }
+}
+
 void Scene::SetUpAndEnable(Behaviour& b) {
     if (!b.awake_) {
         b.awake_ = true;
@@ -122,7 +136,7 @@ void Scene::SetUpAndEnable(Behaviour& b) {
     }
     // The set-up hook may have hidden its own object.
     if (b.enabled_ && !b.live_ && b.Object().ActiveInHierarchy()) {
-        b.live_ = true;
+        SetLive(b, true);
         b.OnEnable();
     }
     ListForStart(b);
@@ -199,6 +213,11 @@ const std::vector<Behaviour*>& Scene::RunOrder(void (Behaviour::*hook)()) const 
     return hook == &Behaviour::Update ? updateOrder_ : fixedUpdateOrder_;
 }
 
+const std::vector<Behaviour*>& Scene::LiveUpdateOrder() const {
+    Sweep();
+    return liveUpdateOrder_;
+}
+
 const std::vector<Behaviour*>& Scene::Listed(int list) const {
     MERGELANE_ASSERT(list >= 0 && list < LIST_COUNT, "a scene list number out of range");
     Sweep();
@@ -261,6 +280,7 @@ void Scene::Sweep() const {
     unswept_ = 0;
     const auto gone = [](const Behaviour* b) { return !b->IsAlive(); };
     std::erase_if(updateOrder_, gone);
+    std::erase_if(liveUpdateOrder_, gone);
     std::erase_if(fixedUpdateOrder_, gone);
     std::erase_if(pendingStart_, gone);
     for (auto& l : listed_) std::erase_if(l, gone);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,15 @@ public:
     /// The behaviours that have `hook` (Update or FixedUpdate), in run order: by
     /// ExecutionOrder, then creation. Valid until the next change.
     const std::vector<Behaviour*>& RunOrder(void (Behaviour::*hook)()) const;
+    /// Those of RunOrder(Update) whose enable hooks have run and no disable since, in the same
+    /// order: the only ones an update can be due to, a pass that enables none. Valid until the
+    /// next change.
+    const std::vector<Behaviour*>& LiveUpdateOrder() const;
+    /// The run order: by class order, then object creation, then behaviour creation.
+    static bool RunsBefore(const Behaviour* x, const Behaviour* y);
+    /// Counts the behaviours with an Update that have become live (enable hooks run): a pass
+    /// over LiveUpdateOrder() that sees it change must look at the whole run order for the rest.
+    std::uint64_t UpdatesGoneLive() const { return updatesGoneLive_; }
 
     /// How many lists Listed() keeps.
     static constexpr int LIST_COUNT = 8;
@@ -101,6 +111,9 @@ public:
     void ListForStart(Behaviour& b);
     /// Puts a behaviour into the physics steps' list at its place, or takes it out.
     void ListForFixedUpdate(Behaviour& b, bool listed);
+    /// Marks a behaviour live (its enable hooks are to run) or not (its disable hooks are), and
+    /// keeps LiveUpdateOrder() with it.
+    void SetLive(Behaviour& b, bool live);
     std::uint64_t NextSerial() { return ++serial_; }
 
 private:
@@ -123,8 +136,6 @@ private:
     void Sweep() const;
     /// Sweeps, then frees the destroyed objects: at the end of each round of destruction.
     void FreeDestroyed();
-    /// The run order: by class order, then object creation, then behaviour creation.
-    static bool RunsBefore(const Behaviour* x, const Behaviour* y);
     /// The order of Listed(): object creation, then behaviour creation.
     static bool CreatedBefore(const Behaviour* x, const Behaviour* y);
     /// Disable hooks of one object's live behaviours; drops their routines and invocations.
@@ -139,6 +150,8 @@ private:
     mutable std::vector<std::unique_ptr<SceneObject>> objects_;
     mutable std::vector<SceneObject*> destroyQueue_;
     mutable std::vector<Behaviour*> updateOrder_;
+    mutable std::vector<Behaviour*> liveUpdateOrder_;
+    std::uint64_t updatesGoneLive_ = 0;
     mutable std::vector<Behaviour*> fixedUpdateOrder_;
     mutable std::array<std::vector<Behaviour*>, LIST_COUNT> listed_;
     mutable std::vector<Behaviour*> pendingStart_;

@@ -1,6 +1,8 @@
 // The frame function: the subsystems in the order of the frame list.
 #include "platform/runtime/Engine.h"
 
+#include <algorithm>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
@@ -149,11 +151,32 @@ void Engine::RunFixedStep() {
 }
 
 void Engine::RunPhase(void (Behaviour::*hook)()) {
-    GetScene().RunPendingStarts();
+    Scene& scene = GetScene();
+    scene.RunPendingStarts();
     // A copy: hooks may add behaviours, which changes the scene's list.
-    runBuffer_ = GetScene().RunOrder(hook);
-    for (Behaviour* b : runBuffer_)
-        if (b->HasStarted() && b->IsActiveAndEnabled()) (b->*hook)();
+    if (hook != &Behaviour::Update) {
+        runBuffer_ = scene.RunOrder(hook);
+        for (Behaviour* b : runBuffer_)
+            if (b->HasStarted() && b->IsActiveAndEnabled()) (b->*hook)();
+        return;
+    }
+    // Most behaviours of a scene sit on hidden objects (pooled cubes, closed panels); only the
+    // live ones can be due, until an update enables another. Then the rest of the pass goes over
+    // the whole run order from there, as a pass over all of it would have: what was added since
+    // has not started, so the two passes call the same updates.
+    runBuffer_ = scene.LiveUpdateOrder();
+    const std::uint64_t goneLive = scene.UpdatesGoneLive();
+    for (std::size_t i = 0; i < runBuffer_.size(); ++i) {
+        Behaviour* b = runBuffer_[i];
+        if (b->HasStarted() && b->IsActiveAndEnabled()) b->Update();
+        if (scene.UpdatesGoneLive() == goneLive) continue;
+        const std::vector<Behaviour*>& all = scene.RunOrder(hook);
+        runBuffer_.assign(std::upper_bound(all.begin(), all.end(), b, &Scene::RunsBefore),
+                          all.end());
+        for (Behaviour* rest : runBuffer_)
+            if (rest->HasStarted() && rest->IsActiveAndEnabled()) rest->Update();
+        return;
+    }
 }
 
 void Engine::RunTimedWork() {

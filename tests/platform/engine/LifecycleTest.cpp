@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -278,6 +281,63 @@ TEST_F(Lifecycle, ABehaviourWaitingHiddenOrDisabledStartsOnceItTakesPart) {
             << label;
         EXPECT_EQ(calls.back(), "Update") << label;
     }
+}
+
+namespace {
+
+/// Runs `action` in its next update, once.
+class OneShot : public Recorder {
+public:
+    using Recorder::Recorder;
+    std::function<void()> action;
+    void Update() override {
+        Note("Update");
+        if (action) std::exchange(action, nullptr)();
+    }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, AnUpdateThatShowsOrHidesOthersChangesOnlyTheRestOfItsPass) {
+    std::map<std::string, SceneObject*> o;
+    OneShot* shot = nullptr;
+    world.Load("T", [&](Scene& s) {
+        for (const char* name : {"before", "shot", "after", "enabled", "hidden", "first"}) {
+            o[name] = &s.CreateObject(name);
+            if (std::string(name) == "shot")
+                shot = &o[name]->AddBehaviour<OneShot>(name, 0, false);
+            else
+                o[name]->AddBehaviour<Recorder>(name, 0, false);
+        }
+        o["first"]->SetActive(false);
+    });
+    world.Frames(2);
+    o["before"]->SetActive(false);
+    o["after"]->SetActive(false);
+    o["enabled"]->GetBehaviour<Recorder>()->SetEnabled(false);
+    world.Frames(2);
+    shot->action = [&] {
+        o["before"]->SetActive(true);
+        o["after"]->SetActive(true);
+        o["enabled"]->GetBehaviour<Recorder>()->SetEnabled(true);
+        o["hidden"]->SetActive(false);
+        o["first"]->SetActive(true);
+    };
+    g_calls.clear();
+    world.Frames(1);
+    // Those shown later in the pass update in it; one shown earlier waits for the next frame,
+    // and one that has never started starts first.
+    EXPECT_EQ(CallsOf("before"), (std::vector<std::string>{"OnEnable"}));
+    EXPECT_EQ(CallsOf("after"), (std::vector<std::string>{"OnEnable", "Update"}));
+    EXPECT_EQ(CallsOf("enabled"), (std::vector<std::string>{"OnEnable", "Update"}));
+    EXPECT_EQ(CallsOf("hidden"), (std::vector<std::string>{"OnDisable"}));
+    EXPECT_EQ(CallsOf("first"), (std::vector<std::string>{"Awake", "OnEnable"}));
+    g_calls.clear();
+    world.Frames(1);
+    for (const char* name : {"before", "shot", "after", "enabled"})
+        EXPECT_EQ(CallsOf(name).back(), "Update") << name;
+    EXPECT_TRUE(CallsOf("hidden").empty());
+    EXPECT_EQ(CallsOf("first").front(), "Start");
 }
 
 namespace {
