@@ -1,6 +1,7 @@
 // Keeps what sits on the bottom edge clear of the advertising banner.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -27,6 +28,9 @@ private:
         platform::Vec2 home;
     };
     std::vector<Item> items_;
+    /// Whether the items stand lifted, once placed; nothing else moves them, so they are
+    /// placed again only when the banner comes or goes, or an item joins.
+    std::optional<bool> lifted_;
 };
 
 }  // namespace game

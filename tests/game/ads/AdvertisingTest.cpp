@@ -2,12 +2,17 @@
 // the simulated phone's advertising network.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "game/ads/BannerClearance.h"
 #include "game/automation/GameProbe.h"
 #include "game/rules/GamePrefs.h"
 #include "game/services/GP_Manager.h"
 #include "game/services/PublisherReport.h"
 #include "platform/drive/DriveProtocol.h"
 #include "platform/engine/Log.h"
+#include "platform/render/ui/UiRect.h"
 #include "platform/services/AdOverlay.h"
 #include "platform/storage/JsonValue.h"
 #include "scenes/MainGameplay.h"
@@ -37,6 +42,35 @@ void OpenRegularWindow(PhoneWorld& w) {
     w.Merge(128);
     w.world.Seconds(1.1);
     ASSERT_TRUE(w.Shown(panels::REWARD_WINDOW));
+}
+
+TEST(BannerClearance, ThePowerUpsStandLiftedWhileTheBannerShowsAndAControlKeptLaterJoinsThem) {
+    PhoneOptions o = Fresh();
+    o.loadDelay = 1;
+    PhoneWorld w(o);
+    const auto y = [&](const std::string& name) {
+        return w.Named(name).GetBehaviour<platform::UiRect>()->position.y;
+    };
+    const char* const buttons[] = {scenes::hud::BOMB_BUTTON, scenes::hud::HEART_BUTTON,
+                                   scenes::hud::TORNADO_BUTTON};
+    std::vector<float> home;
+    for (const char* b : buttons) home.push_back(y(b));
+    w.world.Seconds(0.5);
+    ASSERT_FALSE(w.Services().Ads().Screen().banner);
+    for (std::size_t i = 0; i < home.size(); ++i) EXPECT_EQ(y(buttons[i]), home[i]) << buttons[i];
+
+    w.world.Seconds(1);
+    ASSERT_TRUE(w.Services().Ads().Screen().banner);
+    for (std::size_t i = 0; i < home.size(); ++i)
+        EXPECT_EQ(y(buttons[i]), home[i] - platform::AdOverlay::BANNER_HEIGHT) << buttons[i];
+
+    // A control kept while the banner already shows is lifted at the next frame.
+    platform::SceneObject& extra = w.world.Scene().CreateObject("Extra");
+    auto& rect = extra.AddBehaviour<platform::UiRect>();
+    rect.position = {0, -40};
+    w.world.Scene().FindBehaviour<game::BannerClearance>()->Keep(rect);
+    w.world.Frames(1);
+    EXPECT_EQ(rect.position.y, -40 - platform::AdOverlay::BANNER_HEIGHT);
 }
 
 TEST(RewardWindow, AFreshInstallMergingInto128OpensTheCheeseWindowWhoseAcceptOpensTheRatePanel) {

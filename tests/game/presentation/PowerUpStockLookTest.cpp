@@ -1,5 +1,6 @@
-// The empty look of a power-up button follows the wallet's count, which it reads every frame
-// from a copy kept between writes: each way the count changes shows in the next frame.
+// The empty look of a power-up button follows the wallet's count, which it reads again whenever
+// the preference store has changed: each way the count changes shows in the next frame, and so
+// does the look wired to another power-up or another image.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,6 +44,15 @@ TEST(PowerUpStockLook, EveryChangeOfTheCountShowsInTheNextFrame) {
         {"another count changes", [] { Wallet::SetCount(PowerUp::BOMB, 4); }, true},
         {"the store is written past the wallet (a drive session's setpref)",
          [] { platform::PlayerPrefs::SetInt(game::GamePrefs::COUNTER_HEARTH, 1); }, false},
+        {"the look is turned to a power-up of none", [&] { look->item = PowerUp::TORNADO; }, true},
+        {"the look is turned back", [&] { look->item = PowerUp::HEART; }, false},
+        {"the look is put on a new icon",
+         [&] {
+             Wallet::SetCount(PowerUp::HEART, 0);
+             world.Frames(1);
+             look->icon = world.Scene().CreateObject("NewIcon").AddBehaviour<platform::Image>();
+         },
+         true},
         {"the store is emptied", [] { platform::PlayerPrefs::DeleteAll(); }, true},
     };
     for (const auto& step : steps) {
