@@ -1,8 +1,6 @@
 // The placeholder advertisement and banner.
 #include "platform/services/AdOverlay.h"
 
-#include <string_view>
-
 #include "platform/engine/EngineContext.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -97,12 +95,9 @@ void AdOverlay::Update() {
     const AdScreen screen = GetEngine().Service<Services>().Ads().Screen();
     if (SceneObject* o = fullScreen.Get()) o->SetActive(screen.fullScreen.has_value());
     if (SceneObject* o = banner.Get()) o->SetActive(screen.banner);
-    if (Text* t = title.Get()) {
-        const std::string_view wanted =
+    if (Text* t = title.Get())
+        t->text =
             screen.fullScreen == AdFormat::Rewarded ? "Rewarded advertisement" : "Advertisement";
-        // Written only when it differs: most frames it is the same text.
-        if (t->text != wanted) t->text = wanted;
-    }
 }
 
 }  // namespace platform

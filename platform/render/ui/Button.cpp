@@ -1,6 +1,9 @@
 // Button presses and clicks from touches.
 #include "platform/render/ui/Button.h"
 
+#include "platform/engine/EngineContext.h"
+#include "platform/input/Input.h"
+
 namespace platform {
 
 namespace {
@@ -27,6 +30,12 @@ bool Button::Press() {
 
 void Button::Update() {
     const bool free = press_.finger < 0;
+    // Most frames no finger is down and none holds this button: nothing is pressed, held or let
+    // go (a press that ended left press_ empty).
+    if (free && GetEngine().Service<InputState>().touches.empty()) {
+        pressed = false;
+        return;
+    }
     const bool clicked = interactable && EventSystem::TrackPress(*this, press_);
     if (!interactable) press_ = {};
     pressed = interactable && EventSystem::IsHeld(*this, press_);
