@@ -1,10 +1,12 @@
 // How much faster than real time the bot plays headless: 500 throws on the gameplay scene for
-// each of six seeds, game time against the wall clock of the same run. The seeds play different
+// each of 24 seeds, game time against the wall clock of the same run. The seeds play different
 // games (a long game on a crowded board is the slow kind), so each is printed, and the limits
 // hold for the median and for the slowest. Then the wall time of a throw by the size of the board
 // it was thrown at, over all the seeds: what a crowded board costs, and how much more a throw
-// costs on a crowded board than on a middling one. Last, one seed's game against raw Bullet
-// stepping the same bodies for the same steps (bench/StepRecording.h says what that side does).
+// costs on a crowded board than on a middling one. That comparison needs many games: seeds 1 to
+// 6 alone put it about a tenth lower than seeds 7 to 24 do. Last, one seed's game against raw
+// Bullet stepping the same bodies for the same steps (bench/StepRecording.h says what that side
+// does).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,7 +34,7 @@
 namespace {
 
 constexpr int THROWS = 500;
-constexpr int SEEDS = 6;
+constexpr int SEEDS = 24;
 constexpr double MIN_MEDIAN_SPEED_UP = 250;
 constexpr double MIN_SLOWEST_SPEED_UP = 180;
 
