@@ -104,6 +104,14 @@ bool GlProgram::Build() {
     return state_ == State::Built;
 }
 
+bool GlProgram::DriverDone() const {
+    // GL_COMPLETION_STATUS_KHR, which not every GL header names.
+    constexpr GLenum COMPLETION_STATUS = 0x91B1;
+    GLint done = 0;
+    glGetProgramiv(program_, COMPLETION_STATUS, &done);
+    return done != 0;
+}
+
 void GlProgram::Use() const {
     glUseProgram(program_);
 }

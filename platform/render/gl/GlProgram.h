@@ -33,6 +33,13 @@ public:
     /// Builds a defined program if it is not built yet; whether it is ready. One that fails says
     /// so once and stays unusable.
     bool Build();
+    /// Whether the program is started and not yet built: Build would ask the driver, and wait
+    /// for it.
+    bool Building() const { return state_ == State::Started; }
+    /// Whether the driver is done compiling and linking a started program, asked without
+    /// waiting. Only a driver with parallel shader compiling (GL_KHR_parallel_shader_compile)
+    /// can be asked.
+    bool DriverDone() const;
     void Use() const;
     /// Location of a uniform, -1 when the program has none of that name (the driver may drop
     /// unused ones).

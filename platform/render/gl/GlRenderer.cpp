@@ -62,6 +62,13 @@ constexpr int SURFACE_COUNT = 6;
 constexpr int LANES_VARIANT = 5;
 // Never black: what the screen shows when no camera draws it.
 constexpr Color NO_CAMERA{0.19f, 0.30f, 0.47f, 1};
+// The programs the first frame did not need are built from this long after it, on the splash.
+// A browser's GPU process is busy with the page's start for a while after its first frame, and
+// any question asked of it meanwhile waits for that: begun with the second frame, the building
+// made a frame of 55-85 ms in a software-GL browser, whichever program came first; begun a
+// second later, 30-47 ms. Left to the passes that first need them, they all waited in the
+// game's first frame (70 ms and more).
+constexpr auto REMAINING_PROGRAMS_AFTER = std::chrono::milliseconds(1000);
 
 struct MeshInstance {
     float model[16];
@@ -255,6 +262,12 @@ struct GlRenderer::Impl {
     bool hasFrame = false;
     std::map<std::string, RenderTarget> targets;
     std::uint64_t frameNumber = 0;
+    /// Whether the driver compiles on threads of its own and says when a program is done
+    /// (GL_KHR_parallel_shader_compile); whether some programs are still to be built, and when
+    /// the first frame was done.
+    bool parallelCompile = false;
+    bool programsLeft = true;
+    std::chrono::steady_clock::time_point firstFrameAt;
 
     RenderStats stats;
     std::chrono::steady_clock::time_point lastPresent{};
@@ -351,7 +364,16 @@ struct GlRenderer::Impl {
     /// The mesh program of `surface` with this camera's world uniforms; nullptr when it cannot
     /// draw.
     GlProgram* MeshProgram(int surface, const View& view);
-    void PrepareAllPrograms();
+    /// Every program of the renderer, in a fixed order.
+    template <class Call>
+    void ForEachProgram(Call call) {
+        for (GlProgram& p : meshPrograms) call(p);
+        for (GlProgram* p : {&shadowProgram, &labelProgram, &particleProgram, &ribbonProgram,
+                             &backgroundProgram, &uiProgram, &presentProgram})
+            call(*p);
+    }
+    /// One frame's share of building the programs no pass has needed yet.
+    void BuildRemainingPrograms();
     /// Copies the finished frame onto the window's back buffer.
     void DrawToWindow(int w, int h);
     void Draw(GLenum mode, GLsizei count, GLsizei instances = 0) {
@@ -363,9 +385,16 @@ struct GlRenderer::Impl {
 
 bool GlRenderer::Impl::Init() {
     gles = window.IsGles();
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions && !parallelCompile; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        parallelCompile = name && (std::strcmp(name, "GL_KHR_parallel_shader_compile") == 0 ||
+                                   std::strcmp(name, "GL_ARB_parallel_shader_compile") == 0);
+    }
     using namespace shaders;
     // Built when a pass first draws with them: the first frame waits only for its own. The
-    // frame after it starts the rest (PrepareAllPrograms).
+    // frames after it build the rest (Render).
     for (int i = 0; i < SURFACE_COUNT; ++i)
         meshPrograms[std::size_t(i)].Define("mesh", MESH_VS, MESH_FS, gles,
                                             "#define SURFACE " + std::to_string(i) + "\n");
@@ -812,11 +841,20 @@ GlProgram* GlRenderer::Impl::MeshProgram(int surface, const View& view) {
     return &p;
 }
 
-void GlRenderer::Impl::PrepareAllPrograms() {
-    for (GlProgram& p : meshPrograms) p.Prepare();
-    for (GlProgram* p : {&shadowProgram, &labelProgram, &particleProgram, &ribbonProgram,
-                         &backgroundProgram, &uiProgram, &presentProgram})
-        p->Prepare();
+void GlRenderer::Impl::BuildRemainingPrograms() {
+    // Started together, then built one a frame: asking whether a program linked waits for the
+    // driver, and in a browser for everything its GPU process was asked before. A driver with
+    // parallel compiling says which are done, and each is built once it is.
+    bool builtOne = false;
+    programsLeft = false;
+    ForEachProgram([&](GlProgram& p) {
+        p.Prepare();
+        if (p.Building() && (parallelCompile ? p.DriverDone() : !builtOne)) {
+            p.Build();
+            builtOne = true;
+        }
+        programsLeft = programsLeft || p.Building();
+    });
 }
 
 void GlRenderer::Impl::DrawToWindow(int w, int h) {
@@ -1176,9 +1214,11 @@ void GlRenderer::SetWholeLabelQuads(bool whole) {
 void GlRenderer::Render(Scene& scene) {
     Impl& r = *impl_;
     r.frameNumber++;
-    // The first frame has built what it drew with; the others are started now, before a pass
-    // first needs one in the middle of play.
-    if (r.frameNumber == 2) r.PrepareAllPrograms();
+    // The first frame has built what it drew with; the rest are built on the splash, before a
+    // pass first needs one in play.
+    if (r.frameNumber > 1 && r.programsLeft &&
+        std::chrono::steady_clock::now() - r.firstFrameAt >= REMAINING_PROGRAMS_AFTER)
+        r.BuildRemainingPrograms();
     r.stats = {};
     EngineContext& engine = scene.GetEngine();
     const int w = std::max(1, r.window.DrawableWidth()), h = std::max(1, r.window.DrawableHeight());
@@ -1252,6 +1292,7 @@ void GlRenderer::Render(Scene& scene) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     r.hasFrame = true;
+    if (r.frameNumber == 1) r.firstFrameAt = std::chrono::steady_clock::now();
 
     const auto t = std::chrono::steady_clock::now();
     const float dt = std::chrono::duration<float>(t - r.lastPresent).count();
