@@ -657,28 +657,22 @@ struct FallCase {
 TEST(BoardSave, ACubeThatGameCodePutsBelowTheFieldLeavesTheBoardAtOnce) {
     const Vec3 below{1.7f, -30, 6.45f};
     auto none = [](BoardWorld&, platform::SceneObject&) {};
+    auto setBelow = [&](BoardWorld&, platform::SceneObject& c) {
+        c.GetTransform().SetPosition(below);
+        return &c;
+    };
     const FallCase cases[] = {
-        {"its transform set", none,
-         [&](BoardWorld&, platform::SceneObject& c) {
-             c.GetTransform().SetPosition(below);
-             return &c;
-         }},
+        {"its transform set", none, setBelow},
         {"a kinematic body's transform set",
          [](BoardWorld&, platform::SceneObject& c) {
              c.GetBehaviour<platform::RigidBody>()->SetKinematic(true);
          },
-         [&](BoardWorld&, platform::SceneObject& c) {
-             c.GetTransform().SetPosition(below);
-             return &c;
-         }},
+         setBelow},
         {"set while its body is out of the world",
          [](BoardWorld&, platform::SceneObject& c) {
              c.GetBehaviour<platform::RigidBody>()->SetEnabled(false);
          },
-         [&](BoardWorld&, platform::SceneObject& c) {
-             c.GetTransform().SetPosition(below);
-             return &c;
-         }},
+         setBelow},
         {"its parent moved",
          [](BoardWorld& game, platform::SceneObject& c) {
              c.SetParent(&game.world.Engine().GetScene().CreateObject("Holder"), true);
