@@ -685,7 +685,6 @@ std::vector<PhysicsEvent> PhysicsWorld::Step(float dt) {
     }
     w.carriedMoved = false;
     w.outsideMoves += w.moves - w.movesSynced;
-    ++w.steps;
     w.lastStepMoved.clear();
 
     w.begins.clear();
@@ -852,7 +851,8 @@ std::size_t PhysicsWorld::BodyCount() const {
 
 PhysicsWorld::Motion PhysicsWorld::GetMotion() const {
     const Impl& w = *impl_;
-    return {w.steps, w.outsideMoves + (w.moves - w.movesSynced)};
+    // Each step is one Bullet step, and its contact scan counts it.
+    return {w.stepIndex, w.outsideMoves + (w.moves - w.movesSynced)};
 }
 
 const std::vector<RigidBody*>& PhysicsWorld::LastStepMoved() const {

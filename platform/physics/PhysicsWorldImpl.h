@@ -241,9 +241,8 @@ struct PhysicsWorld::Impl {
     std::uint64_t moves = 0;
     std::uint64_t movesSynced = 0;
     bool carriedMoved = false;
-    /// PhysicsWorld::Motion: steps run, and the moves counted outside the steps' write-backs
-    /// up to the last step (those since are moves - movesSynced).
-    std::uint64_t steps = 0;
+    /// PhysicsWorld::Motion (with the steps run, stepIndex): the moves counted outside the
+    /// steps' write-backs up to the last step (those since are moves - movesSynced).
     std::uint64_t outsideMoves = 0;
     /// The bodies the last step wrote back; emptied when any body leaves the world.
     std::vector<RigidBody*> lastStepMoved;
